@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+BUILD_DIR ?= build
+CMAKE_BUILD_TYPE ?= RelWithDebInfo
+
+.PHONY: run test build configure deps bench screenshot format clean
+
+run: build
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+		echo "No display to show the window on: run it in a desktop session, or try 'make screenshot'." >&2; \
+		exit 1; \
+	fi
+	$(BUILD_DIR)/orvelan
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE); \
+	fi
+
+deps:
+	@scripts/install-deps.sh
+
+# Benchmarks need Google Benchmark, which the build finds only when configured after it is installed.
+bench:
+	@scripts/install-deps.sh --bench
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) --target orvelan_bench
+	$(BUILD_DIR)/bench/orvelan_bench
+
+# The README's picture, rendered from the real window without a display.
+screenshot: build
+	$(BUILD_DIR)/orvelan_screenshot docs/screenshot.png
+
+format:
+	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \
+		tests/*.cpp tests/*.h bench/*.cpp scripts/*.cpp
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,32 @@
+#include "calc/isolation.h"
+
+#include "runtime/power.h"
+
+#if defined(__FAST_MATH__)
+#error "The calculation must be built without -ffast-math: it relies on IEEE infinities and NaN"
+#endif
+
+// The order of every operation below is part of the result: each one rounds on its own, and the
+// figures users compare against were computed in exactly this order. Do not reassociate or merge.
+IsolationResults computeIsolation(const IsolationInputs& in)
+{
+    IsolationResults out {};
+    out.W0 = in.W1 + in.W2;
+    out.W = out.W0 / in.N;
+    out.delta = out.W0 / in.N / in.K;
+    out.f = in.n / 60.0;
+    // 9800 is g in mm/s² because δ is in mm. 6.28 rather than 2π is deliberate: the method's
+    // published tables use it, and engineers check this program against those tables.
+    out.fo = power(9800.0 / out.delta, 0.5) / 6.28;
+    out.lambda = in.n / 60.0 / out.fo;
+
+    // Transmissibility of a viscously damped spring-mounted mass:
+    // q = (4D²λ² + 1) / ((1 − λ²)² + 4D²λ²), with 4D²λ² formed as D·λ·D·λ·4.
+    const double damping = in.D * out.lambda * in.D * out.lambda * 4.0;
+    const double detuning = 1.0 - out.lambda * out.lambda;
+    const double q = (damping + 1.0) / (detuning * detuning + damping);
+    out.eta = power(q, 0.5) * 100.0;
+    // Not 100 − η: the two differ in the last bit for the default inputs.
+    out.T = (1.0 - out.eta / 100.0) * 100.0;
+    return out;
+}

@@ -1,0 +1,8 @@
+#include "runtime/power.h"
+
+#include <cmath>
+
+double power(double base, double exponent)
+{
+    return std::pow(base, exponent);
+}
