@@ -2,7 +2,21 @@
 #include "runtime/runtime.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <cfenv>
+
+namespace {
+// The icon in every size drawn for it, so that no size is scaled from another.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +28,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Orvelan"));
     QApplication::setApplicationVersion(QStringLiteral(ORVELAN_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVELAN_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
 
     loadStartWindow(mainWindow);
     runMessageLoop(0);

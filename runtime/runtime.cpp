@@ -67,6 +67,9 @@ void loadStartWindow(const WindowLayout& layout)
     QObject::connect(
         window, &QObject::destroyed, QCoreApplication::instance(), &QCoreApplication::quit);
 
+    // A fixed form: it can be minimised and closed, but there is nothing to gain by resizing it.
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(clientSizeFor(layout, {}));
     window->move(layout.left, layout.top); // a top-level widget's position is that of its frame
     window->show();
