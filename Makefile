@@ -26,11 +26,12 @@ deps:
 	@scripts/install-deps.sh
 
 # Benchmarks need Google Benchmark, which the build finds only when configured after it is installed.
+# They build in a directory of their own, optimised, and leave the main build as it is.
 bench:
 	@scripts/install-deps.sh --bench
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) --target orvelan_bench
-	$(BUILD_DIR)/bench/orvelan_bench
+	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR)-bench --target orvelan_bench
+	$(BUILD_DIR)-bench/bench/orvelan_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build
