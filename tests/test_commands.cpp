@@ -1,12 +1,10 @@
 // The three buttons, driven through the real window with mouse clicks and typed keys.
-#include "start_window.h"
+#include "window_test_support.h"
 
-#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QToolTip>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -82,14 +80,6 @@ void typeOver(QWidget* window, QStringView box, const QString& text)
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     type(edit, text);
-}
-
-bool showsTooltip(QWidget* control, const QString& text)
-{
-    const QPoint centre = control->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, control->mapToGlobal(centre));
-    QCoreApplication::sendEvent(control, &event);
-    return QToolTip::isVisible() && QToolTip::text() == text;
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 // The main window as the user meets it: what it holds, how it looks, how it reads aloud, how the
 // keyboard moves through it, and how it goes away.
 #include "runtime/value_label.h"
-#include "start_window.h"
+#include "window_test_support.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,14 +22,6 @@ QString accessibleText(QWidget* control, QAccessible::Text which)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     return accessible ? accessible->text(which) : u"<not accessible>"_s;
-}
-
-bool showsTooltip(QWidget* control, const QString& text)
-{
-    const QPoint centre = control->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, control->mapToGlobal(centre));
-    QCoreApplication::sendEvent(control, &event);
-    return QToolTip::isVisible() && QToolTip::text() == text;
 }
 
 // The part of a control not covered by a sibling that lies above it.
@@ -364,7 +355,7 @@ void MainWindowTest::longValuesAreElidedWithTheFullTextAsTooltip()
         QVERIFY(showsTooltip(label, text));
     } else {
         QCOMPARE(shown, text);
-        QVERIFY(!QToolTip::isVisible() || !showsTooltip(label, text));
+        QVERIFY(!showsTooltip(label, text));
         QVERIFY(!showsTooltip(label, u"2.44586913698231"_s));
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-// Opening and closing the main window the way the program does, for the window tests.
+// For the window tests: opening and closing the main window the way the program does, and
+// asking its controls what a user would see.
 
 #include "app/layout.h"
 #include "runtime/runtime.h"
 
+#include <QHelpEvent>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
 
 // Loads and shows the main window and waits until it is on screen.
 inline QWidget* openStartWindow()
@@ -29,4 +32,13 @@ inline bool closeStartWindow()
 template <typename Control = QWidget> Control* controlNamed(const QWidget* window, QStringView name)
 {
     return window->findChild<Control*>(name.toString(), Qt::FindDirectChildrenOnly);
+}
+
+// Hovers over the middle of control and tells whether a tooltip with exactly text appears.
+inline bool showsTooltip(QWidget* control, const QString& text)
+{
+    const QPoint centre = control->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+    QCoreApplication::sendEvent(control, &event);
+    return QToolTip::isVisible() && QToolTip::text() == text;
 }
