@@ -19,7 +19,7 @@ constexpr ControlStyle resultLabelStyle { .textColour = red,
     .gradient = std::array { lightMagenta, white, lightMagenta },
     .overflow = Overflow::Elide };
 constexpr ControlStyle headingStyle { .textColour = black,
-    .font = FontSpec { u"Microsoft Sans Serif", 12, 400 } };
+    .font = FontDescription { u"Microsoft Sans Serif", 12, 400 } };
 constexpr ControlStyle inputBoxStyle { .textColour = black, .background = lightMagenta };
 constexpr ControlStyle resultBoxStyle { .textColour = red };
 constexpr ControlStyle buttonStyle {};

@@ -14,7 +14,7 @@ struct Rgb {
     int blue;
 };
 
-struct FontSpec {
+struct FontDescription {
     QStringView family;
     int pixelSize;
     int weight; // 400 is normal
@@ -33,7 +33,7 @@ struct ControlStyle {
     std::optional<Rgb> textColour {};
     std::optional<Rgb> background {};
     std::optional<std::array<Rgb, 3>> gradient {}; // value labels only; top to bottom
-    std::optional<FontSpec> font {};
+    std::optional<FontDescription> font {};
     Overflow overflow = Overflow::Condense;
 };
 

@@ -38,12 +38,12 @@ QFont interfaceFont(const QFont& platformFont)
     return font;
 }
 
-QFont fontOf(const FontSpec& spec)
+QFont fontOf(const FontDescription& description)
 {
-    QFont font(spec.family.toString());
+    QFont font(description.family.toString());
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(spec.weight));
+    font.setPixelSize(description.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(description.weight));
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
