@@ -157,7 +157,9 @@ void condenseCaptions(std::span<const ControlLayout> rows, const std::vector<QWi
         if (!isCaptionLabel(rows[i]) || rows[i].text.isEmpty())
             continue;
         auto* label = static_cast<QLabel*>(controls[i]);
-        label->setFont(condensedToFit(label->font(), label->text(), visibleWidth(rows, i)));
+        const QFont fitted = condensedToFit(label->font(), label->text(), visibleWidth(rows, i));
+        if (fitted != label->font()) // a caption that fits keeps following the window's font
+            label->setFont(fitted);
     }
 }
 
