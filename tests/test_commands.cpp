@@ -31,9 +31,10 @@ QStringList inFields(const QStringList& results)
     return fields;
 }
 
-const QStringList initialResults
-    = inFields({ u"3323"_s, u"830.75"_s, u"41.5375"_s, u"24.1666666666667"_s, u"2.44586913698231"_s,
-        u"9.88060493558672"_s, u"1.3191403053093"_s, u"98.6808596946907"_s });
+// W0, W, δ, f, fo, λ, η and T for the window's initial inputs, and the nine fields that show them.
+const QStringList initialValues { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"24.1666666666667"_s,
+    u"2.44586913698231"_s, u"9.88060493558672"_s, u"1.3191403053093"_s, u"98.6808596946907"_s };
+const QStringList initialResults = inFields(initialValues);
 
 QStringList textsOf(const QWidget* window, const QStringList& names)
 {
@@ -122,8 +123,7 @@ void CommandsTest::computeFillsTheNineFields_data()
     QTest::addColumn<QStringList>("expected"); // W0, W, δ, f, fo, λ, η, T
 
     // The expected texts are "%.15g" of an independent evaluation of the formulas.
-    QTest::newRow("the initial inputs, untouched")
-        << QStringList() << QStringList(initialResults).mid(0, 4) + initialResults.mid(5);
+    QTest::newRow("the initial inputs, untouched") << QStringList() << initialValues;
     QTest::newRow("a slow pump near resonance")
         << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u"200"_s }
         << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"3.33333333333333"_s,
@@ -150,9 +150,9 @@ void CommandsTest::computeFillsTheNineFields_data()
     QTest::newRow("everything zero") << QStringList {
         u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s
     } << QStringList { u"0"_s, u"NaN"_s, u"NaN"_s, u"0"_s, u"NaN"_s, u"NaN"_s, u"NaN"_s, u"NaN"_s };
-    QTest::newRow("fullwidth digits from a Chinese input method") << QStringList {
-        u"１６８０"_s, u"１６４３"_s, u"４"_s, u"２０"_s, u"０．０４"_s, u"１４５０"_s
-    } << QStringList(initialResults).mid(0, 4) + initialResults.mid(5);
+    QTest::newRow("fullwidth digits from a Chinese input method") << QStringList { u"１６８０"_s,
+        u"１６４３"_s, u"４"_s, u"２０"_s, u"０．０４"_s, u"１４５０"_s }
+                                                                  << initialValues;
     QTest::newRow("a fractional number of springs")
         << QStringList { u"1680"_s, u"1643"_s, u"2.5"_s, u"20"_s, u"0.04"_s, u"1450"_s }
         << QStringList { u"3323"_s, u"1329.2"_s, u"66.46"_s, u"24.1666666666667"_s,
