@@ -2,7 +2,10 @@
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test build configure deps bench screenshot format clean
+.PHONY: run test package build configure deps bench screenshot format clean
+
+# Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
+test package: DEPS_FOR = --test
 
 run: build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -14,6 +17,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
+# The Debian package, orvelan_<version>_<arch>.deb, in the build directory.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 build: configure
 	cmake --build $(BUILD_DIR)
 
@@ -23,7 +30,7 @@ configure: deps
 	fi
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS_FOR)
 
 # Benchmarks need Google Benchmark, which the build finds only when configured after it is installed.
 # They build in a directory of their own, optimised, and leave the main build as it is.

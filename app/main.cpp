@@ -1,22 +1,9 @@
+#include "app/application.h"
 #include "app/layout.h"
 #include "runtime/runtime.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <cfenv>
-
-namespace {
-// The icon in every size drawn for it, so that no size is scaled from another.
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    return icon;
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -25,10 +12,7 @@ int main(int argc, char* argv[])
     std::fesetenv(FE_DFL_ENV);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvelan"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVELAN_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(ORVELAN_APP_ID));
-    QApplication::setWindowIcon(applicationIcon());
+    describeApplication();
 
     loadStartWindow(mainWindow);
     runMessageLoop(0);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orvelan need, and only those that
 # are missing. Uses sudo when not run as root.
-#   scripts/install-deps.sh            what `make run` and `make test` need
-#   scripts/install-deps.sh --bench    the same and Google Benchmark, for `make bench`
+#   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and a CJK font
+#   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
+#   scripts/install-deps.sh --bench    that and Google Benchmark, for `make bench`
 set -euo pipefail
 
 packages=(
@@ -11,9 +12,21 @@ packages=(
     qt6-qpa-plugins           # the xcb platform for the desktop, offscreen for the tests
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
 )
-if [ "${1:-}" = --bench ]; then
-    packages+=(libbenchmark-dev)
-fi
+case "${1:-}" in
+--test)
+    packages+=(
+        desktop-file-utils appstream  # validators of the desktop entry and the AppStream data
+        binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
+        dpkg-dev                      # dpkg-shlibdeps, for the package's dependencies
+    )
+    ;;
+--bench) packages+=(libbenchmark-dev) ;;
+"") ;;
+*)
+    echo "usage: $0 [--test | --bench]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that the desktop finds everything there: the
+# program, its desktop entry, its AppStream data and its icon in every size, and that the desktop
+# entry and the AppStream data pass their validators.
+#   check_install.sh BUILD_DIR APP_ID SIZE...
+set -euo pipefail
+build_dir=$1 app_id=$2
+shift 2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+expected=(bin/orvelan "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+    "share/icons/hicolor/scalable/apps/$app_id.svg")
+for size in "$@"; do
+    expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
+done
+status=0
+for file in "${expected[@]}"; do
+    if [ ! -s "$prefix/$file" ]; then
+        echo "missing from the installed tree: $file"
+        status=1
+    fi
+done
+[ -x "$prefix/bin/orvelan" ] || { echo "bin/orvelan is not executable"; status=1; }
+for size in "$@"; do
+    picture=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    # PNG header: width and height (big-endian) at 16 and 20, bit depth and colour type at 24.
+    header=$(od -An -tu1 -j16 -N10 "$picture" | tr -s ' ')
+    if [ "$header" != " 0 0 0 $size 0 0 0 $size 8 6" ]; then
+        echo "${size}x$size icon is not a ${size}x$size 8-bit RGBA PNG:$header"
+        status=1
+    fi
+done
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || status=1
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || status=1
+exit $status
