@@ -32,13 +32,16 @@ configure: deps
 deps:
 	@scripts/install-deps.sh $(DEPS_FOR)
 
-# Benchmarks need Google Benchmark, which the build finds only when configured after it is installed.
-# They build in a directory of their own, optimised, and leave the main build as it is.
+# Benchmarks build in a directory of their own, optimised, and leave the main build as it is. With a
+# display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen.
 bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR)-bench --target orvelan_bench
-	$(BUILD_DIR)-bench/bench/orvelan_bench
+	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
+		orvelan_calculation_bench
+	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
+	$(BUILD_DIR)-bench/bench/orvelan_click_bench
+	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build

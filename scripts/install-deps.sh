@@ -17,7 +17,8 @@ case "${1:-}" in
     packages+=(
         desktop-file-utils appstream  # validators of the desktop entry and the AppStream data
         binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
-        dpkg-dev                      # dpkg-shlibdeps, for the package's dependencies
+        dpkg-dev file                 # dpkg-shlibdeps and file, which CPack uses for the dependencies
+        libbenchmark-dev              # Google Benchmark, for the calculation benchmark
     )
     ;;
 --bench) packages+=(libbenchmark-dev) ;;

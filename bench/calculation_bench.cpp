@@ -1,0 +1,94 @@
+// The calculation and the conversions, with Google Benchmark, against the floor of the calculation:
+// its two calls of the power function, which no order of operations can avoid.
+#include "bench/statistics.h"
+#include "calc/isolation.h"
+#include "runtime/numbers.h"
+#include "runtime/power.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+namespace {
+
+void computeIsolationWithInitialInputs(benchmark::State& state)
+{
+    IsolationInputs inputs { 1680, 1643, 4, 20, 0.04, 1450 };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inputs);
+        benchmark::DoNotOptimize(computeIsolation(inputs));
+    }
+}
+BENCHMARK(computeIsolationWithInitialInputs);
+
+// The two square roots of computeIsolation for the initial inputs: 9800/δ and the transmissibility
+// quotient q.
+void twoPowerCalls(benchmark::State& state)
+{
+    double stiffnessTerm = 9800 / 20.76875;
+    double quotient = 0.0526870144;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stiffnessTerm);
+        benchmark::DoNotOptimize(quotient);
+        benchmark::DoNotOptimize(power(stiffnessTerm, 0.5));
+        benchmark::DoNotOptimize(power(quotient, 0.5));
+    }
+}
+BENCHMARK(twoPowerCalls);
+
+void readFullwidthNumeral(benchmark::State& state)
+{
+    const QString text = QStringLiteral("\u3000１６４３．０４\u3000");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textToNumber(text));
+}
+BENCHMARK(readFullwidthNumeral);
+
+void readPlainNumeral(benchmark::State& state)
+{
+    const QString text = QStringLiteral("1643.04");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textToNumber(text));
+}
+BENCHMARK(readPlainNumeral);
+
+void writeFifteenDigits(benchmark::State& state)
+{
+    double value = 24.166666666666668;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(numberToText(value));
+    }
+}
+BENCHMARK(writeFifteenDigits);
+
+// Prints the usual table and keeps each benchmark's time per iteration for the ratio below it.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    std::map<std::string, double> nanoseconds;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto compute = reporter.nanoseconds.find("computeIsolationWithInitialInputs");
+    const auto floor = reporter.nanoseconds.find("twoPowerCalls");
+    if (compute != reporter.nanoseconds.end() && floor != reporter.nanoseconds.end())
+        printRatio("computeIsolation / two power calls", { compute->second / floor->second }, 1.2);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Click to answer: a mouse click on "计算" until all nine result fields have been repainted, through
+// the real window and its handler, against the floor of writing the same nine texts with plain
+// setText calls and waiting for the same repaints. The two alternate click by click.
+//
+//   orvelan_click_bench [CLICKS]
+//
+// Runs on the X display when there is one (DISPLAY set), otherwise on the offscreen platform.
+#include "app/layout.h"
+#include "bench/statistics.h"
+#include "calc/isolation.h"
+#include "runtime/numbers.h"
+#include "runtime/runtime.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::array<QStringView, 9> resultFields { u"编辑框3", u"标签11", u"标签27", u"标签31",
+    u"标签33", u"标签35", u"标签37", u"标签39", u"标签41" };
+
+// Waits, dispatching events, until each of the given widgets has painted once.
+class RepaintWatch : public QObject {
+public:
+    void expect(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets) {
+            widget->installEventFilter(this);
+            pending_.insert(widget);
+        }
+    }
+
+    // False when some widget has not painted within a few seconds: its text did not change.
+    bool wait()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pending_.isEmpty() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return pending_.isEmpty();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && pending_.remove(watched))
+            watched->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QSet<QObject*> pending_;
+};
+
+// The nine texts a click writes for the given inputs.
+std::array<QString, 9> resultTexts(const IsolationInputs& inputs)
+{
+    const IsolationResults r = computeIsolation(inputs);
+    const std::array<double, 9> values { r.W0, r.W, r.delta, r.f, r.delta, r.fo, r.lambda, r.eta, r.T };
+    std::array<QString, 9> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = numberToText(values[i]);
+    return texts;
+}
+
+void setPlainText(QWidget* field, const QString& text)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        box->setText(text);
+    else
+        static_cast<QLabel*>(field)->setText(text);
+}
+
+template <typename Action> double microsecondsUntilRepainted(const QList<QWidget*>& fields, Action action)
+{
+    RepaintWatch watch;
+    watch.expect(fields);
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    if (!watch.wait()) {
+        std::fprintf(stderr, "a result field was not repainted\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int clicks = argc > 1 ? std::atoi(argv[1]) : 1000;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    loadStartWindow(mainWindow);
+    QWidget* window = startWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+    auto* computeButton = window->findChild<QPushButton*>(QStringLiteral("按钮1"));
+    QList<QWidget*> fields;
+    for (QStringView name : resultFields)
+        fields.append(window->findChild<QWidget*>(name.toString()));
+
+    // Every write must change every field, or some would not repaint: the click writes the results
+    // of the initial inputs, the floor those of a pump 1 kg heavier running 1 rpm faster, so each
+    // undoes the other in all nine fields. The window opens showing the click's results.
+    const std::array<QString, 9> otherTexts = resultTexts({ 1681, 1643, 4, 20, 0.04, 1451 });
+    microsecondsUntilRepainted(fields, [&] {
+        for (std::size_t f = 0; f < otherTexts.size(); ++f)
+            setPlainText(fields[static_cast<qsizetype>(f)], otherTexts[f]);
+    });
+    std::vector<double> clickTimes, floorTimes;
+    for (int i = 0; i < clicks + 20; ++i) {
+        const double click = microsecondsUntilRepainted(fields, [&] {
+            QTest::mouseClick(computeButton, Qt::LeftButton);
+        });
+        const double floor = microsecondsUntilRepainted(fields, [&] {
+            for (std::size_t f = 0; f < otherTexts.size(); ++f)
+                setPlainText(fields[static_cast<qsizetype>(f)], otherTexts[f]);
+        });
+        if (i < 20)
+            continue; // warm-up
+        clickTimes.push_back(click);
+        floorTimes.push_back(floor);
+    }
+
+    std::printf("Click on 计算 to nine fields repainted, on %s: %d clicks\n",
+        qPrintable(QGuiApplication::platformName()), clicks);
+    printSpread("  click, real handler", clickTimes, "us");
+    std::printf("%-34s p99    %9.3f us\n", "", quantile(clickTimes, 0.99));
+    printSpread("  nine setText + repaint", floorTimes, "us");
+    std::printf("%-34s p99    %9.3f us\n", "", quantile(floorTimes, 0.99));
+    std::vector<double> ratio { median(clickTimes) / median(floorTimes) };
+    printRatio("  click / floor (ratio of medians)", ratio, 1.2);
+
+    delete window;
+    return 0;
+}
