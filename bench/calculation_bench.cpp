@@ -22,8 +22,8 @@ void computeIsolationWithInitialInputs(benchmark::State& state)
 }
 BENCHMARK(computeIsolationWithInitialInputs);
 
-// The two square roots of computeIsolation for the initial inputs: 9800/δ and the transmissibility
-// quotient q.
+// The two square roots of computeIsolation for the initial inputs, 9800/δ and the transmissibility
+// quotient q, as two independent calls, which the processor may overlap.
 void twoPowerCalls(benchmark::State& state)
 {
     double stiffnessTerm = 9800 / 20.76875;
@@ -36,6 +36,18 @@ void twoPowerCalls(benchmark::State& state)
     }
 }
 BENCHMARK(twoPowerCalls);
+
+// The same two calls, the second waiting for the first's result, as q waits for fo in the
+// calculation.
+void twoChainedPowerCalls(benchmark::State& state)
+{
+    double stiffnessTerm = 9800 / 20.76875;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stiffnessTerm);
+        benchmark::DoNotOptimize(power(power(stiffnessTerm, 0.5), 0.5));
+    }
+}
+BENCHMARK(twoChainedPowerCalls);
 
 void readFullwidthNumeral(benchmark::State& state)
 {
@@ -86,9 +98,14 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto compute = reporter.nanoseconds.find("computeIsolationWithInitialInputs");
-    const auto floor = reporter.nanoseconds.find("twoPowerCalls");
-    if (compute != reporter.nanoseconds.end() && floor != reporter.nanoseconds.end())
-        printRatio("computeIsolation / two power calls", { compute->second / floor->second }, 1.2);
+    const auto time = [&](const char* name) {
+        const auto found = reporter.nanoseconds.find(name);
+        return found == reporter.nanoseconds.end() ? 0.0 : found->second;
+    };
+    const double compute = time("computeIsolationWithInitialInputs");
+    if (time("twoPowerCalls") > 0 && time("twoChainedPowerCalls") > 0) {
+        printRatio("computeIsolation / two power calls", { compute / time("twoPowerCalls") }, 1.2);
+        printRatio("computeIsolation / two chained", { compute / time("twoChainedPowerCalls") }, 1.2);
+    }
     return 0;
 }

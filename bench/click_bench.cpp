@@ -111,19 +111,17 @@ int main(int argc, char* argv[])
     // of the initial inputs, the floor those of a pump 1 kg heavier running 1 rpm faster, so each
     // undoes the other in all nine fields. The window opens showing the click's results.
     const std::array<QString, 9> otherTexts = resultTexts({ 1681, 1643, 4, 20, 0.04, 1451 });
-    microsecondsUntilRepainted(fields, [&] {
+    const auto writeOtherTexts = [&] {
         for (std::size_t f = 0; f < otherTexts.size(); ++f)
             setPlainText(fields[static_cast<qsizetype>(f)], otherTexts[f]);
-    });
+    };
+    microsecondsUntilRepainted(fields, writeOtherTexts);
     std::vector<double> clickTimes, floorTimes;
     for (int i = 0; i < clicks + 20; ++i) {
         const double click = microsecondsUntilRepainted(fields, [&] {
             QTest::mouseClick(computeButton, Qt::LeftButton);
         });
-        const double floor = microsecondsUntilRepainted(fields, [&] {
-            for (std::size_t f = 0; f < otherTexts.size(); ++f)
-                setPlainText(fields[static_cast<qsizetype>(f)], otherTexts[f]);
-        });
+        const double floor = microsecondsUntilRepainted(fields, writeOtherTexts);
         if (i < 20)
             continue; // warm-up
         clickTimes.push_back(click);

@@ -47,11 +47,16 @@ private:
     WindowLayout layout_;
 };
 
+// A click on 计算 looks up fifteen controls; comparing names in place, rather than through
+// findChild, saves copying each name into a new string first.
 QWidget* findControl(const QWidget* window, QStringView name)
 {
     if (!window)
         return nullptr;
-    return window->findChild<QWidget*>(name.toString(), Qt::FindDirectChildrenOnly);
+    for (QObject* child : window->children())
+        if (child->isWidgetType() && child->objectName() == name)
+            return static_cast<QWidget*>(child);
+    return nullptr;
 }
 
 } // namespace
