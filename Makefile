@@ -2,10 +2,16 @@
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test package build configure deps bench screenshot format clean
+.PHONY: run test package build configure deps sanitize-build fuzz bench screenshot format clean
 
 # Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
-test package: DEPS_FOR = --test
+test package fuzz: DEPS_FOR = --test
+
+# The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
+SANITIZE_DIR ?= build-sanitize
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+FUZZ_SECONDS ?= 600
 
 run: build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
@@ -14,8 +20,29 @@ run: build
 	fi
 	$(BUILD_DIR)/orvelan
 
-test: build
+# Every test in the normal build, then every test again in the checked build, where the soak runs
+# fewer clicks and the fuzz targets run from their seeds for a minute each. Static analysis reads
+# the sources, so it runs once.
+test: build sanitize-build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -E '^static_'
+
+sanitize-build: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+		CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+			-DORVELAN_SANITIZE=ON -DORVELAN_SOAK_CLICKS=10000 -DORVELAN_FUZZ_SECONDS=60; \
+	fi
+	cmake --build $(SANITIZE_DIR)
+
+# The fuzz targets for longer (FUZZ_SECONDS each, 600 unless given), keeping what they find in the
+# checked build's corpus directories.
+fuzz: sanitize-build
+	for target in fuzz_numbers:numbers fuzz_compute_handler:compute; do \
+		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
+		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
+			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \
+			|| exit 1; \
+	done
 
 # The Debian package, orvelan_<version>_<arch>.deb, in the build directory.
 package: build
@@ -52,4 +79,4 @@ format:
 		tests/*.cpp tests/*.h bench/*.cpp scripts/*.cpp
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench

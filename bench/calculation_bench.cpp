@@ -105,7 +105,8 @@ int main(int argc, char* argv[])
     const double compute = time("computeIsolationWithInitialInputs");
     if (time("twoPowerCalls") > 0 && time("twoChainedPowerCalls") > 0) {
         printRatio("computeIsolation / two power calls", { compute / time("twoPowerCalls") }, 1.2);
-        printRatio("computeIsolation / two chained", { compute / time("twoChainedPowerCalls") }, 1.2);
+        printRatio(
+            "computeIsolation / two chained", { compute / time("twoChainedPowerCalls") }, 1.2);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
-// Click to answer: a mouse click on "计算" until all nine result fields have been repainted, through
-// the real window and its handler, against the floor of writing the same nine texts with plain
-// setText calls and waiting for the same repaints. The two alternate click by click.
+// Click to answer: a mouse click on "计算" until all nine result fields have been repainted,
+// through the real window and its handler, against the floor of writing the same nine texts with
+// plain setText calls and waiting for the same repaints. The two alternate click by click.
 //
 //   orvelan_click_bench [CLICKS]
 //
@@ -61,7 +61,8 @@ private:
 std::array<QString, 9> resultTexts(const IsolationInputs& inputs)
 {
     const IsolationResults r = computeIsolation(inputs);
-    const std::array<double, 9> values { r.W0, r.W, r.delta, r.f, r.delta, r.fo, r.lambda, r.eta, r.T };
+    const std::array<double, 9> values { r.W0, r.W, r.delta, r.f, r.delta, r.fo, r.lambda, r.eta,
+        r.T };
     std::array<QString, 9> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = numberToText(values[i]);
@@ -76,7 +77,8 @@ void setPlainText(QWidget* field, const QString& text)
         static_cast<QLabel*>(field)->setText(text);
 }
 
-template <typename Action> double microsecondsUntilRepainted(const QList<QWidget*>& fields, Action action)
+template <typename Action>
+double microsecondsUntilRepainted(const QList<QWidget*>& fields, Action action)
 {
     RepaintWatch watch;
     watch.expect(fields);
@@ -86,7 +88,8 @@ template <typename Action> double microsecondsUntilRepainted(const QList<QWidget
         std::fprintf(stderr, "a result field was not repainted\n");
         std::exit(1);
     }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 } // namespace
@@ -118,9 +121,8 @@ int main(int argc, char* argv[])
     microsecondsUntilRepainted(fields, writeOtherTexts);
     std::vector<double> clickTimes, floorTimes;
     for (int i = 0; i < clicks + 20; ++i) {
-        const double click = microsecondsUntilRepainted(fields, [&] {
-            QTest::mouseClick(computeButton, Qt::LeftButton);
-        });
+        const double click = microsecondsUntilRepainted(
+            fields, [&] { QTest::mouseClick(computeButton, Qt::LeftButton); });
         const double floor = microsecondsUntilRepainted(fields, writeOtherTexts);
         if (i < 20)
             continue; // warm-up

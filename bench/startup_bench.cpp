@@ -72,9 +72,8 @@ std::optional<StartupSample> startOnce(const char* program, const std::string& p
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
         || std::sscanf(report.c_str(), "first-frame %lld", &firstFrame) != 1)
         return std::nullopt;
-    const auto started = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        start.time_since_epoch())
-                             .count();
+    const auto started
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     return StartupSample { static_cast<double>(firstFrame - started) / 1e6,
         static_cast<double>(usage.ru_maxrss) / 1024.0 };
 }

@@ -12,11 +12,15 @@ inline double quantile(std::vector<double> samples, double q)
     if (samples.empty())
         return 0;
     const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
+    std::nth_element(
+        samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
     return samples[rank];
 }
 
-inline double median(const std::vector<double>& samples) { return quantile(samples, 0.5); }
+inline double median(const std::vector<double>& samples)
+{
+    return quantile(samples, 0.5);
+}
 
 inline void printSpread(const char* label, const std::vector<double>& samples, const char* unit)
 {

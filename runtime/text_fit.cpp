@@ -17,8 +17,8 @@ QFont condensedToFit(const QFont& font, const QString& text, int width)
         condensed.setStretch(stretch);
         return QFontMetrics(condensed).horizontalAdvance(text) <= width;
     };
-    int stretch = std::clamp(QFont::Unstretched * width / natural + 1,
-        int(QFont::ExtraCondensed), QFont::Unstretched - 1);
+    int stretch = std::clamp(QFont::Unstretched * width / natural + 1, int(QFont::ExtraCondensed),
+        QFont::Unstretched - 1);
     if (fits(stretch)) {
         while (stretch + 1 < QFont::Unstretched && fits(stretch + 1))
             ++stretch;

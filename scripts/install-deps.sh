@@ -19,6 +19,8 @@ case "${1:-}" in
         binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
         dpkg-dev file                 # dpkg-shlibdeps and file, which CPack uses for the dependencies
         libbenchmark-dev              # Google Benchmark, for the calculation benchmark
+        clang libclang-rt-14-dev      # the checked build: sanitizers and libFuzzer
+        clang-tidy cppcheck           # static analysis
     )
     ;;
 --bench) packages+=(libbenchmark-dev) ;;

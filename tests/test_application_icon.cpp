@@ -47,7 +47,8 @@ std::optional<QList<IcoEntry>> readIco(const QByteArray& bytes)
         const auto offset = readLittleEndian<quint32>(bytes, directory + 12);
         if (bytes.size() < qsizetype(offset) + 40)
             return std::nullopt;
-        IcoEntry entry { QSize(side(quint8(bytes[directory])), side(quint8(bytes[directory + 1]))) };
+        IcoEntry entry { QSize(
+            side(quint8(bytes[directory])), side(quint8(bytes[directory + 1]))) };
         if (bytes.mid(offset, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
             const bool rgba8 = bytes[offset + 24] == 8 && bytes[offset + 25] == 6;
             entry.bitsPerPixel = rgba8 ? 32 : 0;
@@ -88,8 +89,8 @@ private slots:
 
         const QIcon icon = window->windowIcon();
         QList<QSize> sizes = icon.availableSizes();
-        std::sort(sizes.begin(), sizes.end(),
-            [](QSize a, QSize b) { return a.width() < b.width(); });
+        std::sort(
+            sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, expectedSizes());
         for (const QSize& size : expectedSizes()) {
             const QImage picture = icon.pixmap(size, 1.0).toImage();

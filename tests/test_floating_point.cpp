@@ -12,6 +12,12 @@ QProcess* startLauncher(QObject* parent, bool selfCheck)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (selfCheck)
         environment.insert(QStringLiteral("ORVELAN_TRAP_SELF_CHECK"), QStringLiteral("1"));
+    // In the sanitizer build, let SIGFPE kill the process as it would otherwise, rather than have
+    // the sanitizers report it and exit.
+    for (const QString& sanitizer :
+        { QStringLiteral("ASAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS") })
+        environment.insert(
+            sanitizer, environment.value(sanitizer) + QStringLiteral(":handle_sigfpe=0"));
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(TRAP_LAUNCHER), {});
     return process;

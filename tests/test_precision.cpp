@@ -20,7 +20,7 @@ using Limits = std::numeric_limits<double>;
 struct Reference {
     std::array<long double, 8> results {}; // W0, W, δ, f, fo, λ, η, T
     std::vector<long double> intermediates;
-    bool detuningWellConditioned = false;   // 1 − λ² without heavy cancellation
+    bool detuningWellConditioned = false; // 1 − λ² without heavy cancellation
     bool efficiencyWellConditioned = false; // 1 − η/100 likewise
 };
 
@@ -136,10 +136,15 @@ private slots:
             for (std::size_t k = 0; k < actual.size(); ++k) {
                 const double expected = static_cast<double>(reference.results[k]);
                 const auto where = [&] {
-                    return QStringLiteral("%1 for W1=%2 W2=%3 N=%4 K=%5 D=%6 n=%7: %8, reference %9")
+                    return QStringLiteral(
+                        "%1 for W1=%2 W2=%3 N=%4 K=%5 D=%6 n=%7: %8, reference %9")
                         .arg(QString::fromUtf8(resultNames[k]))
-                        .arg(in.W1, 0, 'g', 17).arg(in.W2, 0, 'g', 17).arg(in.N, 0, 'g', 17)
-                        .arg(in.K, 0, 'g', 17).arg(in.D, 0, 'g', 17).arg(in.n, 0, 'g', 17)
+                        .arg(in.W1, 0, 'g', 17)
+                        .arg(in.W2, 0, 'g', 17)
+                        .arg(in.N, 0, 'g', 17)
+                        .arg(in.K, 0, 'g', 17)
+                        .arg(in.D, 0, 'g', 17)
+                        .arg(in.n, 0, 'g', 17)
                         .arg(actual[k], 0, 'g', 17)
                         .arg(static_cast<double>(reference.results[k]), 0, 'g', 17);
                 };

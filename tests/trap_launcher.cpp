@@ -1,8 +1,8 @@
 // Linked beside the program's own main, this turns on floating-point traps before main runs, as a
 // host process or a library might leave them, and then, once the window is up, clicks 计算 with
-// zero springs, prints the nine result fields and clicks 退出. The program resets the floating-point
-// environment first thing, so the divisions by zero and the invalid operations that follow must
-// show as ∞ and NaN instead of killing the process. test_floating_point runs it.
+// zero springs, prints the nine result fields and clicks 退出. The program resets the
+// floating-point environment first thing, so the divisions by zero and the invalid operations that
+// follow must show as ∞ and NaN instead of killing the process. test_floating_point runs it.
 //
 // With ORVELAN_TRAP_SELF_CHECK set, it divides by zero itself right after enabling the traps, to
 // show that the traps are real: the process must then die of SIGFPE.
