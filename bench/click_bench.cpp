@@ -10,6 +10,7 @@
 #include "calc/isolation.h"
 #include "runtime/numbers.h"
 #include "runtime/runtime.h"
+#include "tests/field_names.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,9 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr std::array<QStringView, 9> resultFields { u"编辑框3", u"标签11", u"标签27", u"标签31",
-    u"标签33", u"标签35", u"标签37", u"标签39", u"标签41" };
 
 // Waits, dispatching events, until each of the given widgets has painted once.
 class RepaintWatch : public QObject {

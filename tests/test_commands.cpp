@@ -1,4 +1,5 @@
 // The three buttons, driven through the real window with mouse clicks and typed keys.
+#include "field_names.h"
 #include "window_test_support.h"
 
 #include <QInputMethodEvent>
@@ -6,17 +7,12 @@
 #include <QLocale>
 #include <QPushButton>
 #include <algorithm>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The six inputs in the order W1, W2, N, K, D, n.
-const QStringList inputBoxes { u"编辑框1"_s, u"编辑框2"_s, u"编辑框4"_s, u"编辑框9"_s,
-    u"编辑框11"_s, u"编辑框12"_s };
-// The nine fields a calculation writes: W0, W, δ, f, δ again, fo, λ, η, T.
-const QStringList resultFields { u"编辑框3"_s, u"标签11"_s, u"标签27"_s, u"标签31"_s, u"标签33"_s,
-    u"标签35"_s, u"标签37"_s, u"标签39"_s, u"标签41"_s };
 // Every field that Reset blanks: the twelve edit boxes and the eight result labels.
 const QStringList resetFields { u"编辑框1"_s, u"编辑框2"_s, u"编辑框3"_s, u"编辑框4"_s,
     u"编辑框5"_s, u"编辑框6"_s, u"编辑框7"_s, u"编辑框8"_s, u"编辑框9"_s, u"编辑框10"_s,
@@ -36,10 +32,10 @@ const QStringList initialValues { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"24.166
     u"2.44586913698231"_s, u"9.88060493558672"_s, u"1.3191403053093"_s, u"98.6808596946907"_s };
 const QStringList initialResults = inFields(initialValues);
 
-QStringList textsOf(const QWidget* window, const QStringList& names)
+QStringList textsOf(const QWidget* window, std::span<const QStringView> names)
 {
     QStringList texts;
-    for (const QString& name : names)
+    for (const QStringView name : names)
         texts << getControlText(window, name).value_or(u"<no text>"_s);
     return texts;
 }
@@ -177,7 +173,7 @@ void CommandsTest::computeFillsTheNineFields()
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
     for (qsizetype i = 0; i < typed.size(); ++i)
-        typeOver(window_, inputBoxes[i], typed[i]);
+        typeOver(window_, inputBoxes[static_cast<std::size_t>(i)], typed[i]);
     click(window_, u"按钮1");
     QCOMPARE(textsOf(window_, resultFields), inFields(expected));
 }
@@ -272,7 +268,7 @@ void CommandsTest::numbersTypedIntoBlankBoxesAreRead()
     QFETCH(bool, selectFirst);
     const QStringList values { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u"1450"_s };
     click(window_, u"按钮2");
-    for (qsizetype i = 0; i < inputBoxes.size(); ++i) {
+    for (std::size_t i = 0; i < inputBoxes.size(); ++i) {
         auto* edit = controlNamed<QLineEdit>(window_, inputBoxes[i]);
         QTest::mouseClick(edit, Qt::LeftButton);
         if (selectFirst)

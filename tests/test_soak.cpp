@@ -5,6 +5,7 @@
 // thousand clicks.
 //
 //   test_soak [CLICKS]      100000 unless given (the sanitizer build passes fewer)
+#include "field_names.h"
 #include "result_text.h"
 #include "window_test_support.h"
 
@@ -27,11 +28,6 @@
 #endif
 
 namespace {
-
-constexpr std::array<QStringView, 6> inputBoxes { u"编辑框1", u"编辑框2", u"编辑框4", u"编辑框9",
-    u"编辑框11", u"编辑框12" };
-constexpr std::array<QStringView, 9> resultFields { u"编辑框3", u"标签11", u"标签27", u"标签31",
-    u"标签33", u"标签35", u"标签37", u"标签39", u"标签41" };
 
 // Resident memory of this process, in KiB.
 long residentKiB()

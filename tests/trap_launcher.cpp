@@ -6,12 +6,12 @@
 //
 // With ORVELAN_TRAP_SELF_CHECK set, it divides by zero itself right after enabling the traps, to
 // show that the traps are real: the process must then die of SIGFPE.
+#include "field_names.h"
 #include "runtime/runtime.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <array>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +32,7 @@ void clickComputeWithNoSprings()
     QWidget* window = startWindow();
     window->findChild<QLineEdit*>(QStringLiteral("编辑框4"))->setText(QStringLiteral("0"));
     window->findChild<QAbstractButton*>(QStringLiteral("按钮1"))->click();
-    constexpr std::array<QStringView, 9> results { u"编辑框3", u"标签11", u"标签27", u"标签31",
-        u"标签33", u"标签35", u"标签37", u"标签39", u"标签41" };
-    for (const QStringView field : results)
+    for (const QStringView field : resultFields)
         std::printf("%s=%s\n", qPrintable(field.toString()),
             qPrintable(getControlText(window, field).value_or(QStringLiteral("(none)"))));
     std::fflush(stdout);

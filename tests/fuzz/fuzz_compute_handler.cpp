@@ -3,6 +3,7 @@
 // every result field must show a text that numberToText can write.
 #include "app/layout.h"
 #include "calc/handlers.h"
+#include "field_names.h"
 #include "result_text.h"
 #include "runtime/runtime.h"
 
@@ -10,15 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-constexpr std::array<QStringView, 6> inputBoxes { u"编辑框1", u"编辑框2", u"编辑框4", u"编辑框9",
-    u"编辑框11", u"编辑框12" };
-constexpr std::array<QStringView, 9> resultFields { u"编辑框3", u"标签11", u"标签27", u"标签31",
-    u"标签33", u"标签35", u"标签37", u"标签39", u"标签41" };
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
