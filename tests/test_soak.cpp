@@ -53,34 +53,21 @@ public:
         boxes[pick(static_cast<unsigned>(boxes.size()))]->setText(next());
     }
 
-    QString longest()
-    {
-        QString text;
-        for (int i = 0; i < maximumLength; ++i)
-            text += character();
-        return text;
-    }
+    QString longest() { return characters(maximumLength); }
 
     QString next()
     {
+        if (pick(4) == 0) { // a well-formed numeral now and then, not only noise
+            const QString numeral
+                = QString::number(std::uniform_real_distribution<double>(-1e6, 1e6)(random_), 'g',
+                    1 + static_cast<int>(pick(17)));
+            return pick(3) == 0 ? u'\u3000' + numeral + u' ' : numeral;
+        }
         // Lengths uniform in their logarithm, up to 100 characters, and one text in fifty up to
         // 10,000: laying out a long text is most of what a click costs here.
         const double longest = pick(50) == 0 ? maximumLength + 1 : 101;
-        const auto length = static_cast<qsizetype>(
-            std::exp(std::uniform_real_distribution<double>(0, std::log(longest))(random_)) - 1);
-        const bool numeral = pick(4) == 0; // a well-formed numeral now and then, not only noise
-        QString text;
-        text.reserve(length + 24);
-        if (numeral) {
-            text += QString::number(std::uniform_real_distribution<double>(-1e6, 1e6)(random_), 'g',
-                1 + static_cast<int>(pick(17)));
-            if (pick(3) == 0)
-                text = u'\u3000' + text + u' ';
-            return text;
-        }
-        for (qsizetype i = 0; i < length; ++i)
-            text += character();
-        return text;
+        return characters(static_cast<qsizetype>(
+            std::exp(std::uniform_real_distribution<double>(0, std::log(longest))(random_)) - 1));
     }
 
 private:
@@ -108,6 +95,15 @@ private:
             return QChar(
                 static_cast<char16_t>(pick(0x10000))); // any UTF-16 unit, lone surrogates too
         }
+    }
+
+    QString characters(qsizetype count)
+    {
+        QString text;
+        text.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            text += character();
+        return text;
     }
 
     std::mt19937_64 random_;
