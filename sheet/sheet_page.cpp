@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,7 +76,8 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
     const double cellWidth = contentWidth / 3;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const double x = left + cellWidth * static_cast<double>(i % 3);
-        const double rowTop = y + rowHeight * static_cast<double>(i / 3);
+        const std::size_t row = i / 3;
+        const double rowTop = y + rowHeight * static_cast<double>(row);
         canvas.frame(QRectF(x, rowTop, cellWidth, rowHeight), palette::rule, 0.4);
         canvas.fill(QRectF(x + 0.2, rowTop + 0.2, 46, rowHeight - 0.4), palette::tableHead);
         canvas.setText(TextSize::Table, false, palette::muted);
