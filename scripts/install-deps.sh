@@ -3,7 +3,7 @@
 # are missing. Uses sudo when not run as root.
 #   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and a CJK font
 #   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
-#   scripts/install-deps.sh --bench    that and Google Benchmark, for `make bench`
+#   scripts/install-deps.sh --bench    that and Google Benchmark and X Damage, for `make bench`
 set -euo pipefail
 
 packages=(
@@ -19,11 +19,12 @@ case "${1:-}" in
         binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
         dpkg-dev file                 # dpkg-shlibdeps and file, which CPack uses for the dependencies
         libbenchmark-dev              # Google Benchmark, for the calculation benchmark
+        libxcb-damage0-dev pkgconf    # X Damage, for the start-up benchmark on X
         clang libclang-rt-14-dev      # the checked build: sanitizers and libFuzzer
         clang-tidy cppcheck           # static analysis
     )
     ;;
---bench) packages+=(libbenchmark-dev) ;;
+--bench) packages+=(libbenchmark-dev libxcb-damage0-dev pkgconf) ;;
 "") ;;
 *)
     echo "usage: $0 [--test | --bench]" >&2
