@@ -2,7 +2,11 @@
 // alternately, each as a new process, and times from just before the process is created to its
 // first frame on the screen. Also reads each process's peak resident memory.
 //
-//   orvelan_startup_bench [PAIRS [WARM_UP_PAIRS]]
+//   orvelan_startup_bench [PAIRS [WARM_UP_PAIRS [BEFORE_PROBE [BEFORE_PROGRAM]]]]
+//
+// With BEFORE_PROBE (another build's orvelan_first_frame) and, on X, BEFORE_PROGRAM (its orvelan),
+// each round also starts that build, and the figures of this build are given against it: the paired
+// rounds that tell whether a change pays.
 //
 // Two clocks, each on both sides:
 // - from inside: the programs linked with bench/first_frame_probe.cpp, which reports the moment
@@ -262,7 +266,7 @@ struct Series {
         if (withMapping) {
             printSpread("  real window mapped", realMapped, "ms");
             printSpread("  bare Qt window mapped", bareMapped, "ms");
-            printRatio("  real / bare, mapped", mappedRatios, 0);
+            printRatio("  real / bare, mapped", mappedRatios);
         }
     }
 
@@ -301,7 +305,8 @@ int main(int argc, char* argv[])
     const std::vector<std::string> bareProgram { BARE_WINDOW_PROGRAM, size[0], size[1] };
 #endif
 
-    Series inside, outside;
+    const std::vector<std::string> beforeProbe { argc > 3 ? argv[3] : "" };
+    Series inside, outside, insideBefore, outsideBefore;
     for (int pair = -warmUpPairs; pair < pairs; ++pair) {
         const auto real = startWithProbe(realProbe, platform);
         const auto bare = startWithProbe(bareProbe, platform);
@@ -311,6 +316,15 @@ int main(int argc, char* argv[])
         }
         if (pair >= 0)
             inside.add(*real, *bare);
+        if (!beforeProbe[0].empty()) {
+            const auto before = startWithProbe(beforeProbe, platform);
+            if (!before) {
+                std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
+                return 1;
+            }
+            if (pair >= 0)
+                insideBefore.add(*real, *before);
+        }
 #ifdef ORVELAN_HAVE_XCB_DAMAGE
         if (screen) {
             const auto realSeen = screen->start(realProgram);
@@ -321,6 +335,15 @@ int main(int argc, char* argv[])
             }
             if (pair >= 0)
                 outside.add(*realSeen, *bareSeen);
+            if (argc > 4) {
+                const auto beforeSeen = screen->start({ argv[4] });
+                if (!beforeSeen) {
+                    std::fprintf(stderr, "the earlier build drew nothing on the screen\n");
+                    return 1;
+                }
+                if (pair >= 0)
+                    outsideBefore.add(*realSeen, *beforeSeen);
+            }
         }
 #endif
     }
@@ -332,6 +355,16 @@ int main(int argc, char* argv[])
     if (!outside.real.empty()) {
         std::printf(" from outside (X Damage: last drawing before 300 ms of quiet)\n");
         outside.printTimes(target, true);
+    }
+    if (!insideBefore.real.empty()) {
+        std::printf(" this build against the earlier one, from inside\n");
+        printSpread("  earlier build", insideBefore.bare, "ms");
+        printRatio("  this / earlier", insideBefore.ratios);
+    }
+    if (!outsideBefore.real.empty()) {
+        std::printf(" this build against the earlier one, from outside\n");
+        printSpread("  earlier build", outsideBefore.bare, "ms");
+        printRatio("  this / earlier", outsideBefore.ratios);
     }
     std::printf("Peak resident memory (%s)\n",
         outside.real.empty() ? "to the first frame" : "to 300 ms after the last drawing");
