@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build     # the tool chain
     qt6-base-dev              # Qt Widgets, Qt Test and their CMake files
+    libfontconfig-dev         # fontconfig, whose configuration start-up reads on a thread of its own
     qt6-qpa-plugins           # the xcb platform for the desktop, offscreen for the tests
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
 )
