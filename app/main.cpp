@@ -2,6 +2,7 @@
 #include "app/layout.h"
 #include "runtime/font_preload.h"
 #include "runtime/runtime.h"
+#include "runtime/window_builder.h"
 
 #include <QApplication>
 #include <cfenv>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[])
     // connecting to the display.
     FontPreload fonts;
     QApplication application(argc, argv);
-    fonts.listFonts();
+    fonts.listFonts(textsByFont(mainWindow, QApplication::font()));
     describeApplication();
 
     loadStartWindow(mainWindow);
