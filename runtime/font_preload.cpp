@@ -8,13 +8,22 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-FontPreload::FontPreload()
+namespace {
+std::thread startReadingConfiguration()
 {
 #ifdef ORVELAN_HAVE_FONTCONFIG
     // fontconfig keeps the first configuration that finishes loading, so even a toolkit that got
     // there first would only make this one redundant.
-    configuration_ = std::thread([] { FcInit(); });
+    return std::thread([] { FcInit(); });
+#else
+    return {};
 #endif
+}
+} // namespace
+
+FontPreload::FontPreload()
+    : configuration_(startReadingConfiguration())
+{
 }
 
 FontPreload::~FontPreload()
