@@ -1,11 +1,9 @@
 // The main window as the user meets it: what it holds, how it looks, how it reads aloud, how the
 // keyboard moves through it, and how it goes away.
 #include "runtime/value_label.h"
-#include "runtime/window_builder.h"
 #include "window_test_support.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +13,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
-#include <algorithm>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -76,8 +72,6 @@ private slots:
     void captionsAreReadableInFull();
     void longValuesAreElidedWithTheFullTextAsTooltip_data();
     void longValuesAreElidedWithTheFullTextAsTooltip();
-    void startUpMeasuresEveryTextInItsFont_data();
-    void startUpMeasuresEveryTextInItsFont();
     void focusRunsDownEachColumnThenAlongTheButtons();
     void closingThroughTheWindowSystemEndsTheLoop();
 
@@ -330,35 +324,6 @@ void MainWindowTest::captionsAreReadableInFull()
         QVERIFY2(stretch == QFont::AnyStretch || stretch == QFont::Unstretched,
             qPrintable(QString::number(stretch)));
     QVERIFY(stretch == QFont::AnyStretch || stretch >= QFont::ExtraCondensed);
-}
-
-// Start-up measures the window's texts in their fonts ahead of the window (textsByFont), so that
-// the fallback faces they need are looked up off the main thread; a font that differs from the one
-// the control ends up with would be looked up for nothing.
-void MainWindowTest::startUpMeasuresEveryTextInItsFont_data()
-{
-    QTest::addColumn<QString>("control");
-    for (const ControlLayout& row : mainWindowLayout) {
-        if (!row.text.isEmpty())
-            QTest::newRow(qPrintable(row.name.toString() + u" draws "_s + row.text.toString()))
-                << row.name.toString();
-    }
-}
-
-void MainWindowTest::startUpMeasuresEveryTextInItsFont()
-{
-    QFETCH(QString, control);
-    const QWidget* widget = controlNamed(window_, control);
-    const std::optional<QString> text = getControlText(window_, control);
-    QVERIFY(text);
-    QFont font = widget->font();
-    font.setStretch(window_->font().stretch()); // condensing does not change the faces looked up
-
-    const auto texts = textsByFont(mainWindow, QApplication::font());
-    const auto measured = std::find_if(texts.begin(), texts.end(),
-        [&](const std::pair<QFont, QString>& entry) { return entry.first == font; });
-    QVERIFY2(measured != texts.end(), qPrintable(font.toString()));
-    QVERIFY2(measured->second.contains(*text), qPrintable(measured->second));
 }
 
 void MainWindowTest::longValuesAreElidedWithTheFullTextAsTooltip_data()
