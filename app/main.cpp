@@ -2,7 +2,6 @@
 #include "app/layout.h"
 #include "runtime/font_preload.h"
 #include "runtime/runtime.h"
-#include "runtime/window_builder.h"
 
 #include <QApplication>
 #include <cfenv>
@@ -17,7 +16,7 @@ int main(int argc, char* argv[])
     // connecting to the display.
     FontPreload fonts;
     QApplication application(argc, argv);
-    fonts.listFonts(textsByFont(mainWindow, QApplication::font()));
+    fonts.listFonts();
     describeApplication();
 
     loadStartWindow(mainWindow);

@@ -1,7 +1,6 @@
 #include "runtime/font_preload.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QStringList>
 
 #ifdef ORVELAN_HAVE_FONTCONFIG
@@ -31,19 +30,13 @@ FontPreload::~FontPreload()
     finish();
 }
 
-void FontPreload::listFonts(std::vector<std::pair<QFont, QString>> texts)
+void FontPreload::listFonts()
 {
 #ifdef ORVELAN_HAVE_FONTCONFIG
-    listing_ = std::thread([this, texts = std::move(texts)] {
+    listing_ = std::thread([this] {
         configuration_.join();
         QFontDatabase::families();
-        // The font engines made here belong to this thread and go with it, but the fallback faces
-        // they look up are kept for the whole process, and looking them up is the costly part.
-        for (const auto& [font, text] : texts)
-            QFontMetrics(font).horizontalAdvance(text);
     });
-#else
-    Q_UNUSED(texts);
 #endif
 }
 

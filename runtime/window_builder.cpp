@@ -165,27 +165,6 @@ void condenseCaptions(std::span<const ControlLayout> rows, const std::vector<QWi
 
 } // namespace
 
-std::vector<std::pair<QFont, QString>> textsByFont(
-    const WindowLayout& layout, const QFont& platformFont)
-{
-    const QFont windowFont = interfaceFont(platformFont);
-    std::vector<std::pair<QFont, QString>> texts { { windowFont, QString() } };
-    for (const ControlLayout& row : layout.controls) {
-        if (!row.style->font) {
-            texts.front().second += row.text;
-            continue;
-        }
-        const QFont font = fontOf(*row.style->font).resolve(windowFont);
-        const auto same = std::find_if(texts.begin(), texts.end(),
-            [&](const std::pair<QFont, QString>& text) { return text.first == font; });
-        if (same == texts.end())
-            texts.emplace_back(font, row.text.toString());
-        else
-            same->second += row.text;
-    }
-    return texts;
-}
-
 std::unique_ptr<QWidget> buildWindow(const WindowLayout& layout)
 {
     auto window = std::make_unique<QWidget>();

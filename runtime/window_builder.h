@@ -2,12 +2,8 @@
 
 #include "runtime/control_layout.h"
 
-#include <QFont>
-#include <QString>
 #include <QWidget>
 #include <memory>
-#include <utility>
-#include <vector>
 
 // Creates a top-level window and its controls from a layout table: the one place where the
 // program's widgets are made. The window is not shown.
@@ -17,9 +13,3 @@
 // caption as its accessible name, a value label as its accessible description. A fixed caption too
 // wide for the part of its label that can be seen is condensed until it fits.
 std::unique_ptr<QWidget> buildWindow(const WindowLayout& layout);
-
-// Every font that the window built from layout draws its texts in, with all of the text drawn in
-// it, the window's font taken from platformFont as buildWindow takes it from the application's:
-// what a font preload measures ahead of the window.
-std::vector<std::pair<QFont, QString>> textsByFont(
-    const WindowLayout& layout, const QFont& platformFont);
