@@ -9,7 +9,7 @@
 # Runs each program on a private Xvfb (display :DISPLAY_NUMBER, 64 unless given) and on the
 # offscreen platform, several times each, and exits 0 only when every capture of AFTER is identical
 # to BEFORE's. Each frame is also written as a PNG under $OUT (a temporary folder unless set), to
-# look at.
+# look at. Needs Xvfb and xprop, xdpyinfo (Debian's xvfb and x11-utils); ImageMagick for the PNGs.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
