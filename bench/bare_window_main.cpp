@@ -1,15 +1,17 @@
-// The floor of start-up: the least a Qt Widgets program does to show a window of the main window's
-// size. The start-up benchmark times it beside the real program.
-#include "app/layout.h"
-
+// The floor of start-up: the least a Qt Widgets program does to show an empty window of a given
+// size. It links nothing of the program, so that it loads no more than Qt itself does. The start-up
+// benchmark times it beside the real program.
+//
+//   bare_window WIDTH HEIGHT
 #include <QApplication>
 #include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
     QWidget window;
-    window.resize(mainWindow.outerWidth, mainWindow.outerHeight);
+    window.resize(arguments.value(1).toInt(), arguments.value(2).toInt());
     window.show();
     return QApplication::exec();
 }

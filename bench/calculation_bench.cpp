@@ -1,5 +1,7 @@
-// The calculation and the conversions, with Google Benchmark, against the floor of the calculation:
-// its two calls of the power function, which no order of operations can avoid.
+// The calculation and the conversions, with Google Benchmark, against two floors of the
+// calculation: its two calls of the power function, which no order of operations can avoid, and its
+// dependency chain, the operations that each wait for the one before, which no processor can
+// overlap.
 #include "bench/statistics.h"
 #include "calc/isolation.h"
 #include "runtime/numbers.h"
@@ -48,6 +50,32 @@ void twoChainedPowerCalls(benchmark::State& state)
     }
 }
 BENCHMARK(twoChainedPowerCalls);
+
+// The longest chain of operations in computeIsolation that each need the result of the one before:
+// the same operations in the same order (seven divisions and two powers among them), from inputs
+// the compiler cannot see, without the results that hang off the chain (W, f) and without storing
+// the others. computeIsolation cannot be faster than this.
+double isolationDependencyChain(const IsolationInputs& in)
+{
+    const double delta = (in.W1 + in.W2) / in.N / in.K;
+    const double fo = power(9800.0 / delta, 0.5) / 6.28;
+    const double lambda = in.n / 60.0 / fo;
+    const double damping = in.D * lambda * in.D * lambda * 4.0;
+    const double detuning = 1.0 - lambda * lambda;
+    const double q = (damping + 1.0) / (detuning * detuning + damping);
+    const double eta = power(q, 0.5) * 100.0;
+    return (1.0 - eta / 100.0) * 100.0;
+}
+
+void dependencyChain(benchmark::State& state)
+{
+    IsolationInputs inputs { 1680, 1643, 4, 20, 0.04, 1450 };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inputs);
+        benchmark::DoNotOptimize(isolationDependencyChain(inputs));
+    }
+}
+BENCHMARK(dependencyChain);
 
 void readFullwidthNumeral(benchmark::State& state)
 {
@@ -108,5 +136,8 @@ int main(int argc, char* argv[])
         printRatio(
             "computeIsolation / two chained", { compute / time("twoChainedPowerCalls") }, 1.2);
     }
+    if (time("dependencyChain") > 0)
+        printRatio(
+            "computeIsolation / dependency chain", { compute / time("dependencyChain") }, 1.2);
     return 0;
 }

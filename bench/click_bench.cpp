@@ -1,12 +1,15 @@
 // Click to answer: a mouse click on "计算" until all nine result fields have been repainted,
-// through the real window and its handler, against the floor of writing the same nine texts with
-// plain setText calls and waiting for the same repaints. The two alternate click by click.
+// through the real window and its handler, against two floors, each waiting for the same repaints:
+// the same click on the same button with a handler that only makes nine plain setText calls, so
+// that the button repaints itself pressed and released as every click does; and the nine setText
+// calls alone, without a click. Clicks and floors alternate.
 //
 //   orvelan_click_bench [CLICKS]
 //
 // Runs on the X display when there is one (DISPLAY set), otherwise on the offscreen platform.
 #include "app/layout.h"
 #include "bench/statistics.h"
+#include "calc/handlers.h"
 #include "calc/isolation.h"
 #include "runtime/numbers.h"
 #include "runtime/runtime.h"
@@ -117,25 +120,40 @@ int main(int argc, char* argv[])
             setPlainText(fields[static_cast<qsizetype>(f)], otherTexts[f]);
     };
     microsecondsUntilRepainted(fields, writeOtherTexts);
-    std::vector<double> clickTimes, floorTimes;
+    const auto click = [&] { QTest::mouseClick(computeButton, Qt::LeftButton); };
+    // Which handler the button's click runs; switched between measurements, not within one.
+    const auto onClick = [&](auto handler) {
+        QObject::disconnect(computeButton, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(computeButton, &QPushButton::clicked, computeButton, handler);
+    };
+    std::vector<double> clickTimes, floorTimes, textFloorTimes;
     for (int i = 0; i < clicks + 20; ++i) {
-        const double click = microsecondsUntilRepainted(
-            fields, [&] { QTest::mouseClick(computeButton, Qt::LeftButton); });
-        const double floor = microsecondsUntilRepainted(fields, writeOtherTexts);
+        // Each write changes every field, so the floors take turns after a click each.
+        onClick(onComputeClicked);
+        const double first = microsecondsUntilRepainted(fields, click);
+        onClick(writeOtherTexts);
+        const double floor = microsecondsUntilRepainted(fields, click);
+        onClick(onComputeClicked);
+        const double second = microsecondsUntilRepainted(fields, click);
+        const double textFloor = microsecondsUntilRepainted(fields, writeOtherTexts);
         if (i < 20)
             continue; // warm-up
-        clickTimes.push_back(click);
+        clickTimes.push_back(first);
+        clickTimes.push_back(second);
         floorTimes.push_back(floor);
+        textFloorTimes.push_back(textFloor);
     }
 
-    std::printf("Click on 计算 to nine fields repainted, on %s: %d clicks\n",
+    std::printf("Click on 计算 to nine fields repainted, on %s: %d rounds of two clicks\n",
         qPrintable(QGuiApplication::platformName()), clicks);
     printSpread("  click, real handler", clickTimes, "us");
     std::printf("%-34s p99    %9.3f us\n", "", quantile(clickTimes, 0.99));
-    printSpread("  nine setText + repaint", floorTimes, "us");
+    printSpread("  click, nine setText as handler", floorTimes, "us");
     std::printf("%-34s p99    %9.3f us\n", "", quantile(floorTimes, 0.99));
-    std::vector<double> ratio { median(clickTimes) / median(floorTimes) };
-    printRatio("  click / floor (ratio of medians)", ratio, 1.2);
+    printSpread("  nine setText + repaint", textFloorTimes, "us");
+    std::printf("%-34s p99    %9.3f us\n", "", quantile(textFloorTimes, 0.99));
+    printRatio("  click / click with setText", { median(clickTimes) / median(floorTimes) }, 1.2);
+    printRatio("  click / nine setText", { median(clickTimes) / median(textFloorTimes) });
 
     delete window;
     return 0;

@@ -39,3 +39,9 @@ inline void printRatio(const char* label, const std::vector<double>& ratios, dou
     else
         std::printf("%-34s median %9.3f      (target set for the X platform only)\n", label, value);
 }
+
+// A ratio's median where no target applies.
+inline void printRatio(const char* label, const std::vector<double>& ratios)
+{
+    std::printf("%-34s median %9.3f\n", label, median(ratios));
+}

@@ -3,12 +3,13 @@
 # are missing. Uses sudo when not run as root.
 #   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and the CJK fonts
 #   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
-#   scripts/install-deps.sh --bench    that and Google Benchmark, for `make bench`
+#   scripts/install-deps.sh --bench    that and Google Benchmark and X Damage, for `make bench`
 set -euo pipefail
 
 packages=(
     g++ cmake ninja-build     # the tool chain
     qt6-base-dev              # Qt Widgets, Qt Test and their CMake files
+    libfontconfig-dev         # fontconfig, whose configuration start-up reads on a thread of its own
     qt6-qpa-plugins           # the xcb platform for the desktop, offscreen for the tests
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
     fonts-wqy-microhei        # the face compiled into the calculation sheet, and its licence
@@ -20,12 +21,13 @@ case "${1:-}" in
         binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
         dpkg-dev file                 # dpkg-shlibdeps and file, which CPack uses for the dependencies
         libbenchmark-dev              # Google Benchmark, for the calculation benchmark
+        libxcb-damage0-dev pkgconf    # X Damage, for the start-up benchmark on X
         clang libclang-rt-14-dev      # the checked build: sanitizers and libFuzzer
         clang-tidy cppcheck           # static analysis
         poppler-utils                 # pdftotext and pdftoppm, to read back and render the sheet
     )
     ;;
---bench) packages+=(libbenchmark-dev) ;;
+--bench) packages+=(libbenchmark-dev libxcb-damage0-dev pkgconf) ;;
 "") ;;
 *)
     echo "usage: $0 [--test | --bench]" >&2
