@@ -76,7 +76,8 @@ screenshot: build
 
 format:
 	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \
-		tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
+		sheet/*.cpp sheet/*.h tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h \
+		scripts/*.cpp
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench

@@ -43,3 +43,6 @@ struct SheetInputs {
 
     SheetIdentification identification;
 };
+
+// The field for a text as typed: the text and the number textToNumber reads from it.
+SheetField sheetFieldFromText(const QString& text);

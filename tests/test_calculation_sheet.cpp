@@ -1,0 +1,414 @@
+#include "calc/isolation.h"
+#include "sheet/calculation_sheet.h"
+
+#include <QLocale>
+#include <QTest>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(Verdict)
+Q_DECLARE_METATYPE(CheckLevel)
+
+namespace {
+
+// The window's initial texts, with a spring model: every check but the base weight holds.
+SheetInputs windowInputs()
+{
+    SheetInputs in;
+    in.W1 = sheetFieldFromText(QStringLiteral("1680"));
+    in.W2 = sheetFieldFromText(QStringLiteral("1643"));
+    in.N = sheetFieldFromText(QStringLiteral("4"));
+    in.K = sheetFieldFromText(QStringLiteral("20"));
+    in.D = sheetFieldFromText(QStringLiteral("0.04"));
+    in.n = sheetFieldFromText(QStringLiteral("1450"));
+    in.A = QStringLiteral("ZT-1000");
+    in.Wo = sheetFieldFromText(QStringLiteral("1000"));
+    in.Ws = sheetFieldFromText(QStringLiteral("1000"));
+    in.deltaMax = sheetFieldFromText(QStringLiteral("50"));
+    in.H = sheetFieldFromText(QStringLiteral("291"));
+    return in;
+}
+
+// windowInputs with some fields typed over, each edit "symbol=text".
+SheetInputs inputsWith(const QStringList& edits)
+{
+    SheetInputs in = windowInputs();
+    for (const QString& edit : edits) {
+        const QString symbol = edit.section(u'=', 0, 0);
+        const SheetField field = sheetFieldFromText(edit.section(u'=', 1));
+        SheetField* target = symbol == u"W1" ? &in.W1
+            : symbol == u"W2"                ? &in.W2
+            : symbol == u"N"                 ? &in.N
+            : symbol == u"K"                 ? &in.K
+            : symbol == u"D"                 ? &in.D
+            : symbol == u"n"                 ? &in.n
+            : symbol == u"Wo"                ? &in.Wo
+            : symbol == u"Ws"                ? &in.Ws
+            : symbol == u"δmax"              ? &in.deltaMax
+            : symbol == u"H"                 ? &in.H
+                                             : nullptr;
+        if (symbol == u"nmin")
+            in.nMin = field;
+        else if (target)
+            *target = field;
+        else
+            qFatal("no field %s", qUtf8Printable(symbol));
+    }
+    return in;
+}
+
+const SheetCheck* checkFor(const CalculationSheet& sheet, const QString& condition)
+{
+    for (const SheetCheck& check : sheet.checks)
+        if (check.condition == condition)
+            return &check;
+    return nullptr;
+}
+
+} // namespace
+
+class CalculationSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void checksAtTheirBoundaries_data();
+    void checksAtTheirBoundaries();
+    void noLowestSpeedMeansNoLowestSpeedCheck_data();
+    void noLowestSpeedMeansNoLowestSpeedCheck();
+    void worstVerdictRanksRequirementsFirst_data();
+    void worstVerdictRanksRequirementsFirst();
+    void stiffnessForATargetReachesIt_data();
+    void stiffnessForATargetReachesIt();
+    void noStiffnessWhereNoneCanReachTheTarget_data();
+    void noStiffnessWhereNoneCanReachTheTarget();
+    void resultsReadAsTheCalculationGaveThem_data();
+    void resultsReadAsTheCalculationGaveThem();
+    void readingPrecision_data();
+    void readingPrecision();
+    void curveSpansTheOperatingPoint_data();
+    void curveSpansTheOperatingPoint();
+};
+
+void CalculationSheetTest::checksAtTheirBoundaries_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<CheckLevel>("level");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("reasonHas");
+
+    const auto requirement = CheckLevel::Requirement;
+    const auto advice = CheckLevel::Advice;
+    const auto holds = Verdict::Holds;
+    const auto fails = Verdict::Fails;
+    const auto cannot = Verdict::CannotCheck;
+    // W = (W1 + W2) / N; 2000 + 2000 on 4 springs is exactly 1000 kg.
+    const QStringList exactly1000 { "W1=2000", "W2=2000" };
+
+    QTest::newRow("a load equal to the rated load holds")
+        << exactly1000 << "W ≤ Wo" << requirement << holds << "100.0 %";
+    QTest::newRow("a load just above the rated load fails")
+        << (QStringList(exactly1000) << "Wo=999.9") << "W ≤ Wo" << requirement << fails << "0.1 kg";
+    QTest::newRow("a blank rated load cannot be checked and is named")
+        << QStringList { "Wo= " } << "W ≤ Wo" << requirement << cannot << "额定工作荷载 Wo 未填写";
+    QTest::newRow("a rated load that is not a number is quoted")
+        << QStringList { "Wo=abc" } << "W ≤ Wo" << requirement << cannot << "不是数字（“abc”）";
+    QTest::newRow("zero springs give an infinite load, which cannot be checked")
+        << QStringList { "N=0" } << "W ≤ Wo" << requirement << cannot << "W 为 ∞";
+    QTest::newRow("a blank pump weight is named as the cause of a NaN load")
+        << QStringList { "W1=" } << "W ≤ Wo" << requirement << cannot
+        << "W 为 NaN：水泵工作重量 W1 未填写";
+    QTest::newRow("a load equal to the limit load holds")
+        << exactly1000 << "W ≤ Ws" << requirement << holds << "0.0 kg";
+    QTest::newRow("a load above the limit load fails")
+        << (QStringList(exactly1000) << "Ws=990") << "W ≤ Ws" << requirement << fails << "10.0 kg";
+    QTest::newRow("an infinite limit load cannot be checked")
+        << QStringList { "Ws=1e999" } << "W ≤ Ws" << requirement << cannot << "Ws 为 ∞";
+    // δ = 3323 / 4 / 20 = 41.5375 mm.
+    QTest::newRow("a deflection equal to the working range holds")
+        << QStringList { "δmax=41.5375" } << "δ ≤ δmax" << requirement << holds << "100.0 %";
+    QTest::newRow("a deflection just beyond the working range fails and shows both in full")
+        << QStringList { "δmax=41.5" } << "δ ≤ δmax" << requirement << fails << "0.0375 mm";
+    QTest::newRow("a spring pressed to exactly its height fails")
+        << QStringList { "H=41.5375" } << "δ < H" << requirement << fails << "H − δ = 0.0 mm";
+    QTest::newRow("a spring with some height left holds and shows it")
+        << QStringList { "H=41.6" } << "δ < H" << requirement << holds << "H − δ = 0.1 mm";
+    QTest::newRow("a blank stiffness leaves the height uncheckable")
+        << QStringList { "K=" } << "δ < H" << requirement << cannot << "刚度 K 未填写";
+    // fo = 2.44587 Hz, so λ = √2 lies between 207 and 208 rpm, λ = 2.5 between 366 and 367.
+    QTest::newRow("just above √2 the springs isolate")
+        << QStringList { "n=208" } << "λ > √2" << requirement << holds << "η = 99.13 %";
+    QTest::newRow("just below √2 the springs amplify")
+        << QStringList { "n=207" } << "λ > √2" << requirement << fails << "T = -1.03 %";
+    QTest::newRow("a pump at rest does not isolate")
+        << QStringList { "n=0" } << "λ > √2" << requirement << fails << "η = 100.00 %";
+    QTest::newRow("a blank speed cannot be checked")
+        << QStringList { "n=" } << "λ > √2" << requirement << cannot << "设备转速 n 未填写";
+    QTest::newRow("a frequency ratio just above 2.5 follows the usual practice")
+        << QStringList { "n=367" } << "λ ≥ 2.5" << advice << holds << "2.5";
+    QTest::newRow("a frequency ratio just below 2.5 is advised against")
+        << QStringList { "n=366" } << "λ ≥ 2.5" << advice << fails << "更软";
+    QTest::newRow("four springs are in pairs")
+        << QStringList {} << "N 为不少于 4 的偶数" << advice << holds << "4 只";
+    QTest::newRow("three springs are not in pairs")
+        << QStringList { "N=3" } << "N 为不少于 4 的偶数" << advice << fails << "不是偶数";
+    QTest::newRow("two springs are too few")
+        << QStringList { "N=2" } << "N 为不少于 4 的偶数" << advice << fails << "少于 4 只";
+    QTest::newRow("a fractional count is not a count")
+        << QStringList { "N=4.5" } << "N 为不少于 4 的偶数" << advice << fails << "不是整数";
+    QTest::newRow("a spring count that is not a number cannot be checked")
+        << QStringList { "N=四" } << "N 为不少于 4 的偶数" << advice << cannot
+        << "弹簧数量 N 不是数字";
+    QTest::newRow("a base as heavy as the pump is heavy enough")
+        << QStringList { "W2=1680" } << "W2 ≥ W1" << advice << holds << "1.00 倍";
+    QTest::newRow("a base lighter than the pump is advised against")
+        << QStringList {} << "W2 ≥ W1" << advice << fails << "0.98 倍";
+    QTest::newRow("a lowest speed above √2 still isolates")
+        << QStringList { "nmin=208" } << "λmin > √2" << requirement << holds << "< 100 %";
+    QTest::newRow("a lowest speed below √2 amplifies")
+        << QStringList { "nmin=207" } << "λmin > √2" << requirement << fails << "λmin ≤ √2";
+    QTest::newRow("a lowest speed that is not a number cannot be checked")
+        << QStringList { "nmin=slow" } << "λmin > √2" << requirement << cannot
+        << "最低转速 nmin 不是数字";
+}
+
+void CalculationSheetTest::checksAtTheirBoundaries()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, condition);
+    QFETCH(CheckLevel, level);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, reasonHas);
+
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetCheck* check = checkFor(sheet, condition);
+    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    QCOMPARE(check->level, level);
+    QCOMPARE(verdictText(check->verdict), verdictText(verdict));
+    QVERIFY2(check->reason.contains(reasonHas), qUtf8Printable(check->reason));
+    // A failure between values that round alike is shown in full.
+    if (QTest::currentDataTag()
+        == QByteArray("a deflection just beyond the working range fails "
+                      "and shows both in full"))
+        QCOMPARE(check->left + u" / "_s + check->right, u"δ = 41.5375 mm / δmax = 41.5 mm"_s);
+}
+
+void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("a fixed-speed pump") << QStringList {};
+    QTest::newRow("a blank lowest speed, as a schedule leaves it for a fixed-speed pump")
+        << QStringList { "nmin= " };
+}
+
+void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QCOMPARE(sheet.checks.size(), 8);
+    QVERIFY(!checkFor(sheet, QStringLiteral("λmin > √2")));
+    QVERIFY(!sheet.lowestSpeedResults);
+}
+
+void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("worst");
+    QTest::newRow("everything holds") << QStringList { "W2=1700" } << "满足";
+    QTest::newRow("advice not followed") << QStringList {} << "不满足（建议）";
+    QTest::newRow("an uncheckable requirement outranks advice not followed")
+        << QStringList { "Wo=" } << "无法校核";
+    QTest::newRow("a failed requirement outranks an uncheckable one")
+        << QStringList { "Wo=", "Ws=500" } << "不满足";
+}
+
+void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, worst);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetSummaryLine summary = summaryLineOf(sheet);
+    QCOMPARE(worstVerdictText(summary.worst), worst);
+}
+
+void CalculationSheetTest::stiffnessForATargetReachesIt_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("the window's inputs") << QStringList {};
+    QTest::newRow("no damping") << QStringList { "D=0" };
+    QTest::newRow("heavy damping") << QStringList { "D=0.5" };
+    QTest::newRow("a slow pump") << QStringList { "n=300" };
+    QTest::newRow("a fast pump on many springs") << QStringList { "n=2950", "N=10" };
+    QTest::newRow("a light set") << QStringList { "W1=12.5", "W2=0", "N=4" };
+}
+
+void CalculationSheetTest::stiffnessForATargetReachesIt()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QCOMPARE(sheet.stiffnessTargets.size(), 2);
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
+        QVERIFY2(target.K, qUtf8Printable(target.text));
+        IsolationInputs inputs = sheet.numbers;
+        inputs.K = *target.K;
+        const IsolationResults reached = computeIsolation(inputs);
+        QVERIFY2(std::fabs(reached.T - target.targetT) <= 1e-9,
+            qPrintable(QString::number(reached.T, 'g', 17)));
+        QVERIFY(reached.lambda > std::sqrt(2.0)); // the isolating side, not the resonant one
+        QCOMPARE(*target.delta, reached.delta);
+    }
+    QCOMPARE(sheet.stiffnessTargets[0].targetT, 90.0);
+    QCOMPARE(sheet.stiffnessTargets[1].targetT, 95.0);
+    QVERIFY(*sheet.stiffnessTargets[1].K < *sheet.stiffnessTargets[0].K); // softer isolates more
+}
+
+void CalculationSheetTest::noStiffnessWhereNoneCanReachTheTarget_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a pump at rest") << QStringList { "n=0" } << "任何刚度都不能隔振";
+    QTest::newRow("a blank speed") << QStringList { "n=" } << "设备转速 n 为 NaN";
+    QTest::newRow("a damping ratio that is not a number")
+        << QStringList { "D=low" } << "阻尼比 D 为 NaN";
+    QTest::newRow("zero springs") << QStringList { "N=0" } << "W 为 ∞";
+    QTest::newRow("no weight at all") << QStringList { "W1=0", "W2=0" } << "W 为 0";
+}
+
+void CalculationSheetTest::noStiffnessWhereNoneCanReachTheTarget()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, why);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
+        QVERIFY(!target.K);
+        QVERIFY2(target.text.contains(why), qUtf8Printable(target.text));
+    }
+}
+
+void CalculationSheetTest::resultsReadAsTheCalculationGaveThem_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("lines"); // "symbol = substituted = value"
+
+    QTest::newRow("the window's inputs")
+        << QStringList {}
+        << QStringList { "W0 = 1680 + 1643 = 3323.0", "W = 3323.0 / 4 = 830.8",
+               "δ = 3323.0 / 4 / 20 = 41.5", "f = 1450 / 60 = 24.167",
+               "fo = (9800 / 41.5)^0.5 / 6.28 = 2.446", "λ = 1450 / 60 / 2.446 = 9.881",
+               "η = ((4 × 0.04² × 9.881² + 1) / ((1 − 9.881²)² + 4 × 0.04² × 9.881²))^0.5 × 100 "
+               "= 1.32",
+               "T = (1 − 1.32 / 100) × 100 = 98.68" };
+    QTest::newRow("zero springs divide by zero, as the window shows it")
+        << QStringList { "N=0" }
+        << QStringList { "W0 = 1680 + 1643 = 3323.0", "W = 3323.0 / 0 = ∞",
+               "δ = 3323.0 / 0 / 20 = ∞", "f = 1450 / 60 = 24.167",
+               "fo = (9800 / ∞)^0.5 / 6.28 = 0.000", "λ = 1450 / 60 / 0.000 = ∞",
+               "η = ((4 × 0.04² × ∞² + 1) / ((1 − ∞²)² + 4 × 0.04² × ∞²))^0.5 × 100 = NaN",
+               "T = (1 − NaN / 100) × 100 = NaN" };
+    QTest::newRow("a negative base weight is bracketed where it is put in")
+        << QStringList { "W2=-680" }
+        << QStringList { "W0 = 1680 + (-680) = 1000.0", "W = 1000.0 / 4 = 250.0",
+               "δ = 1000.0 / 4 / 20 = 12.5", "f = 1450 / 60 = 24.167",
+               "fo = (9800 / 12.5)^0.5 / 6.28 = 4.459", "λ = 1450 / 60 / 4.459 = 5.420",
+               "η = ((4 × 0.04² × 5.420² + 1) / ((1 − 5.420²)² + 4 × 0.04² × 5.420²))^0.5 × 100 "
+               "= 3.84",
+               "T = (1 − 3.84 / 100) × 100 = 96.16" };
+}
+
+void CalculationSheetTest::resultsReadAsTheCalculationGaveThem()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, lines);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QStringList actual;
+    for (const SheetResultLine& line : sheet.resultLines)
+        actual << line.symbol + u" = "_s + line.substituted + u" = "_s + line.valueText;
+    QCOMPARE(actual, lines);
+    // Full precision stays in the value: the window's own figures.
+    const IsolationResults direct = computeIsolation(sheet.numbers);
+    QCOMPARE(
+        QString::number(sheet.resultLines[7].value, 'g', 17), QString::number(direct.T, 'g', 17));
+}
+
+void CalculationSheetTest::readingPrecision_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a whole weight gets its decimal") << 3323.0 << 1 << "3323.0";
+    QTest::newRow("negative zero reads as zero") << -0.0 << 1 << "0.0";
+    QTest::newRow("a tiny negative value does not read as -0.0") << -0.04 << 1 << "-0.04";
+    QTest::newRow("a value that would round to zero keeps three digits")
+        << 1.234e-5 << 2 << "1.23e-05";
+    QTest::newRow("infinity as the window writes it") << qInf() << 3 << "∞";
+    QTest::newRow("minus infinity as the window writes it") << -qInf() << 3 << "-∞";
+    QTest::newRow("NaN as the window writes it") << qQNaN() << 2 << "NaN";
+    QTest::newRow("a huge value in the window's notation") << 1e20 << 1 << "1e+20";
+}
+
+void CalculationSheetTest::readingPrecision()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(readingText(value, decimals), text);
+}
+
+void CalculationSheetTest::curveSpansTheOperatingPoint_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<double>("lambdaTo");
+    QTest::addColumn<bool>("hasOperatingPoint");
+    QTest::addColumn<QString>("noteHas");
+    QTest::newRow("an operating λ near 10 takes the axis a decade further")
+        << QStringList {} << 100.0 << true << "";
+    QTest::newRow("an operating λ of 2 keeps the axis at 10")
+        << QStringList { "n=300" } << 10.0 << true << "";
+    QTest::newRow("a pump at rest has no point on log axes")
+        << QStringList { "n=0" } << 10.0 << false << "工作点";
+    QTest::newRow("zero springs draw the curve without the point")
+        << QStringList { "N=0" } << 10.0 << false << "λ = ∞";
+    QTest::newRow("a blank damping ratio draws no curve")
+        << QStringList { "D=" } << 100.0 << false << "阻尼比 D 为 NaN";
+}
+
+void CalculationSheetTest::curveSpansTheOperatingPoint()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(double, lambdaTo);
+    QFETCH(bool, hasOperatingPoint);
+    QFETCH(QString, noteHas);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const TransmissibilityCurve& curve = sheet.curve;
+    QCOMPARE(curve.lambdaTo, lambdaTo);
+    QCOMPARE(bool(curve.operating), hasOperatingPoint);
+    QVERIFY2(curve.note.contains(noteHas), qUtf8Printable(curve.note));
+    if (std::isnan(sheet.numbers.D)) {
+        QVERIFY(curve.points.isEmpty());
+        return;
+    }
+    QVERIFY(std::fabs(curve.points.first().lambda - 0.1) < 1e-12);
+    QVERIFY(std::fabs(curve.points.last().lambda - lambdaTo) < 1e-9 * lambdaTo);
+    // Every curve passes through η = 100 % at λ = √2, whatever the damping.
+    for (qsizetype i = 1; i < curve.points.size(); ++i) {
+        const CurvePoint& a = curve.points[i - 1];
+        const CurvePoint& b = curve.points[i];
+        if (a.lambda < std::sqrt(2.0) && b.lambda >= std::sqrt(2.0))
+            QVERIFY(a.eta > 100.0 && b.eta <= 100.0);
+    }
+    if (!curve.operating)
+        return;
+    // The operating point lies on the curve: between the η of the points on either side.
+    QCOMPARE(curve.operating->eta, sheet.results.eta);
+    for (qsizetype i = 1; i < curve.points.size(); ++i) {
+        const CurvePoint& a = curve.points[i - 1];
+        const CurvePoint& b = curve.points[i];
+        if (a.lambda <= curve.operating->lambda && curve.operating->lambda <= b.lambda)
+            QVERIFY(b.eta <= curve.operating->eta && curve.operating->eta <= a.eta);
+    }
+}
+
+QTEST_GUILESS_MAIN(CalculationSheetTest)
+#include "test_calculation_sheet.moc"
