@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orvelan need, and only those that
 # are missing. Uses sudo when not run as root.
-#   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and a CJK font
+#   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and the CJK fonts
 #   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
 #   scripts/install-deps.sh --bench    that and Google Benchmark, for `make bench`
 set -euo pipefail
@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev              # Qt Widgets, Qt Test and their CMake files
     qt6-qpa-plugins           # the xcb platform for the desktop, offscreen for the tests
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
+    fonts-wqy-microhei        # the face compiled into the calculation sheet, and its licence
 )
 case "${1:-}" in
 --test)
@@ -21,6 +22,7 @@ case "${1:-}" in
         libbenchmark-dev              # Google Benchmark, for the calculation benchmark
         clang libclang-rt-14-dev      # the checked build: sanitizers and libFuzzer
         clang-tidy cppcheck           # static analysis
+        poppler-utils                 # pdftotext and pdftoppm, to read back and render the sheet
     )
     ;;
 --bench) packages+=(libbenchmark-dev) ;;

@@ -99,7 +99,7 @@ SheetCheck compare(const Comparison& comparison, const Operand& left, const Oper
     SheetCheck check { comparison.title, comparison.condition, comparison.level,
         Verdict::CannotCheck, shown(left), shown(right), left.value, right.value, {} };
     if (!left.problem.isEmpty() || !right.problem.isEmpty()) {
-        check.reason = (left.problem.isEmpty() ? right.problem : left.problem) + u"，无法校核"_s;
+        check.reason = left.problem.isEmpty() ? right.problem : left.problem;
         return check;
     }
     const bool holds = comparison.holds(left.value, right.value);
@@ -139,11 +139,11 @@ SheetCheck isolatesCheck(const QString& title, const QString& condition, const O
 SheetCheck springCountCheck(const InputField& springs)
 {
     const double N = springs.field->value;
-    SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为不少于 4 的偶数"),
+    SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
         CheckLevel::Advice, Verdict::CannotCheck, u"N = "_s + numberToText(N),
-        QStringLiteral("偶数且 ≥ 4"), N, 4.0, {} };
+        QStringLiteral("≥ 4 的偶数"), N, 4.0, {} };
     if (const QString problem = fieldProblem(springs); !problem.isEmpty()) {
-        check.reason = problem + u"，无法校核"_s;
+        check.reason = problem;
         return check;
     }
     bool holds = false;
@@ -199,7 +199,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
         QStringLiteral("频率比"), QStringLiteral("λ"), {}, 3, results.lambda, { n, W1, W2, N, K });
 
     QList<SheetCheck> checks;
-    checks << compare({ QStringLiteral("每个弹簧荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
+    checks << compare({ QStringLiteral("荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double w, double rated) {
                               return u"荷载为额定工作荷载的 "_s + percent(w / rated * 100.0);
@@ -210,7 +210,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                           } },
         load, inputOperand(Wo, kg, 1));
     checks << compare(
-        { QStringLiteral("每个弹簧荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
+        { QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
             CheckLevel::Requirement, std::less_equal<double>(),
             [](double w, double limit) {
                 return u"距极限工作荷载尚余 "_s + readingText(limit - w, 1) + u" kg"_s;
@@ -219,7 +219,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                 return u"超出极限工作荷载 "_s + readingText(w - limit, 1) + u" kg，弹簧会损坏"_s;
             } },
         load, inputOperand(Ws, kg, 1));
-    checks << compare({ QStringLiteral("压缩变形在弹簧工作范围内"), QStringLiteral("δ ≤ δmax"),
+    checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double delta, double most) {
                               return u"变形为最大工作变形量的 "_s + percent(delta / most * 100.0);

@@ -151,15 +151,15 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a frequency ratio just below 2.5 is advised against")
         << QStringList { "n=366" } << "λ ≥ 2.5" << advice << fails << "更软";
     QTest::newRow("four springs are in pairs")
-        << QStringList {} << "N 为不少于 4 的偶数" << advice << holds << "4 只";
+        << QStringList {} << "N 为 ≥ 4 的偶数" << advice << holds << "4 只";
     QTest::newRow("three springs are not in pairs")
-        << QStringList { "N=3" } << "N 为不少于 4 的偶数" << advice << fails << "不是偶数";
+        << QStringList { "N=3" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是偶数";
     QTest::newRow("two springs are too few")
-        << QStringList { "N=2" } << "N 为不少于 4 的偶数" << advice << fails << "少于 4 只";
+        << QStringList { "N=2" } << "N 为 ≥ 4 的偶数" << advice << fails << "少于 4 只";
     QTest::newRow("a fractional count is not a count")
-        << QStringList { "N=4.5" } << "N 为不少于 4 的偶数" << advice << fails << "不是整数";
+        << QStringList { "N=4.5" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是整数";
     QTest::newRow("a spring count that is not a number cannot be checked")
-        << QStringList { "N=四" } << "N 为不少于 4 的偶数" << advice << cannot
+        << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot
         << "弹簧数量 N 不是数字";
     QTest::newRow("a base as heavy as the pump is heavy enough")
         << QStringList { "W2=1680" } << "W2 ≥ W1" << advice << holds << "1.00 倍";

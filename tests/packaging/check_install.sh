@@ -12,7 +12,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 expected=(bin/orvelan "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
-    "share/icons/hicolor/scalable/apps/$app_id.svg")
+    "share/icons/hicolor/scalable/apps/$app_id.svg" share/doc/orvelan/wqy-microhei-copyright)
 for size in "$@"; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done

@@ -1,0 +1,46 @@
+// Writes the calculation sheet of the window's initial inputs, with an example identification, to
+// the PDF named on the command line: the picture in the README is page 1 of it.
+
+#include "sheet/calculation_sheet.h"
+#include "sheet/sheet_document.h"
+
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SHEET.pdf\n", argv[0]);
+        return 64;
+    }
+    SheetInputs inputs;
+    inputs.W1 = sheetFieldFromText(QStringLiteral("1680"));
+    inputs.W2 = sheetFieldFromText(QStringLiteral("1643"));
+    inputs.N = sheetFieldFromText(QStringLiteral("4"));
+    inputs.K = sheetFieldFromText(QStringLiteral("20"));
+    inputs.D = sheetFieldFromText(QStringLiteral("0.04"));
+    inputs.n = sheetFieldFromText(QStringLiteral("1450"));
+    inputs.A = QStringLiteral("ZTA-1000");
+    inputs.Wo = sheetFieldFromText(QStringLiteral("1000"));
+    inputs.Ws = sheetFieldFromText(QStringLiteral("1000"));
+    inputs.deltaMax = sheetFieldFromText(QStringLiteral("50"));
+    inputs.H = sheetFieldFromText(QStringLiteral("291"));
+    inputs.nMin = sheetFieldFromText(QStringLiteral("980"));
+    inputs.identification = { QStringLiteral("某办公楼空调水系统"), QStringLiteral("CHWP-01"),
+        QStringLiteral("冷冻水循环泵"), QStringLiteral("张工"), QDate(2026, 12, 18) };
+
+    QSaveFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qUtf8Printable(file.errorString()));
+        return 1;
+    }
+    SheetDocument document(&file, { QStringLiteral("隔振计算书 CHWP-01"), 1 });
+    document.addSheet(buildSheet(inputs));
+    if (!document.finish() || !file.commit()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qUtf8Printable(file.errorString()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// A painter on a paged device, addressed in points from the paper's top-left corner, with the
+// sheet's face at a few sizes. Every page of the sheet is drawn through it.
+
+#include "sheet/sheet_font.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+
+namespace palette {
+inline const QColor ink { 0x1a, 0x1a, 0x1a };
+inline const QColor muted { 0x5a, 0x5a, 0x5a };
+inline const QColor rule { 0x9a, 0x9a, 0x9a };
+inline const QColor faint { 0xdd, 0xdd, 0xdd };
+inline const QColor tableHead { 0xee, 0xf1, 0xf5 };
+inline const QColor holds { 0x1a, 0x6e, 0x2e };
+inline const QColor fails { 0xc0, 0x00, 0x00 };
+inline const QColor cannotCheck { 0xa8, 0x5c, 0x00 };
+inline const QColor amplifying { 0xfb, 0xe3, 0xe3 };
+inline const QColor curve { 0x1f, 0x4e, 0x9c };
+inline const QColor operatingPoint { 0xe0, 0x00, 0x60 };
+inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
+} // namespace palette
+
+enum class TextSize { Small, Table, Body, Heading, Title };
+
+class PageCanvas {
+public:
+    PageCanvas(QPainter& painter, const SheetFont& font);
+
+    QPainter& painter() { return painter_; }
+    double unit() const { return unit_; } // device units per point
+
+    QPointF at(double x, double y) const { return { x * unit_, y * unit_ }; }
+    QRectF rect(const QRectF& points) const;
+
+    void setText(TextSize size, bool bold = false, const QColor& colour = palette::ink);
+    // Draws text with its baseline's left end at (x, y); returns the advance, in points.
+    double text(double x, double y, const QString& text);
+    void textIn(const QRectF& box, int flags, const QString& text);
+    double width(const QString& text) const;
+    // The height, in points, that text takes when wrapped into a box `width` points wide.
+    double wrappedHeight(double width, const QString& text) const;
+    double lineHeight() const;
+
+    void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
+    void fill(const QRectF& box, const QColor& colour);
+    void frame(const QRectF& box, const QColor& colour, double width = 0.5);
+
+private:
+    QPainter& painter_;
+    const SheetFont& font_;
+    double unit_;
+};

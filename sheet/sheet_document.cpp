@@ -1,0 +1,95 @@
+#include "sheet/sheet_document.h"
+
+#include "sheet/sheet_font.h"
+#include "sheet/sheet_page.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+struct SheetDocument::Writer {
+    Writer(QIODevice* device, const SheetDocumentInfo& info)
+        : device(device)
+        , pdf(device)
+        , pageCount(info.pageCount)
+    {
+        pdf.setTitle(info.title);
+        pdf.setCreator(sheetProgramName());
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        pdf.setResolution(1200);
+    }
+
+    // The painter begins on the first page; every later page starts with newPage.
+    QPainter& nextPage()
+    {
+        if (pagesAdded == 0)
+            painter.begin(&pdf);
+        else
+            pdf.newPage();
+        ++pagesAdded;
+        return painter;
+    }
+
+    PageFooter footer() const { return { sheetProgramName(), pagesAdded, pageCount }; }
+
+    QIODevice* device;
+    QPdfWriter pdf;
+    SheetFont font; // registered before the first page is drawn, removed after the last
+    QPainter painter;
+    int pageCount;
+    int pagesAdded = 0;
+    qsizetype summaryLinesAdded = 0;
+};
+
+SheetDocument::SheetDocument(QIODevice* device, const SheetDocumentInfo& info)
+    : writer_(std::make_unique<Writer>(device, info))
+{
+}
+
+SheetDocument::~SheetDocument()
+{
+    if (writer_->painter.isActive())
+        writer_->painter.end();
+}
+
+void SheetDocument::addSummaryPages(std::span<const SheetSummaryLine> lines)
+{
+    for (std::size_t first = 0; first < lines.size(); first += summaryLinesPerPage) {
+        const std::size_t count = std::min<std::size_t>(summaryLinesPerPage, lines.size() - first);
+        QPainter& painter = writer_->nextPage();
+        paintSummaryPage(painter, writer_->font, lines.subspan(first, count),
+            writer_->summaryLinesAdded + 1, writer_->footer());
+        writer_->summaryLinesAdded += static_cast<qsizetype>(count);
+    }
+}
+
+void SheetDocument::addSheet(const CalculationSheet& sheet)
+{
+    QPainter& painter = writer_->nextPage();
+    paintSheetPage(painter, writer_->font, sheet, writer_->footer());
+}
+
+bool SheetDocument::finish()
+{
+    if (writer_->pagesAdded == 0)
+        writer_->nextPage(); // a PDF has at least one page; this one stays blank
+    const bool ended = writer_->painter.end();
+    return ended && writer_->pagesAdded == writer_->pageCount;
+}
+
+int SheetDocument::pagesAdded() const
+{
+    return writer_->pagesAdded;
+}
+
+int SheetDocument::summaryPageCount(qsizetype lines)
+{
+    return static_cast<int>((lines + summaryLinesPerPage - 1) / summaryLinesPerPage);
+}
+
+QString sheetProgramName()
+{
+    return QStringLiteral("Orvelan " ORVELAN_VERSION);
+}

@@ -1,0 +1,40 @@
+#include "sheet/sheet_font.h"
+
+#include <QFontDatabase>
+#include <QResource>
+
+namespace {
+constexpr auto resourcePath = u":/sheet/fonts/wqy-microhei.ttc";
+}
+
+SheetFont::SheetFont()
+    : id_(-1)
+{
+    // The resource is stored uncompressed, so the face is read in place rather than copied.
+    const QResource resource(QString::fromUtf16(resourcePath));
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        id_ = QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                static_cast<qsizetype>(resource.size())));
+    // The collection holds the proportional face first and its monospaced sibling second.
+    const QStringList families
+        = id_ >= 0 ? QFontDatabase::applicationFontFamilies(id_) : QStringList {};
+    family_ = families.isEmpty() ? QStringLiteral("WenQuanYi Micro Hei") : families.first();
+}
+
+SheetFont::~SheetFont()
+{
+    if (id_ >= 0)
+        QFontDatabase::removeApplicationFont(id_);
+}
+
+QFont SheetFont::font(double points, bool bold) const
+{
+    QFont font(family_);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
