@@ -15,7 +15,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // Starting the platform, Qt warns on stderr when XDG_RUNTIME_DIR is not set, as under cron,
+    // sudo or CI. A batch tool's stderr is its report to the user, so what Qt says while starting
+    // up is dropped; its later messages still show.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication application(argc, argv);
+    qInstallMessageHandler(nullptr);
     QGuiApplication::setApplicationName(QStringLiteral("orvelan-sheet"));
 
     const auto parsed = parseCommandLine(QGuiApplication::arguments().mid(1));

@@ -38,6 +38,21 @@ QString requiredColumnMessage(const ScheduleColumnInfo& info)
     return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(info.symbol, info.caption);
 }
 
+QString encodingMessage(UndecodableLine::Fault fault)
+{
+    switch (fault) {
+    case UndecodableLine::Neither:
+        break;
+    case UndecodableLine::Mixed:
+        return QStringLiteral("编码不一致：此行是 GB18030/GBK，别的行是 UTF-8");
+    case UndecodableLine::NotUtf8:
+        return QStringLiteral("无法识别的编码：不是 UTF-8");
+    case UndecodableLine::NotUtf16:
+        return QStringLiteral("无法识别的编码：文件标明是 UTF-16，此行不是");
+    }
+    return QStringLiteral("无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK");
+}
+
 } // namespace
 
 QString ScheduleError::text() const
@@ -74,8 +89,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
     Schedule schedule;
     auto decoded = decodeScheduleText(bytes);
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
-        return error(undecodable->line, {},
-            QStringLiteral("无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"));
+        return error(undecodable->line, {}, encodingMessage(undecodable->fault));
     auto& [text, encoding] = std::get<ScheduleText>(decoded);
     schedule.text = std::move(text);
     schedule.encoding = encoding;

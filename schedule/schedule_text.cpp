@@ -21,19 +21,37 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
 }
 
 // A line feed byte is never part of a multi-byte character in UTF-8 or GB18030, so each line
-// decodes on its own and the first one that fails is where the file is unreadable.
-template <typename Decode> int firstUndecodableLine(QByteArrayView bytes, Decode decode)
+// decodes on its own. Where a file is neither, the first line that is neither is the fault; a file
+// whose every line is one or the other mixes the two, and its first line that is not UTF-8 is
+// where the mixing shows.
+template <typename IsReadable> int firstLineThat(QByteArrayView bytes, IsReadable isReadable)
 {
     int line = 1;
     for (qsizetype start = 0; start <= bytes.size(); ++line) {
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = bytes.size();
-        if (!decode(bytes.sliced(start, end - start)))
+        if (!isReadable(bytes.sliced(start, end - start)))
             return line;
         start = end + 1;
     }
-    return 1; // every line decodes alone, so the platform has no converter at all
+    return 0;
+}
+
+UndecodableLine faultOfUtf8(QByteArrayView bytes)
+{
+    return { firstLineThat(bytes, [](QByteArrayView line) { return decodeUtf8(line).has_value(); }),
+        UndecodableLine::NotUtf8 };
+}
+
+UndecodableLine faultOfEither(QByteArrayView bytes)
+{
+    const int neither = firstLineThat(bytes, [](QByteArrayView line) {
+        return decodeUtf8(line).has_value() || decodeGb18030(line).has_value();
+    });
+    if (neither > 0)
+        return { neither, UndecodableLine::Neither };
+    return { faultOfUtf8(bytes).line, UndecodableLine::Mixed };
 }
 
 // Excel's "Unicode text" is UTF-16 with a byte order mark. Where it fails to decode (a lone
@@ -51,7 +69,8 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
     const QString text = decoder.decode(bytes.sliced(2));
     if (decoder.hasError()) {
         const qsizetype position = text.indexOf(QChar::ReplacementCharacter);
-        return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')) };
+        return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
+            UndecodableLine::NotUtf16 };
     }
     return ScheduleText { text, QStringLiteral("UTF-16") };
 }
@@ -67,11 +86,11 @@ std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView by
         const QByteArrayView content = bytes.sliced(3);
         if (auto text = decodeUtf8(content))
             return ScheduleText { *text, QStringLiteral("UTF-8") };
-        return UndecodableLine { firstUndecodableLine(content, decodeUtf8) };
+        return faultOfUtf8(content);
     }
     if (auto text = decodeUtf8(bytes))
         return ScheduleText { *text, QStringLiteral("UTF-8") };
     if (auto text = decodeGb18030(bytes))
         return ScheduleText { *text, QStringLiteral("GB18030") };
-    return UndecodableLine { firstUndecodableLine(bytes, decodeGb18030) };
+    return faultOfEither(bytes);
 }

@@ -12,10 +12,15 @@ struct ScheduleText {
     QString encoding; // "UTF-8", "UTF-16" or "GB18030"
 };
 
-// Where the bytes fail to decode: the 1-based line of the first sequence that is neither valid
-// UTF-8 nor valid GB18030.
+// Where the bytes fail to decode, and how.
 struct UndecodableLine {
-    int line;
+    int line; // 1-based
+    enum Fault {
+        Neither, // the line is neither UTF-8 nor GB18030
+        Mixed, // the line is GB18030 and others are UTF-8
+        NotUtf8, // the file is marked as UTF-8 and the line is not
+        NotUtf16, // the file is marked as UTF-16
+    } fault;
 };
 
 std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView bytes);

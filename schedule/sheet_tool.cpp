@@ -57,7 +57,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     }
     const Schedule& schedule = std::get<Schedule>(read);
     if (!schedule.ignoredHeaders.isEmpty())
-        printError(options.schedule + u":1: 未读取的列："_s + schedule.ignoredHeaders.join(u"，"_s));
+        printError(
+            options.schedule + u":1: 未读取的列："_s + schedule.ignoredHeaders.join(u"，"_s));
 
     auto inputsOf = [&schedule, date](qsizetype row) {
         SheetInputs inputs = schedule.row(row);
@@ -65,6 +66,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         return inputs;
     };
 
+    const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
     Output pdf { options.pdf, nullptr };
     Output csv { options.csv, nullptr };
     if ((!pdf.fileName.isEmpty() && !open(pdf)) || (!csv.fileName.isEmpty() && !open(csv)))
@@ -78,7 +80,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
             csv.file->write(table.line(inputs, buildSheet(inputs)));
         }
     }
-    if (pdf.file && !writeSchedulePdf(*pdf.file, schedule.rowCount(), inputsOf)) {
+    if (pdf.file && !writeSchedulePdf(*pdf.file, title, schedule.rowCount(), inputsOf)) {
         printError(pdf.fileName + u": 无法写出 PDF"_s);
         return exitCannotWrite;
     }

@@ -143,7 +143,11 @@ void ScheduleReaderTest::readSchedule_data()
         u"schedule.csv:3: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"_s);
     failure("invalid UTF-8 after a UTF-8 byte order mark",
         "\xEF\xBB\xBF" + header + pump + "P-2,\xc9\xe8,9\n",
-        u"schedule.csv:3: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"_s);
+        u"schedule.csv:3: 无法识别的编码：不是 UTF-8"_s);
+    failure("a GB18030 line among UTF-8 ones",
+        header + "P-1,\"冷冻水泵, 一用一备\",1680,1643,4,20,0.04,1450\n"
+            + "P-2,\xc9\xe8\xb1\xb8,900,800,4,10,0.05,960\n",
+        u"schedule.csv:3: 编码不一致：此行是 GB18030/GBK，别的行是 UTF-8"_s);
     failure("an empty file", QByteArray(), u"schedule.csv:1: 文件是空的，没有表头"_s);
     failure("a header and no rows", header + ",,,,,,,\n", u"schedule.csv:1: 表头之后没有数据行"_s);
 }

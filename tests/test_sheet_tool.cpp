@@ -109,31 +109,34 @@ void SheetToolTest::run_data()
         << QStringList { u"--csv={csv}"_s, u"--output={pdf}"_s, u"{schedule}"_s } << schedule << 0
         << u"^$"_s << true;
     QTest::newRow("unknown columns are listed once and the rest is written")
-        << both << QByteArray("备注,W1,W2,N,K,D,n,单价\n屋面,1680,1643,4,20,0.04,1450,9\n")
-        << 0 << exactly(u"{schedule}:1: 未读取的列：备注，单价\n"_s) << true;
+        << both << QByteArray("备注,W1,W2,N,K,D,n,单价\n屋面,1680,1643,4,20,0.04,1450,9\n") << 0
+        << exactly(u"{schedule}:1: 未读取的列：备注，单价\n"_s) << true;
     QTest::newRow("values out of range or not numbers are no fault")
         << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0 << u"^$"_s << true;
     QTest::newRow("a missing column writes nothing")
         << both << QByteArray("W1,W2,N,D,n\n1680,1643,4,0.04,1450\n") << 2
         << exactly(u"{schedule}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s) << false;
     QTest::newRow("a short last row writes nothing, not even the rows before it")
-        << both << schedule + "P-3,泵,900,800\r\n" << 2
-        << exactly(u"{schedule}:4: N: 此行只有 4 个字段，表头有 14 个\n"_s) << false;
+        << both << schedule + "P-3,泵,900,800\r\n"
+        << 2 << exactly(u"{schedule}:4: N: 此行只有 4 个字段，表头有 14 个\n"_s) << false;
     QTest::newRow("bytes of no known encoding write nothing")
-        << both << schedule + "P-3,\xff\xfe\xff\r\n" << 2
-        << exactly(u"{schedule}:4: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK\n"_s) << false;
+        << both << schedule + "P-3,\xff\xfe\xff\r\n"
+        << 2 << exactly(u"{schedule}:4: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK\n"_s)
+        << false;
     QTest::newRow("a schedule that is not there")
         << QStringList { u"{missing}"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
         << u"^\\{missing\\}: 无法读取：.+\n$"_s << false;
-    QTest::newRow("an output that cannot be created leaves the other one alone")
-        << QStringList { u"{schedule}"_s, u"-o"_s, u"{nowhere}/sheet.pdf"_s, u"--csv"_s, u"{csv}"_s }
-        << schedule << 73 << u"^\\{nowhere\\}/sheet.pdf: 无法写出：.+\n$"_s << false;
+    QTest::newRow("an output that cannot be created leaves the other one alone") << QStringList {
+        u"{schedule}"_s, u"-o"_s, u"{nowhere}/sheet.pdf"_s, u"--csv"_s, u"{csv}"_s
+    } << schedule << 73 << u"^\\{nowhere\\}/sheet.pdf: 无法写出：.+\n$"_s << false;
 
-    const auto badCommand = [&](const char* name, const QStringList& arguments, const QString& why) {
-        QTest::newRow(name) << arguments << schedule << 64
-                            << exactly(u"orvelan-sheet: "_s + why + usage) << false;
-    };
-    badCommand("no output", { u"{schedule}"_s }, u"缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表"_s);
+    const auto badCommand
+        = [&](const char* name, const QStringList& arguments, const QString& why) {
+              QTest::newRow(name) << arguments << schedule << 64
+                                  << exactly(u"orvelan-sheet: "_s + why + usage) << false;
+          };
+    badCommand("no output", { u"{schedule}"_s },
+        u"缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表"_s);
     badCommand("no schedule", { u"-o"_s, u"{pdf}"_s }, u"缺少水泵表（CSV 文件）"_s);
     badCommand("two schedules", { u"{schedule}"_s, u"{schedule}"_s, u"-o"_s, u"{pdf}"_s },
         u"只能给一个水泵表，多出了 {schedule}"_s);
@@ -154,7 +157,8 @@ void SheetToolTest::run()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QHash<QString, QString> files { { u"{schedule}"_s, folder.filePath(u"水泵表.csv"_s) },
-        { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) }, { u"{csv}"_s, folder.filePath(u"结果.csv"_s) },
+        { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) },
+        { u"{csv}"_s, folder.filePath(u"结果.csv"_s) },
         { u"{missing}"_s, folder.filePath(u"没有的表.csv"_s) },
         { u"{nowhere}"_s, folder.filePath(u"没有的文件夹"_s) } };
     write(files[u"{schedule}"_s], schedule);
@@ -168,8 +172,8 @@ void SheetToolTest::run()
     for (QString& argument : arguments)
         argument = substituted(argument);
     for (auto file = files.begin(); file != files.end(); ++file)
-        errors.replace(QRegularExpression::escape(file.key()),
-            QRegularExpression::escape(file.value()));
+        errors.replace(
+            QRegularExpression::escape(file.key()), QRegularExpression::escape(file.value()));
 
     const Run run = runTool(arguments);
     QTEST(run.exitCode, "exitCode");
@@ -205,7 +209,8 @@ void SheetToolTest::resultsTable_data()
     QTest::addColumn<QString>("cell");
 
     QTest::newRow("the tag") << 0 << u"设备编号"_s << u"P-1"_s;
-    QTest::newRow("a name with a comma, back whole") << 0 << u"设备名称"_s << u"冷冻水泵, 一用一备"_s;
+    QTest::newRow("a name with a comma, back whole")
+        << 0 << u"设备名称"_s << u"冷冻水泵, 一用一备"_s;
     QTest::newRow("an input as the calculation read it")
         << 1 << u"水泵工作重量（W1）"_s << u"1680"_s;
     QTest::newRow("the damping ratio") << 0 << u"阻尼比（D）"_s << u"0.04"_s;
@@ -221,23 +226,26 @@ void SheetToolTest::resultsTable_data()
     QTest::newRow("the deflection") << 0 << u"弹簧压缩深度（δ）"_s << u"41.5375"_s;
     QTest::newRow("the disturbing frequency to 15 digits")
         << 0 << u"振动源干扰频率（f）"_s << u"24.1666666666667"_s;
-    QTest::newRow("the natural frequency") << 0 << u"减振器固有频率（fo）"_s << u"2.44586913714291"_s;
-    QTest::newRow("the frequency ratio") << 0 << u"频率比（λ）"_s << u"9.88060493565591"_s;
-    QTest::newRow("the isolation efficiency") << 0 << u"隔振效率（T）"_s << u"98.8476046282716"_s;
+    QTest::newRow("the natural frequency")
+        << 0 << u"减振器固有频率（fo）"_s << u"2.44586913698231"_s;
+    QTest::newRow("the frequency ratio") << 0 << u"频率比（λ）"_s << u"9.88060493558672"_s;
+    QTest::newRow("the isolation efficiency") << 0 << u"隔振效率（T）"_s << u"98.6808596946907"_s;
     QTest::newRow("no results at a lowest speed for a fixed-speed pump")
         << 0 << u"最低转速时频率比（λ）"_s << QString();
-    QTest::newRow("the frequency ratio at the lowest speed")
-        << 1 << u"最低转速时频率比（λ）"_s << u"5.63524495466295"_s;
-    QTest::newRow("a load within the rating holds") << 0 << u"每个弹簧荷载不超过额定工作荷载"_s << u"满足"_s;
+    QTest::newRow("the frequency ratio at the lowest speed, on three springs")
+        << 1 << u"最低转速时频率比（λ）"_s << u"7.5536374104064"_s;
+    QTest::newRow("a load within the rating holds")
+        << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
     QTest::newRow("a blank rating cannot be checked")
-        << 1 << u"每个弹簧荷载不超过额定工作荷载"_s << u"无法校核"_s;
+        << 1 << u"荷载不超过额定工作荷载"_s << u"无法校核"_s;
     QTest::newRow("three springs are not in pairs") << 1 << u"支承成对布置"_s << u"不满足"_s;
     QTest::newRow("no lowest-speed check for a fixed-speed pump")
         << 0 << u"最低转速下仍隔振"_s << QString();
     QTest::newRow("the lowest speed still isolates") << 1 << u"最低转速下仍隔振"_s << u"满足"_s;
-    QTest::newRow("a sheet that holds throughout") << 0 << u"结论"_s << u"满足"_s;
-    QTest::newRow("a requirement that cannot be checked decides")
-        << 1 << u"结论"_s << u"无法校核"_s;
+    QTest::newRow("advice not followed is marked as advice")
+        << 0 << u"结论"_s << u"不满足（建议）"_s;
+    QTest::newRow("a failed requirement outweighs one that cannot be checked")
+        << 1 << u"结论"_s << u"不满足"_s;
 }
 
 // The expected figures agree with the reference figures of the calculation's own test to ten
