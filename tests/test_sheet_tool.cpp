@@ -84,6 +84,8 @@ private slots:
     void resultsTable_data();
     void resultsTable();
     void resultsTableReadsBackAsASchedule();
+    void exampleSchedules_data();
+    void exampleSchedules();
     void help();
 
 private:
@@ -275,6 +277,52 @@ void SheetToolTest::resultsTableReadsBackAsASchedule()
     QCOMPARE(results.row(1).identification.tag, u"P-2"_s);
     QCOMPARE(results.row(1).W1.value, 1680.0);
     QCOMPARE(results.row(1).nMin->value, 960.0);
+}
+
+void SheetToolTest::exampleSchedules_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QStringList>("texts"); // some of what the PDF's text layer reads back
+
+    QTest::newRow("the GB18030 schedule with captions as headers")
+        << u"schedule-gb18030.csv"_s << 20 << u"{file}:1: 未读取的列：备注\n"_s
+        << QStringList { u"隔振计算汇总表"_s, u"CHWP-01"_s, u"地源侧循环泵（变频）"_s,
+               u"潜污泵（试算）"_s, u"隔振效率"_s, u"最低转速下仍隔振"_s,
+               u"第 21 页 / 共 21 页"_s };
+    QTest::newRow("the UTF-8 schedule with symbols as headers")
+        << u"schedule-example.csv"_s << 6 << QString()
+        << QStringList { u"隔振计算汇总表"_s, u"PHWP-01"_s, u"一次热水泵"_s,
+               u"W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg"_s, u"第 7 页 / 共 7 页"_s };
+}
+
+// The examples in the documentation, as a user would first try them.
+void SheetToolTest::exampleSchedules()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, errors);
+    QFETCH(QStringList, texts);
+
+    const QString schedule = QStringLiteral(ORVELAN_DOCS) + u'/' + file;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"sheet.pdf"_s);
+    const QString csv = folder.filePath(u"results.csv"_s);
+    const Run run = runTool({ schedule, u"-o"_s, pdf, u"--csv"_s, csv });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString(errors).replace(u"{file}"_s, schedule));
+    QTEST(static_cast<int>(tableOf(contents(csv)).size()), "rows");
+
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+    QVERIFY2(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0,
+        "pdftotext (Debian's poppler-utils) did not run");
+    // Compared without white space: how the text layer spaces its words is the sheet's concern,
+    // which characters it holds is this test's.
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression(u"\\s"_s)); };
+    const QString text = squeezed(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    for (const QString& expected : texts)
+        QVERIFY2(text.contains(squeezed(expected)), qUtf8Printable(expected));
 }
 
 void SheetToolTest::help()
