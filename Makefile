@@ -77,8 +77,8 @@ screenshot: build
 
 format:
 	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \
-		schedule/*.cpp schedule/*.h sheet/*.cpp sheet/*.h tests/*.cpp tests/*.h tests/fuzz/*.cpp \
-		bench/*.cpp bench/*.h scripts/*.cpp
+		schedule/*.cpp schedule/*.h sheet/*.cpp sheet/*.h window_sheet/*.cpp window_sheet/*.h \
+		tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench

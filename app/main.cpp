@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/layout.h"
 #include "runtime/runtime.h"
+#include "window_sheet/sheet_commands.h"
 
 #include <QApplication>
 #include <cfenv>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     describeApplication();
 
     loadStartWindow(mainWindow);
+    installSheetCommands(startWindow());
     runMessageLoop(0);
     return endProgram(); // the application and with it the toolkit are released as main returns
 }

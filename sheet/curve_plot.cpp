@@ -87,11 +87,12 @@ void paintLine(PageCanvas& canvas, const QList<CurvePoint>& points, const LogAxe
     painter.drawPath(path);
 }
 
-enum class LabelSide { BelowRight, AboveLeft };
+enum class LabelSide { AboveRight, BelowLeft };
 
-// A marked point with its label beside it. The operating point is labelled below and to the right,
-// the lowest-speed point (at a smaller λ and a larger η) above and to the left, so the two labels
-// never overlap; a label that would leave the plot goes to the other side.
+// A marked point with its label beside it, where the falling curve leaves room: the operating point
+// is labelled above and to the right, the lowest-speed point (at a smaller λ and a larger η) below
+// and to the left, so that neither label hides the curve or the other; a label that would leave
+// the plot goes to the other side of its point.
 void paintMark(PageCanvas& canvas, const CurvePoint& point, const LogAxes& map, const QRectF& plot,
     const QColor& colour, const QString& name, LabelSide side)
 {
@@ -99,18 +100,18 @@ void paintMark(PageCanvas& canvas, const CurvePoint& point, const LogAxes& map, 
     const double y = map.y(point.eta);
     QPainter& painter = canvas.painter();
     painter.setPen(QPen(colour, 1.0 * canvas.unit()));
-    painter.setBrush(side == LabelSide::BelowRight ? QBrush(colour) : QBrush(Qt::white));
+    painter.setBrush(side == LabelSide::AboveRight ? QBrush(colour) : QBrush(Qt::white));
     painter.drawEllipse(canvas.at(x, y), 2.6 * canvas.unit(), 2.6 * canvas.unit());
 
     canvas.setText(TextSize::Small, true, palette::ink);
     const QString label = name + u"  λ = "_s + readingText(point.lambda, 3) + u"，η = "_s
         + readingText(point.eta, 2) + u" %"_s;
     const double width = canvas.width(label);
-    const bool rightOfPoint = side == LabelSide::BelowRight ? x + 5 + width <= plot.right() - 2
+    const bool rightOfPoint = side == LabelSide::AboveRight ? x + 5 + width <= plot.right() - 2
                                                             : x - 5 - width < plot.left() + 2;
     const double labelLeft = rightOfPoint ? x + 5 : x - 5 - width;
     const double baseline = std::clamp(
-        side == LabelSide::BelowRight ? y + 10.0 : y - 4.0, plot.top() + 8.0, plot.bottom() - 3.0);
+        side == LabelSide::AboveRight ? y - 4.0 : y + 10.0, plot.top() + 8.0, plot.bottom() - 3.0);
     canvas.fill(QRectF(labelLeft - 1, baseline - 6.5, width + 2, 8.5), QColor(255, 255, 255, 220));
     canvas.setText(TextSize::Small, true, palette::ink);
     canvas.text(labelLeft, baseline, label);
@@ -167,10 +168,10 @@ void paintCurve(PageCanvas& canvas, const TransmissibilityCurve& curve, const QR
 
     if (curve.lowestSpeed)
         paintMark(canvas, *curve.lowestSpeed, map, plot, palette::lowestSpeedPoint,
-            QStringLiteral("最低转速"), LabelSide::AboveLeft);
+            QStringLiteral("最低转速"), LabelSide::BelowLeft);
     if (curve.operating)
         paintMark(canvas, *curve.operating, map, plot, palette::operatingPoint,
-            QStringLiteral("工作点"), LabelSide::BelowRight);
+            QStringLiteral("工作点"), LabelSide::AboveRight);
     canvas.frame(plot, palette::ink, 0.6);
 
     canvas.setText(TextSize::Small, false, palette::ink);

@@ -19,7 +19,7 @@ struct PageFooter {
     int pageCount; // of the whole document
 };
 
-inline constexpr QSizeF a4InPoints { 595.276, 841.890 };
+inline constexpr QSizeF a4InPoints { 595.0, 842.0 }; // as Qt sizes the page, in whole points
 
 // The sheet of one pump set, on one page. Returns where the transmissibility curve was plotted, in
 // points from the paper's top-left corner: below the checks, which take more room when their

@@ -1,5 +1,6 @@
 #include "calc/isolation.h"
 #include "sheet/calculation_sheet.h"
+#include "sheet_test_support.h"
 
 #include <QLocale>
 #include <QTest>
@@ -11,52 +12,6 @@ Q_DECLARE_METATYPE(Verdict)
 Q_DECLARE_METATYPE(CheckLevel)
 
 namespace {
-
-// The window's initial texts, with a spring model: every check but the base weight holds.
-SheetInputs windowInputs()
-{
-    SheetInputs in;
-    in.W1 = sheetFieldFromText(QStringLiteral("1680"));
-    in.W2 = sheetFieldFromText(QStringLiteral("1643"));
-    in.N = sheetFieldFromText(QStringLiteral("4"));
-    in.K = sheetFieldFromText(QStringLiteral("20"));
-    in.D = sheetFieldFromText(QStringLiteral("0.04"));
-    in.n = sheetFieldFromText(QStringLiteral("1450"));
-    in.A = QStringLiteral("ZT-1000");
-    in.Wo = sheetFieldFromText(QStringLiteral("1000"));
-    in.Ws = sheetFieldFromText(QStringLiteral("1000"));
-    in.deltaMax = sheetFieldFromText(QStringLiteral("50"));
-    in.H = sheetFieldFromText(QStringLiteral("291"));
-    return in;
-}
-
-// windowInputs with some fields typed over, each edit "symbol=text".
-SheetInputs inputsWith(const QStringList& edits)
-{
-    SheetInputs in = windowInputs();
-    for (const QString& edit : edits) {
-        const QString symbol = edit.section(u'=', 0, 0);
-        const SheetField field = sheetFieldFromText(edit.section(u'=', 1));
-        SheetField* target = symbol == u"W1" ? &in.W1
-            : symbol == u"W2"                ? &in.W2
-            : symbol == u"N"                 ? &in.N
-            : symbol == u"K"                 ? &in.K
-            : symbol == u"D"                 ? &in.D
-            : symbol == u"n"                 ? &in.n
-            : symbol == u"Wo"                ? &in.Wo
-            : symbol == u"Ws"                ? &in.Ws
-            : symbol == u"δmax"              ? &in.deltaMax
-            : symbol == u"H"                 ? &in.H
-                                             : nullptr;
-        if (symbol == u"nmin")
-            in.nMin = field;
-        else if (target)
-            *target = field;
-        else
-            qFatal("no field %s", qUtf8Printable(symbol));
-    }
-    return in;
-}
 
 const SheetCheck* checkFor(const CalculationSheet& sheet, const QString& condition)
 {
@@ -159,8 +114,7 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a fractional count is not a count")
         << QStringList { "N=4.5" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是整数";
     QTest::newRow("a spring count that is not a number cannot be checked")
-        << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot
-        << "弹簧数量 N 不是数字";
+        << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot << "弹簧数量 N 不是数字";
     QTest::newRow("a base as heavy as the pump is heavy enough")
         << QStringList { "W2=1680" } << "W2 ≥ W1" << advice << holds << "1.00 倍";
     QTest::newRow("a base lighter than the pump is advised against")

@@ -1,0 +1,330 @@
+#include "sheet/calculation_sheet.h"
+#include "sheet/sheet_document.h"
+#include "sheet/sheet_font.h"
+#include "sheet/sheet_page.h"
+#include "sheet_test_support.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Every text of a sheet value, in the order a page draws them.
+QStringList textsOf(const CalculationSheet& sheet)
+{
+    QStringList texts;
+    for (const SheetInputLine& line : sheet.inputs)
+        texts << line.caption << line.symbol << line.valueText << line.note;
+    for (const SheetResultLine& line : sheet.resultLines)
+        texts << line.caption << line.formula << line.substituted << line.valueText << line.unit;
+    texts << sheet.precisionNote;
+    for (const SheetCheck& check : sheet.checks)
+        texts << check.title << check.condition << check.left << check.right
+              << levelText(check.level) << verdictText(check.verdict) << check.reason;
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
+        texts << target.text;
+    texts << sheet.curve.note;
+    texts.removeAll(QString());
+    return texts;
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Writes a document of the given sheets, after a summary of them when asked, and returns its path.
+QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
+    bool withSummary, const QString& name = QStringLiteral("sheets.pdf"))
+{
+    QList<SheetSummaryLine> summary;
+    if (withSummary)
+        for (const CalculationSheet& sheet : sheets)
+            summary << summaryLineOf(sheet);
+    const QString path = directory.filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qUtf8Printable(path));
+    const int pages = SheetDocument::summaryPageCount(summary.size()) + int(sheets.size());
+    SheetDocument document(&file, { QStringLiteral("隔振计算书"), pages });
+    document.addSummaryPages(summary);
+    for (const CalculationSheet& sheet : sheets)
+        document.addSheet(sheet);
+    if (!document.finish() || !file.commit())
+        qFatal("writing %s failed", qUtf8Printable(path));
+    return path;
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    const QString number = QString::number(page);
+    return QString::fromUtf8(
+        runTool(u"pdftotext"_s, { u"-raw"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
+}
+
+// Where a page drew its curve: the same sheet laid out again on a throwaway PDF.
+QRectF plotAreaOf(const CalculationSheet& sheet)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const SheetFont font;
+    QPainter painter(&pdf);
+    return paintSheetPage(painter, font, sheet, { {}, 1, 1 });
+}
+
+// The centre of the pixels of a colour inside a box, or a null point when there are none.
+QPointF centreOfColour(const QImage& image, const QRect& box, QRgb colour)
+{
+    double x = 0, y = 0;
+    int count = 0;
+    for (int row = box.top(); row <= box.bottom(); ++row)
+        for (int column = box.left(); column <= box.right(); ++column) {
+            const QRgb pixel = image.pixel(column, row);
+            if (std::abs(qRed(pixel) - qRed(colour)) < 24
+                && std::abs(qGreen(pixel) - qGreen(colour)) < 24
+                && std::abs(qBlue(pixel) - qBlue(colour)) < 24) {
+                x += column;
+                y += row;
+                ++count;
+            }
+        }
+    return count < 8 ? QPointF() : QPointF(x / count + 0.5, y / count + 0.5);
+}
+
+} // namespace
+
+class SheetPdfTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aScheduleReadsBack();
+    void everyTextOfASheetReadsBack_data();
+    void everyTextOfASheetReadsBack();
+    void everyCharacterReadsBackInTheShippedFace();
+    void theMarkedPointIsWhereTheCurveSays_data();
+    void theMarkedPointIsWhereTheCurveSays();
+    void summaryPages_data();
+    void summaryPages();
+    void aDocumentWithPagesMissingIsNotFinished();
+
+private:
+    QTemporaryDir directory_;
+};
+
+void SheetPdfTest::aScheduleReadsBack()
+{
+    const QList<CalculationSheet> sheets { buildSheet(inputsWith({ u"tag=CHWP-01"_s })),
+        buildSheet(inputsWith({ u"tag=HWP-2"_s, u"n=2900"_s, u"N=3"_s })) };
+    const QString pdf = writeDocument(directory_, sheets, true);
+
+    const QString info = QString::fromUtf8(runTool(u"pdfinfo"_s, { pdf }));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+3\\n"_s)), qUtf8Printable(info));
+    QVERIFY2(info.contains(u"595 x 842 pts (A4)"_s), qUtf8Printable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Title:\\s+隔振计算书\\n"_s)), qUtf8Printable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Creator:\\s+Orvelan 1\\.0\\.0\\.0\\n"_s)),
+        qUtf8Printable(info));
+
+    const QString summary = pageText(pdf, 1);
+    QVERIFY2(summary.contains(u"1 CHWP-01"_s) && summary.contains(u"2 HWP-2"_s),
+        qUtf8Printable(summary));
+    QVERIFY2(summary.contains(u"98.68 不满足（建议）"_s), qUtf8Printable(summary));
+    QVERIFY2(summary.contains(u"第 1 页 / 共 3 页"_s), qUtf8Printable(summary));
+
+    const QString second = pageText(pdf, 3);
+    QVERIFY2(second.contains(u"HWP-2"_s), qUtf8Printable(second));
+    QVERIFY2(second.contains(u"隔振效率 T = (1 − η / 100) × 100"_s), qUtf8Printable(second));
+    QVERIFY2(second.contains(u"= 99.60 %"_s), qUtf8Printable(second)); // T at 2900 rpm on 3 springs
+    QVERIFY2(second.contains(u"Orvelan 1.0.0.0"_s), qUtf8Printable(second));
+    QVERIFY2(second.contains(u"第 3 页 / 共 3 页"_s), qUtf8Printable(second));
+
+    // One face only: no glyph fell back to another font, whose text layer might read back wrong.
+    const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
+    QCOMPARE(fonts.count(u"WenQuanYiMicroHei"_s), 1);
+    QCOMPARE(fonts.trimmed().split(u'\n').size(), 3);
+}
+
+void SheetPdfTest::everyTextOfASheetReadsBack_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("the window's inputs with a lowest speed") << QStringList { u"nmin=980"_s };
+    QTest::newRow("blank and mistyped fields")
+        << QStringList { u"W1="_s, u"Wo=一千"_s, u"A="_s, u"nmin=slow"_s };
+    QTest::newRow("zero springs, no speed, no damping")
+        << QStringList { u"N=0"_s, u"n=0"_s, u"D= "_s };
+    QTest::newRow("everything fails") << QStringList { u"W1=9000"_s, u"W2=100"_s, u"N=3"_s,
+        u"K=200"_s, u"H=5"_s, u"δmax=1"_s, u"nmin=50"_s, u"n=400"_s };
+}
+
+void SheetPdfTest::everyTextOfASheetReadsBack()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const QString pdf = writeDocument(directory_, { sheet }, false);
+    const QString text = withoutSpaces(pageText(pdf, 1));
+    QStringList expected = textsOf(sheet);
+    expected << u"一、输入数据"_s << u"二、计算过程"_s << u"三、校核"_s
+             << u"四、传递率曲线与调整建议"_s << u"第1页/共1页"_s;
+    for (const QString& piece : std::as_const(expected))
+        QVERIFY2(text.contains(withoutSpaces(piece)),
+            qUtf8Printable(u"not read back: "_s + piece + u"\n"_s + text));
+}
+
+void SheetPdfTest::everyCharacterReadsBackInTheShippedFace()
+{
+    // Every character that any sheet above and the page around it uses, on one page.
+    QSet<QChar> characters;
+    const QList<QStringList> variants { {}, { u"nmin=980"_s }, { u"W1="_s, u"Wo=x"_s },
+        { u"N=0"_s, u"n=0"_s, u"D="_s },
+        { u"W1=9000"_s, u"N=3"_s, u"H=5"_s, u"δmax=1"_s, u"nmin=50"_s, u"n=400"_s } };
+    for (const QStringList& edits : variants)
+        for (const QString& text : textsOf(buildSheet(inputsWith(edits))))
+            for (const QChar c : text)
+                characters.insert(c);
+    for (const QChar c :
+        u"一二三四、输入数据计算过程校核传递率曲线与调整建议第页共水泵惯性基础弹簧隔振计算书"
+        u"工程名称设备编号设备名称弹簧型号计算人日期汇总表序号结论放大区频率比"
+        u"曲线阻尼比达到目标隔振效率所需刚度按相同荷载弹簧数量阻尼比与转速在一侧反算"
+        u"工作点最低转速类别条件计算值限值说明 (kg) (mm) (Hz) (%) 0123456789./"_s)
+        characters.insert(c);
+    characters.remove(u' ');
+    QList<QChar> sorted = characters.values();
+    std::sort(sorted.begin(), sorted.end());
+    QString all;
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        all += (i % 40 == 39) ? QString(sorted[i]) + u'\n' : QString(sorted[i]);
+
+    const SheetFont font;
+    QVERIFY(font.isLoaded());
+    const QRawFont face = QRawFont::fromFont(font.font(10));
+    QCOMPARE(face.familyName(), u"WenQuanYi Micro Hei"_s);
+    for (const QChar c : std::as_const(sorted))
+        QVERIFY2(face.supportsCharacter(c), qUtf8Printable(u"the face lacks "_s + c));
+
+    const QString path = directory_.filePath(u"characters.pdf"_s);
+    {
+        QPdfWriter pdf(path);
+        QPainter painter(&pdf);
+        painter.setFont(font.font(10));
+        painter.drawText(
+            QRectF(0, 0, pdf.width(), pdf.height()), Qt::AlignLeft | Qt::AlignTop, all);
+    }
+    const QString readBack = withoutSpaces(pageText(path, 1));
+    QCOMPARE(readBack, withoutSpaces(all));
+}
+
+void SheetPdfTest::theMarkedPointIsWhereTheCurveSays_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("lowestSpeed");
+    QTest::newRow("the window's inputs, λ near 10 on an axis to 100") << QStringList {} << false;
+    QTest::newRow("a slow pump, λ 2 on an axis to 10") << QStringList { u"n=300"_s } << false;
+    QTest::newRow("a variable-speed pump marks both points")
+        << QStringList { u"nmin=700"_s } << true;
+}
+
+void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(bool, lowestSpeed);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const QString pdf = writeDocument(directory_, { sheet }, false);
+    const QString prefix = directory_.filePath(u"page"_s);
+    runTool(u"pdftoppm"_s, { u"-png"_s, u"-r"_s, u"144"_s, u"-singlefile"_s, pdf, prefix });
+    const QImage page(prefix + u".png"_s);
+    QCOMPARE(page.size(), QSize(1190, 1684)); // A4, 595 by 842 points, at 144 dots per inch
+
+    constexpr double pixelsPerPoint = 2.0;
+    const QRectF plot = plotAreaOf(sheet);
+    const QRect box(QPoint(int(plot.left() * pixelsPerPoint), int(plot.top() * pixelsPerPoint)),
+        QPoint(int(plot.right() * pixelsPerPoint), int(plot.bottom() * pixelsPerPoint)));
+    const CurveAxes axes = curveAxes(sheet.curve);
+    // Where a point belongs on log–log axes, worked out here from the axes' ranges.
+    auto expected = [&](const CurvePoint& point) {
+        const double x = plot.left()
+            + plot.width() * std::log(point.lambda / axes.lambdaFrom)
+                / std::log(axes.lambdaTo / axes.lambdaFrom);
+        const double y = plot.bottom()
+            - plot.height() * std::log(point.eta / axes.etaFrom)
+                / std::log(axes.etaTo / axes.etaFrom);
+        return QPointF(x, y) * pixelsPerPoint;
+    };
+    auto check = [&](const std::optional<CurvePoint>& point, QRgb colour) {
+        QVERIFY(point);
+        const QPointF found = centreOfColour(page, box, colour);
+        QVERIFY2(!found.isNull(), "no marker drawn");
+        const QPointF want = expected(*point);
+        QVERIFY2(QLineF(found, want).length() < 2.0,
+            qPrintable(u"marker at %1,%2, point at %3,%4"_s.arg(found.x())
+                           .arg(found.y())
+                           .arg(want.x())
+                           .arg(want.y())));
+        // The curve's line runs through the marker: its colour just outside, on both sides.
+        const QRect left(int(want.x()) - 14, int(want.y()) - 14, 8, 28);
+        const QRect right(int(want.x()) + 6, int(want.y()) - 14, 8, 28);
+        QVERIFY(!centreOfColour(page, left, qRgb(0x1f, 0x4e, 0x9c)).isNull());
+        QVERIFY(!centreOfColour(page, right, qRgb(0x1f, 0x4e, 0x9c)).isNull());
+    };
+    check(sheet.curve.operating, qRgb(0xe0, 0x00, 0x60));
+    if (lowestSpeed)
+        check(sheet.curve.lowestSpeed, qRgb(0x00, 0x8a, 0x80));
+}
+
+void SheetPdfTest::summaryPages_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("no lines take no page") << 0 << 0;
+    QTest::newRow("one line takes a page") << 1 << 1;
+    QTest::newRow("a full page") << 40 << 1;
+    QTest::newRow("one line more starts a second page") << 41 << 2;
+    QTest::newRow("ten thousand pump sets") << 10000 << 250;
+}
+
+void SheetPdfTest::summaryPages()
+{
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    QCOMPARE(SheetDocument::summaryPageCount(lines), pages);
+    if (lines == 0 || lines > 100)
+        return;
+    // The lines that the count says fit are drawn on exactly that many pages, numbered on.
+    const SheetSummaryLine line = summaryLineOf(buildSheet(inputsWith({ u"tag=P"_s })));
+    const QList<SheetSummaryLine> summary(lines, line);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SheetDocument document(&buffer, { u"汇总"_s, pages });
+    document.addSummaryPages(summary);
+    QVERIFY(document.finish());
+    QCOMPARE(document.pagesAdded(), pages);
+    QFile file(directory_.filePath(u"summary.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(buffer.data());
+    file.close();
+    const QString last = pageText(file.fileName(), pages);
+    QVERIFY2(last.contains(QString::number(lines) + u" P "_s), qUtf8Printable(last));
+}
+
+void SheetPdfTest::aDocumentWithPagesMissingIsNotFinished()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SheetDocument document(&buffer, { u"计算书"_s, 2 });
+    document.addSheet(buildSheet(windowInputs()));
+    QVERIFY(!document.finish());
+}
+
+QTEST_MAIN(SheetPdfTest)
+#include "test_sheet_pdf.moc"

@@ -1,0 +1,246 @@
+// The window's door into the calculation sheet: the context menu, Ctrl+P, the preview's export and
+// Ctrl+Shift+C, driven through the real window.
+#include "sheet_test_support.h"
+#include "window_sheet/sheet_commands.h"
+#include "window_sheet/sheet_preview.h"
+#include "window_test_support.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Types text over whatever the box holds, as a user who selects all first; text that is not ASCII
+// arrives as an input method commits it.
+void typeOver(QWidget* window, QStringView box, const QString& text)
+{
+    auto* edit = controlNamed<QLineEdit>(window, box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; })) {
+        QTest::keyClicks(edit, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+
+SheetPreview* previewOf(const QWidget* window)
+{
+    return window->findChild<SheetPreview*>();
+}
+
+} // namespace
+
+class WindowSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init();
+    void cleanup();
+
+    void startUpAddsNoWidgetAndTwoShortcuts();
+    void controlPShowsTheSheetOfTheCurrentTexts_data();
+    void controlPShowsTheSheetOfTheCurrentTexts();
+    void rightClickOpensTheMenuExceptOnAnEditBox_data();
+    void rightClickOpensTheMenuExceptOnAnEditBox();
+    void exportWritesThePdfUnderTheTagsName();
+    void aFailedExportSaysWhy();
+    void copyPutsTheFieldsOnTheClipboardAsATable();
+
+private:
+    QWidget* window_ = nullptr;
+    QTemporaryDir directory_;
+};
+
+void WindowSheetTest::init()
+{
+    window_ = openStartWindow();
+    QVERIFY(window_);
+    installSheetCommands(window_);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void WindowSheetTest::cleanup()
+{
+    QVERIFY(closeStartWindow());
+}
+
+void WindowSheetTest::startUpAddsNoWidgetAndTwoShortcuts()
+{
+    QCOMPARE(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 61);
+    QCOMPARE(window_->findChildren<QShortcut*>().size(), 2);
+    QVERIFY(!previewOf(window_));
+    QVERIFY(!window_->findChild<QMenu*>());
+}
+
+void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("input"); // which input line of the sheet shows the box
+    QTest::addColumn<QString>("inputText");
+    QTest::addColumn<QString>("W0");
+    QTest::addColumn<QString>("firstVerdict"); // W ≤ Wo
+
+    QTest::newRow("the initial texts, untouched")
+        << QString() << QString() << 0 << u"1680"_s << u"3323.0"_s << u"满足"_s;
+    QTest::newRow("a pump weight typed over")
+        << u"编辑框1"_s << u"2000"_s << 0 << u"2000"_s << u"3643.0"_s << u"满足"_s;
+    QTest::newRow("a fullwidth base weight, read as 计算 reads it")
+        << u"编辑框2"_s << u"２０００"_s << 1 << u"2000"_s << u"3680.0"_s << u"满足"_s;
+    QTest::newRow("a rated load below the load per spring")
+        << u"编辑框6"_s << u"800"_s << 7 << u"800"_s << u"3323.0"_s << u"不满足"_s;
+    QTest::newRow("a cleared spring count")
+        << u"编辑框4"_s << u""_s << 2 << u"NaN"_s << u"3323.0"_s << u"无法校核"_s;
+    QTest::newRow("the spring model as typed")
+        << u"编辑框5"_s << u"ZT-800"_s << 6 << u"ZT-800"_s << u"3323.0"_s << u"满足"_s;
+}
+
+void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, input);
+    QFETCH(QString, inputText);
+    QFETCH(QString, W0);
+    QFETCH(QString, firstVerdict);
+
+    if (!box.isEmpty())
+        typeOver(window_, box, typed);
+    // Typed, not computed: the sheet computes from the texts as they stand.
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    const CalculationSheet& sheet = preview->sheet();
+    QCOMPARE(sheet.inputs[input].valueText, inputText);
+    QCOMPARE(sheet.resultLines[0].valueText, W0);
+    QCOMPARE(verdictText(sheet.checks[0].verdict), firstVerdict);
+    QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
+
+    // The identification typed into the preview's form goes onto the sheet, and nowhere else.
+    auto* tag = preview->findChildren<QLineEdit*>().at(1);
+    QTest::keyClicks(tag, u"P-1"_s);
+    QCOMPARE(preview->sheet().identification.tag, u"P-1"_s);
+}
+
+void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the form itself
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("sheetMenu");
+    QTest::newRow("on the bare form") << QString() << QPoint(400, 20) << true;
+    QTest::newRow("on a caption") << u"标签2"_s << QPoint(10, 10) << true;
+    QTest::newRow("on a result label") << u"标签41"_s << QPoint(10, 10) << true;
+    QTest::newRow("on an edit box, which keeps its own menu")
+        << u"编辑框1"_s << QPoint(10, 10) << false;
+}
+
+void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, at);
+    QFETCH(bool, sheetMenu);
+
+    QWidget* target = control.isEmpty() ? window_ : controlNamed(window_, control);
+    QVERIFY(target);
+    // An edit box's own menu runs a loop of its own: note it and close it from inside that loop.
+    QString popup = u"<none>"_s;
+    QTimer::singleShot(0, [&popup] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            popup = menu->objectName();
+            if (popup != u"sheetMenu")
+                menu->close();
+        }
+    });
+    // Through the window, as the window system delivers it, so that the toolkit makes the press
+    // into a context-menu request for the control under the mouse.
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, target->mapTo(window_, at));
+    QTest::qWait(0);
+    auto* menu = window_->findChild<QMenu*>(u"sheetMenu"_s);
+    QCOMPARE(menu != nullptr && menu->isVisible(), sheetMenu);
+    if (!sheetMenu) {
+        QVERIFY2(popup != u"<none>"_s, "the edit box showed no menu of its own");
+        return;
+    }
+    QStringList actions;
+    for (const QAction* action : menu->actions())
+        actions << action->text() + u' ' + action->shortcut().toString();
+    QCOMPARE(actions, (QStringList { u"计算书… Ctrl+P"_s, u"复制结果 Ctrl+Shift+C"_s }));
+    menu->actions().first()->trigger();
+    QVERIFY(previewOf(window_));
+}
+
+void WindowSheetTest::exportWritesThePdfUnderTheTagsName()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QCOMPARE(preview->proposedFileName(), u"计算书.pdf"_s);
+    QTest::keyClicks(preview->findChildren<QLineEdit*>().at(1), u"CHWP/2"_s);
+    QCOMPARE(preview->proposedFileName(), u"CHWP_2.pdf"_s);
+
+    const QString path = directory_.filePath(u"exported.pdf"_s);
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = preview->findChild<QFileDialog*>(u"exportDialog"_s);
+        if (!dialog)
+            return;
+        proposed = dialog->selectedFiles().value(0);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // as the dialog's Save button does
+    });
+    QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(proposed.endsWith(u"/CHWP_2.pdf"_s), qUtf8Printable(proposed));
+
+    const QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { path, u"-"_s }));
+    QVERIFY2(text.contains(u"CHWP/2"_s), qUtf8Printable(text));
+    QVERIFY2(text.contains(u"隔振效率"_s) && text.contains(u"98.68 %"_s), qUtf8Printable(text));
+}
+
+void WindowSheetTest::aFailedExportSaysWhy()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    const auto error = preview->exportTo(directory_.filePath(u"no such folder/sheet.pdf"_s));
+    QVERIFY(error);
+    QVERIFY(!error->isEmpty());
+}
+
+void WindowSheetTest::copyPutsTheFieldsOnTheClipboardAsATable()
+{
+    QTest::mouseClick(controlNamed<QPushButton>(window_, u"按钮1"), Qt::LeftButton);
+    QTest::keyClick(window_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    const QStringList expected { u"水泵工作重量（W1）\t1680\tkg"_s,
+        u"惯性地台重量（W2）\t1643\tkg"_s, u"弹簧数量（N）\t4\t只"_s, u"弹簧选型型号（A）\t\t"_s,
+        u"额定工作荷载（Wo）\t1000\tkg"_s, u"极限工作荷载（Ws）\t1000\tkg"_s,
+        u"最大工作变形量（δmax）\t50\tmm"_s, u"刚度（K）\t20\tkg/mm"_s,
+        u"减振器空载高度（H）\t291\tmm"_s, u"阻尼比（D）\t0.04\t"_s, u"设备转速（n）\t1450\trpm"_s,
+        u"总重量（W0）\t3323\tkg"_s, u"每个弹簧工作荷载（W）\t830.75\tkg"_s,
+        u"弹簧压缩深度（δYY）\t41.5375\tmm"_s, u"振动源干扰频率（f）\t24.1666666666667\tHz"_s,
+        u"减振器压缩变形量（σ）\t41.5375\tmm"_s, u"减振器固有频率（fo）\t2.44586913698231\tHz"_s,
+        u"频率比（λ）\t9.88060493558672\t"_s, u"传递率（η）\t1.3191403053093\t%"_s,
+        u"隔振效率（T）\t98.6808596946907\t%"_s, QString() };
+    QCOMPARE(lines, expected);
+}
+
+QTEST_MAIN(WindowSheetTest)
+#include "test_window_sheet.moc"

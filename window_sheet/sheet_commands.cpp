@@ -1,0 +1,57 @@
+#include "window_sheet/sheet_commands.h"
+
+#include "window_sheet/sheet_preview.h"
+#include "window_sheet/window_fields.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QKeySequence sheetKey(Qt::CTRL | Qt::Key_P);
+const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+
+void showMenu(QWidget* window, const QPoint& position)
+{
+    auto* menu = new QMenu(window);
+    menu->setObjectName(u"sheetMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* sheet = menu->addAction(u"计算书…"_s);
+    sheet->setShortcut(sheetKey);
+    QAction* copy = menu->addAction(u"复制结果"_s);
+    copy->setShortcut(copyKey);
+    QObject::connect(sheet, &QAction::triggered, window, [window] { openSheetPreview(window); });
+    QObject::connect(copy, &QAction::triggered, window, [window] { copyFieldTable(window); });
+    menu->popup(window->mapToGlobal(position));
+}
+
+} // namespace
+
+void installSheetCommands(QWidget* window)
+{
+    // A right-click on a label, a button or the form itself reaches the window; an edit box
+    // handles its own and shows its editing menu.
+    window->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(window, &QWidget::customContextMenuRequested, window,
+        [window](const QPoint& position) { showMenu(window, position); });
+    auto* sheet = new QShortcut(sheetKey, window);
+    auto* copy = new QShortcut(copyKey, window);
+    QObject::connect(sheet, &QShortcut::activated, window, [window] { openSheetPreview(window); });
+    QObject::connect(copy, &QShortcut::activated, window, [window] { copyFieldTable(window); });
+}
+
+void openSheetPreview(QWidget* window)
+{
+    auto* preview = new SheetPreview(sheetInputsOf(window), window);
+    preview->setWindowModality(Qt::WindowModal);
+    preview->show();
+}
+
+void copyFieldTable(const QWidget* window)
+{
+    QGuiApplication::clipboard()->setText(fieldTable(window));
+}

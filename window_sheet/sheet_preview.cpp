@@ -1,0 +1,165 @@
+#include "window_sheet/sheet_preview.h"
+
+#include "sheet/sheet_document.h"
+#include "sheet/sheet_font.h"
+#include "sheet/sheet_page.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
+    : QDialog(parent)
+    , inputs_(inputs)
+    , font_(std::make_unique<SheetFont>())
+    , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(u"sheetPreview"_s);
+    setWindowTitle(u"计算书"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* form = new QGroupBox(u"标识（可不填，关闭后不保留）"_s, this);
+    auto* grid = new QGridLayout(form);
+    projectName_ = addField(grid, 0, 0, u"工程名称"_s);
+    tag_ = addField(grid, 0, 1, u"设备编号"_s);
+    equipmentName_ = addField(grid, 0, 2, u"设备名称"_s);
+    calculatedBy_ = addField(grid, 1, 0, u"计算人"_s);
+    lowestSpeed_ = addField(grid, 1, 2, u"最低转速（rpm）"_s);
+    lowestSpeed_->setPlaceholderText(u"变频泵填写"_s);
+    date_ = new QDateEdit(QDate::currentDate(), form);
+    date_->setObjectName(u"date"_s);
+    date_->setDisplayFormat(u"yyyy-MM-dd"_s);
+    date_->setCalendarPopup(true);
+    grid->addWidget(new QLabel(u"日期"_s, form), 1, 2);
+    grid->addWidget(date_, 1, 3);
+    connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
+
+    printer_->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer_->setFullPage(true);
+    printer_->setDocName(u"计算书"_s);
+    preview_ = new QPrintPreviewWidget(printer_.get(), this);
+    preview_->setObjectName(u"preview"_s);
+    preview_->setZoomMode(QPrintPreviewWidget::FitInView);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &SheetPreview::paint);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* print = buttons->addButton(u"打印…"_s, QDialogButtonBox::ActionRole);
+    QPushButton* save = buttons->addButton(u"导出 PDF…"_s, QDialogButtonBox::ActionRole);
+    QPushButton* close = buttons->addButton(u"关闭"_s, QDialogButtonBox::RejectRole);
+    print->setObjectName(u"print"_s);
+    save->setObjectName(u"exportPdf"_s);
+    print->setToolTip(u"打印（Ctrl+P）"_s);
+    save->setToolTip(u"导出 PDF（Ctrl+S）"_s);
+    connect(print, &QPushButton::clicked, this, &SheetPreview::askAndPrint);
+    connect(save, &QPushButton::clicked, this, &SheetPreview::askAndExport);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* printKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(printKey, &QShortcut::activated, this, &SheetPreview::askAndPrint);
+    connect(saveKey, &QShortcut::activated, this, &SheetPreview::askAndExport);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form);
+    layout->addWidget(preview_, 1);
+    layout->addWidget(buttons);
+    resize(780, 900);
+    rebuild();
+}
+
+SheetPreview::~SheetPreview()
+{
+    // The pages drawn for the preview use the sheet's face: let them go before the face does.
+    delete preview_;
+}
+
+QLineEdit* SheetPreview::addField(QGridLayout* grid, int row, int column, const QString& caption)
+{
+    auto* edit = new QLineEdit(grid->parentWidget());
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
+    grid->addWidget(edit, row, column * 2 + 1);
+    connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
+    return edit;
+}
+
+void SheetPreview::rebuild()
+{
+    SheetInputs inputs = inputs_;
+    inputs.identification = { projectName_->text().trimmed(), tag_->text().trimmed(),
+        equipmentName_->text().trimmed(), calculatedBy_->text().trimmed(), date_->date() };
+    if (!lowestSpeed_->text().trimmed().isEmpty())
+        inputs.nMin = sheetFieldFromText(lowestSpeed_->text());
+    sheet_ = buildSheet(inputs);
+    preview_->updatePreview();
+}
+
+void SheetPreview::paint(QPrinter* printer)
+{
+    QPainter painter(printer);
+    paintSheetPage(painter, *font_, sheet_, { sheetProgramName(), 1, 1 });
+}
+
+QString SheetPreview::proposedFileName() const
+{
+    // Characters that a file name cannot hold on one system or another become "_".
+    QString tag = sheet_.identification.tag;
+    tag.replace(QRegularExpression(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s), u"_"_s);
+    return (tag.isEmpty() ? u"计算书"_s : tag) + u".pdf"_s;
+}
+
+std::optional<QString> SheetPreview::exportTo(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QString title = sheet_.identification.tag.isEmpty()
+        ? u"计算书"_s
+        : u"计算书 "_s + sheet_.identification.tag;
+    SheetDocument document(&file, { title, 1 });
+    document.addSheet(sheet_);
+    if (!document.finish() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void SheetPreview::askAndExport()
+{
+    QFileDialog dialog(this, u"导出 PDF"_s,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), u"PDF 文件 (*.pdf)"_s);
+    dialog.setObjectName(u"exportDialog"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"pdf"_s);
+    dialog.selectFile(proposedFileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    if (const auto error = exportTo(path))
+        QMessageBox::warning(
+            this, u"导出 PDF"_s, u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), *error));
+}
+
+void SheetPreview::askAndPrint()
+{
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        preview_->print();
+}

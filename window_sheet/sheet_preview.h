@@ -1,0 +1,55 @@
+#pragma once
+
+// The calculation sheet of the window's current inputs in a print preview, with a small form for
+// the identification and the lowest speed of a variable-speed pump, printing, and export to PDF.
+// Nothing typed here is kept once the preview closes.
+
+#include "sheet/calculation_sheet.h"
+
+#include <QDialog>
+#include <memory>
+
+class QDateEdit;
+class QGridLayout;
+class QLineEdit;
+class QPrinter;
+class QPrintPreviewWidget;
+class SheetFont;
+
+class SheetPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    // The preview of the sheet for inputs; it deletes itself when closed.
+    SheetPreview(const SheetInputs& inputs, QWidget* parent);
+    ~SheetPreview() override;
+
+    // The sheet as the preview shows it now, after what the form holds.
+    const CalculationSheet& sheet() const { return sheet_; }
+
+    // The file name the export proposes: the tag (设备编号) or 计算书, with ".pdf".
+    QString proposedFileName() const;
+
+    // Writes the sheet as a one-page PDF to path, atomically; the error when that fails.
+    std::optional<QString> exportTo(const QString& path) const;
+
+    void askAndExport(); // 导出 PDF…: a file dialog, then exportTo
+    void askAndPrint(); // 打印…: the printer dialog, then the pages
+
+private:
+    void rebuild();
+    void paint(QPrinter* printer);
+    QLineEdit* addField(QGridLayout* grid, int row, int column, const QString& caption);
+
+    SheetInputs inputs_;
+    CalculationSheet sheet_;
+    std::unique_ptr<SheetFont> font_;
+    std::unique_ptr<QPrinter> printer_;
+    QPrintPreviewWidget* preview_ = nullptr;
+    QLineEdit* projectName_ = nullptr;
+    QLineEdit* tag_ = nullptr;
+    QLineEdit* equipmentName_ = nullptr;
+    QLineEdit* calculatedBy_ = nullptr;
+    QLineEdit* lowestSpeed_ = nullptr;
+    QDateEdit* date_ = nullptr;
+};
