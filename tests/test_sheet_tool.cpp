@@ -90,6 +90,7 @@ private slots:
 
 private:
     QByteArray resultsOfSchedule();
+    QByteArray results;
 };
 
 void SheetToolTest::run_data()
@@ -194,14 +195,18 @@ void SheetToolTest::run()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // no temporary file left
 }
 
+// The results table of the schedule above, made once for the rows of the tests that read it.
 QByteArray SheetToolTest::resultsOfSchedule()
 {
+    if (!results.isEmpty())
+        return results;
     QTemporaryDir folder;
     const QString input = folder.filePath(u"schedule.csv"_s);
     const QString output = folder.filePath(u"results.csv"_s);
     write(input, schedule);
-    const Run run = runTool({ input, u"--csv"_s, output });
-    return run.exitCode == 0 ? contents(output) : QByteArray();
+    if (runTool({ input, u"--csv"_s, output }).exitCode == 0)
+        results = contents(output);
+    return results;
 }
 
 void SheetToolTest::resultsTable_data()
