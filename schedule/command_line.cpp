@@ -6,19 +6,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The column list of the help, from the columns the reader takes.
+// How many columns of a terminal a text takes: two for each wide (CJK) character.
+qsizetype displayWidth(QStringView text)
+{
+    qsizetype width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+// The column list of the help, from the columns the reader takes, wrapped to fit 80 columns.
 QString columnsHelp(bool required)
 {
-    QStringList names;
+    const QString indent = u"    "_s;
+    QString text = indent;
+    qsizetype width = displayWidth(indent);
+    bool first = true;
     for (const ScheduleColumnInfo& column : scheduleColumns()) {
         if (column.required != required)
             continue;
-        if (column.symbol.isEmpty())
-            names << column.caption;
-        else
-            names << column.symbol.toString() + u' ' + column.caption;
+        const QString name = column.symbol.isEmpty()
+            ? column.caption
+            : column.symbol.toString() + u' ' + column.caption;
+        const QString item = first ? name : u"，"_s + name;
+        if (!first && width + displayWidth(item) > 80) {
+            text += u"，\n"_s + indent + name;
+            width = displayWidth(indent) + displayWidth(name);
+        } else {
+            text += item;
+            width += displayWidth(item);
+        }
+        first = false;
     }
-    return u"    "_s + names.join(u"，"_s) + u'\n';
+    return text + u'\n';
 }
 
 } // namespace

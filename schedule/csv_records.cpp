@@ -17,7 +17,7 @@ QChar detectSeparator(QStringView text)
     for (const QChar c : text) {
         if (c == quote)
             quoted = !quoted;
-        else if (!quoted && isLineBreak(c))
+        else if (!quoted && isLineBreak(c) && commas + tabs > 0)
             break;
         else if (!quoted && c == u',')
             ++commas;

@@ -19,8 +19,8 @@ struct CsvSyntaxError {
     QString message;
 };
 
-// The separator of the first record: a tab if it has at least as many tabs as commas outside
-// quotes and at least one, else a comma.
+// The separator of the first line that has any: a tab if it has at least as many tabs as commas
+// outside quotes, else a comma.
 QChar detectSeparator(QStringView text);
 
 class CsvCursor {

@@ -53,13 +53,25 @@ QString encodingMessage(UndecodableLine::Fault fault)
     return QStringLiteral("无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK");
 }
 
+QString noHeaderMessage()
+{
+    QStringList symbols;
+    for (const ScheduleColumnInfo& info : scheduleColumns()) {
+        if (info.required)
+            symbols << info.symbol.toString();
+    }
+    return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
+}
+
 } // namespace
 
 QString ScheduleError::text() const
 {
+    // One arg() call each, so that a "%1" in a file name is not taken for a place holder.
+    const QString where = QString::number(line);
     if (column.isEmpty())
-        return QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(message);
-    return QStringLiteral("%1:%2: %3: %4").arg(fileName).arg(line).arg(column, message);
+        return QStringLiteral("%1:%2: %3").arg(fileName, where, message);
+    return QStringLiteral("%1:%2: %3: %4").arg(fileName, where, column, message);
 }
 
 SheetInputs Schedule::row(qsizetype index) const
@@ -99,10 +111,20 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
     if (cursor.atEnd())
         return error(1, {}, QStringLiteral("文件是空的，没有表头"));
 
-    auto header = cursor.next();
-    if (const auto* fault = std::get_if<CsvSyntaxError>(&header))
-        return error(fault->line, fieldName(fault->field), fault->message);
-    const CsvRecord headerRecord = std::get<CsvRecord>(std::move(header));
+    // The header is the first record that names a column: a spreadsheet's title rows and blank
+    // rows above it are passed over.
+    CsvRecord headerRecord;
+    while (true) {
+        if (cursor.atEnd())
+            return error(1, {}, noHeaderMessage());
+        auto record = cursor.next();
+        if (const auto* fault = std::get_if<CsvSyntaxError>(&record))
+            return error(fault->line, fieldName(fault->field), fault->message);
+        headerRecord = std::get<CsvRecord>(std::move(record));
+        if (std::any_of(headerRecord.fields.begin(), headerRecord.fields.end(),
+                [](const QString& field) { return columnForHeader(field).has_value(); }))
+            break;
+    }
     const QList<QString>& headers = headerRecord.fields;
 
     for (qsizetype i = 0; i < headers.size(); ++i) {

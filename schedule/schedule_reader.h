@@ -51,8 +51,8 @@ private:
     std::vector<RowStart> rows;
 };
 
-// Reads a whole schedule: decodes it, finds the columns by the header on its first line and checks
-// every row. Rows whose fields are all blank are skipped, as spreadsheets write them. A value that
-// is not a number or out of range is no fault here: it reads as the window would read it, and the
-// sheet shows what follows from it.
+// Reads a whole schedule: decodes it, finds the columns by the header (the first row that names
+// any; title rows above it are passed over) and checks every row after it. Rows whose fields are
+// all blank are skipped, as spreadsheets write them. A value that is not a number or out of range
+// is no fault here: it reads as the window would read it, and the sheet shows what follows from it.
 std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName);

@@ -114,6 +114,10 @@ void ScheduleReaderTest::readSchedule_data()
     QTest::newRow("blank rows and trailing separators are skipped")
         << header + pump + "\n,,,,,,,\n" + "P-2,泵,900,800,4,10,0.05,960,,\n\n"
         << QString() << 2 << u"P-2"_s << u"泵"_s << 900.0 << 960.0 << none;
+    QTest::newRow("title and blank rows above the header are passed over")
+        << QByteArray("某办公楼空调水泵隔振表\n\n设备编号\tW1\tW2\tN\tK\tD\tn\nP-"
+                      "1\t1680\t1643\t4\t20\t0.04\t1450\n")
+        << QString() << 1 << u"P-1"_s << QString() << 1680.0 << 1450.0 << none;
     QTest::newRow("the last line needs no line break")
         << header + "P-1,泵,1680,1643,4,20,0.04,1450" << QString() << 1 << u"P-1"_s << u"泵"_s
         << 1680.0 << 1450.0 << none;
@@ -124,6 +128,8 @@ void ScheduleReaderTest::readSchedule_data()
     };
     failure("a missing required column", "设备编号,W1,W2,N,D,n\nP-1,1680,1643,4,0.04,1450\n",
         u"schedule.csv:1: K: 缺少必需的列（表头写 K 或 刚度（K））"_s);
+    failure("no row names a column", "w1,w2,Speed\n1680,1643,1450\n",
+        u"schedule.csv:1: 找不到表头：没有一行写有 W1、W2、N、K、D、n 等列名"_s);
     failure("a lower-case symbol is another column", "w1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\n",
         u"schedule.csv:1: W1: 缺少必需的列（表头写 W1 或 水泵工作重量（W1））"_s);
     failure("a short row", header + pump + "P-2,泵,900,800,4,10,0.05\n",
