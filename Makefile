@@ -2,10 +2,11 @@
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test package build configure deps sanitize-build fuzz bench screenshot format clean
+.PHONY: run test package build configure deps sanitize-build fuzz bench screenshot sheet-picture \
+	format clean
 
 # Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
-test package fuzz: DEPS_FOR = --test
+test package fuzz sheet-picture: DEPS_FOR = --test
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
 SANITIZE_DIR ?= build-sanitize
@@ -74,6 +75,11 @@ bench:
 # The README's picture, rendered from the real window without a display.
 screenshot: build
 	$(BUILD_DIR)/orvelan_screenshot docs/screenshot.png
+
+# The README's picture of the sheet: page 1 of the example sheet's PDF, rendered by poppler.
+sheet-picture: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-example.pdf
+	pdftoppm -png -r 110 -singlefile $(BUILD_DIR)/sheet-example.pdf docs/sheet-page1
 
 format:
 	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,7 +76,8 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
     const double cellWidth = contentWidth / 3;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const double x = left + cellWidth * static_cast<double>(i % 3);
-        const double rowTop = y + rowHeight * static_cast<double>(i / 3);
+        const std::size_t row = i / 3;
+        const double rowTop = y + rowHeight * static_cast<double>(row);
         canvas.frame(QRectF(x, rowTop, cellWidth, rowHeight), palette::rule, 0.4);
         canvas.fill(QRectF(x + 0.2, rowTop + 0.2, 46, rowHeight - 0.4), palette::tableHead);
         canvas.setText(TextSize::Table, false, palette::muted);
@@ -228,8 +230,20 @@ QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& s
     paragraph(TextSize::Body, true, palette::ink, u"曲线阻尼比 D = "_s + damping);
     textTop += 4.0;
     paragraph(TextSize::Body, true, palette::ink, QStringLiteral("达到目标隔振效率所需刚度"));
-    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
-        paragraph(TextSize::Table, false, palette::ink, target.text);
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
+        if (!target.K) {
+            paragraph(TextSize::Table, false, palette::cannotCheck, target.text);
+            continue;
+        }
+        const QString goal = readingText(target.targetT, 0);
+        paragraph(TextSize::Table, true, palette::ink,
+            u"T = "_s + goal + u" %：K = "_s + readingText(*target.K, 2) + u" kg/mm"_s);
+        textTop -= 4.0;
+        paragraph(TextSize::Table, false, palette::muted,
+            u"δ = "_s + readingText(*target.delta, 1) + u" mm，λ = "_s
+                + readingText(*target.lambda, 3) + u"；K 不大于此值时 T 不低于 "_s + goal
+                + u" %"_s);
+    }
     paragraph(TextSize::Small, false, palette::muted,
         QStringLiteral("按相同荷载、弹簧数量、阻尼比与转速，在 λ > √2 一侧反算。"));
     if (!sheet.curve.note.isEmpty())
@@ -276,9 +290,14 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
-    for (const Column& column : columns) {
-        canvas.text(x + 3, y + 11.5, column.title);
-        x += column.width;
+    // Numbers stand right-aligned under right-aligned headings.
+    auto alignment = [&](std::size_t i) {
+        return (i >= 3 && i + 1 < columns.size()) ? Qt::AlignRight : Qt::AlignLeft;
+    };
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight),
+            alignment(i) | Qt::AlignVCenter | Qt::TextSingleLine, columns[i].title);
+        x += columns[i].width;
     }
     y += rowHeight;
     for (std::size_t row = 0; row < lines.size(); ++row) {
@@ -292,9 +311,8 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? verdictColour(line.worst.verdict) : palette::ink);
-            const int alignment = (i >= 3 && !verdict) ? Qt::AlignRight : Qt::AlignLeft;
             canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight),
-                alignment | Qt::AlignVCenter | Qt::TextSingleLine, cells[i]);
+                alignment(i) | Qt::AlignVCenter | Qt::TextSingleLine, cells[i]);
             x += columns[i].width;
         }
         y += rowHeight;

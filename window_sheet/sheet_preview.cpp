@@ -27,6 +27,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A caption and its edit box in the identification form, two cells of the grid.
+QLineEdit* addField(QGridLayout* grid, int row, int column, const QString& caption)
+{
+    auto* edit = new QLineEdit(grid->parentWidget());
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
+    grid->addWidget(edit, row, column * 2 + 1);
+    return edit;
+}
+
+} // namespace
+
 SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
     : QDialog(parent)
     , inputs_(inputs)
@@ -51,6 +64,8 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
     date_->setCalendarPopup(true);
     grid->addWidget(new QLabel(u"日期"_s, form), 1, 2);
     grid->addWidget(date_, 1, 3);
+    for (QLineEdit* edit : { projectName_, tag_, equipmentName_, calculatedBy_, lowestSpeed_ })
+        connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
     connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
 
     printer_->setPageLayout(
@@ -90,15 +105,6 @@ SheetPreview::~SheetPreview()
 {
     // The pages drawn for the preview use the sheet's face: let them go before the face does.
     delete preview_;
-}
-
-QLineEdit* SheetPreview::addField(QGridLayout* grid, int row, int column, const QString& caption)
-{
-    auto* edit = new QLineEdit(grid->parentWidget());
-    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
-    grid->addWidget(edit, row, column * 2 + 1);
-    connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
-    return edit;
 }
 
 void SheetPreview::rebuild()

@@ -10,7 +10,6 @@
 #include <memory>
 
 class QDateEdit;
-class QGridLayout;
 class QLineEdit;
 class QPrinter;
 class QPrintPreviewWidget;
@@ -39,7 +38,6 @@ public:
 private:
     void rebuild();
     void paint(QPrinter* printer);
-    QLineEdit* addField(QGridLayout* grid, int row, int column, const QString& caption);
 
     SheetInputs inputs_;
     CalculationSheet sheet_;
