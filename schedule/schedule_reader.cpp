@@ -126,6 +126,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
             break;
     }
     const QList<QString>& headers = headerRecord.fields;
+    schedule.headerLine = headerRecord.line;
 
     for (qsizetype i = 0; i < headers.size(); ++i) {
         const auto column = columnForHeader(headers[i]);

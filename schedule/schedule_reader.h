@@ -34,6 +34,7 @@ public:
     int line(qsizetype index) const { return rows[static_cast<std::size_t>(index)].line; }
 
     QString encoding; // "UTF-8", "UTF-16" or "GB18030"
+    int headerLine = 1; // the line of the header, below any title rows
     QChar separator;
     // Headers that name no column, in the file's order; their fields are not read.
     QStringList ignoredHeaders;

@@ -17,7 +17,9 @@ for directory in "$@"; do
 done
 source=$source_dir/schedule/gb18030_decoding.cpp
 "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror "${includes[@]}" "$source"
-if ! "$compiler" -std=c++20 -E "${includes[@]}" "$source" | grep -q 'MultiByteToWideChar('; then
+# Preprocessed whole before it is searched: grep -q stopping early would break the pipe.
+preprocessed=$("$compiler" -std=c++20 -E "${includes[@]}" "$source")
+if ! grep -q 'MultiByteToWideChar(' <<<"$preprocessed"; then
     echo "the Windows build of $source does not call MultiByteToWideChar"
     exit 1
 fi
