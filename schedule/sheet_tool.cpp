@@ -57,8 +57,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     }
     const Schedule& schedule = std::get<Schedule>(read);
     if (!schedule.ignoredHeaders.isEmpty())
-        printError(
-            options.schedule + u":1: 未读取的列："_s + schedule.ignoredHeaders.join(u"，"_s));
+        printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
+            QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
 
     auto inputsOf = [&schedule, date](qsizetype row) {
         SheetInputs inputs = schedule.row(row);

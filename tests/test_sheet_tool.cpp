@@ -114,6 +114,9 @@ void SheetToolTest::run_data()
     QTest::newRow("unknown columns are listed once and the rest is written")
         << both << QByteArray("备注,W1,W2,N,K,D,n,单价\n屋面,1680,1643,4,20,0.04,1450,9\n") << 0
         << exactly(u"{schedule}:1: 未读取的列：备注，单价\n"_s) << true;
+    QTest::newRow("unknown columns under a title row are listed on the header's line")
+        << both << QByteArray("冷冻机房水泵表\n备注,W1,W2,N,K,D,n\n屋面,1680,1643,4,20,0.04,1450\n")
+        << 0 << exactly(u"{schedule}:2: 未读取的列：备注\n"_s) << true;
     QTest::newRow("values out of range or not numbers are no fault")
         << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0 << u"^$"_s << true;
     QTest::newRow("a missing column writes nothing")
