@@ -73,8 +73,9 @@ void SheetDocument::addSheet(const CalculationSheet& sheet)
 
 bool SheetDocument::finish()
 {
-    if (writer_->pagesAdded == 0)
-        writer_->nextPage(); // a PDF has at least one page; this one stays blank
+    if (!writer_->painter.isActive())
+        writer_->painter.begin(
+            &writer_->pdf); // a PDF has at least one page: a blank one, uncounted
     const bool ended = writer_->painter.end();
     return ended && writer_->pagesAdded == writer_->pageCount;
 }

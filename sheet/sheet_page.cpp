@@ -291,12 +291,14 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     canvas.setText(TextSize::Table, true);
     double x = left;
     // Numbers stand right-aligned under right-aligned headings.
-    auto alignment = [&](std::size_t i) {
-        return (i >= 3 && i + 1 < columns.size()) ? Qt::AlignRight : Qt::AlignLeft;
+    auto flags = [&](std::size_t i) -> int {
+        if (i >= 3 && i + 1 < columns.size())
+            return Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+        return Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     };
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight),
-            alignment(i) | Qt::AlignVCenter | Qt::TextSingleLine, columns[i].title);
+        canvas.textIn(
+            QRectF(x + 3, y, columns[i].width - 8, rowHeight), flags(i), columns[i].title);
         x += columns[i].width;
     }
     y += rowHeight;
@@ -311,8 +313,7 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? verdictColour(line.worst.verdict) : palette::ink);
-            canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight),
-                alignment(i) | Qt::AlignVCenter | Qt::TextSingleLine, cells[i]);
+            canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight), flags(i), cells[i]);
             x += columns[i].width;
         }
         y += rowHeight;

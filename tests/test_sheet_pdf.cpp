@@ -119,7 +119,8 @@ private slots:
     void theMarkedPointIsWhereTheCurveSays();
     void summaryPages_data();
     void summaryPages();
-    void aDocumentWithPagesMissingIsNotFinished();
+    void finishedOnlyWithThePagesAnnounced_data();
+    void finishedOnlyWithThePagesAnnounced();
 
 private:
     QTemporaryDir directory_;
@@ -318,13 +319,30 @@ void SheetPdfTest::summaryPages()
     QVERIFY2(last.contains(QString::number(lines) + u" P "_s), qUtf8Printable(last));
 }
 
-void SheetPdfTest::aDocumentWithPagesMissingIsNotFinished()
+void SheetPdfTest::finishedOnlyWithThePagesAnnounced_data()
 {
+    QTest::addColumn<int>("announced");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("as many pages as announced") << 2 << 2 << true;
+    QTest::newRow("a page missing, so the page numbers would be wrong") << 2 << 1 << false;
+    QTest::newRow("a page more than announced") << 1 << 2 << false;
+    QTest::newRow("an empty document as announced") << 0 << 0 << true;
+}
+
+void SheetPdfTest::finishedOnlyWithThePagesAnnounced()
+{
+    QFETCH(int, announced);
+    QFETCH(int, added);
+    QFETCH(bool, finished);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    SheetDocument document(&buffer, { u"计算书"_s, 2 });
-    document.addSheet(buildSheet(windowInputs()));
-    QVERIFY(!document.finish());
+    SheetDocument document(&buffer, { u"计算书"_s, announced });
+    const CalculationSheet sheet = buildSheet(windowInputs());
+    for (int page = 0; page < added; ++page)
+        document.addSheet(sheet);
+    QCOMPARE(document.finish(), finished);
+    QVERIFY(buffer.data().startsWith("%PDF-") && buffer.data().trimmed().endsWith("%%EOF"));
 }
 
 QTEST_MAIN(SheetPdfTest)

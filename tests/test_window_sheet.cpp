@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -160,22 +161,21 @@ void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox()
     QWidget* target = control.isEmpty() ? window_ : controlNamed(window_, control);
     QVERIFY(target);
     // An edit box's own menu runs a loop of its own: note it and close it from inside that loop.
-    QString popup = u"<none>"_s;
-    QTimer::singleShot(0, [&popup] {
+    // The note outlives this function, in case the timer fires only after it has returned.
+    const auto popup = std::make_shared<QString>(u"<none>"_s);
+    QTimer::singleShot(0, window_, [popup] {
         if (QWidget* menu = QApplication::activePopupWidget()) {
-            popup = menu->objectName();
-            if (popup != u"sheetMenu")
+            *popup = menu->objectName();
+            if (*popup != u"sheetMenu")
                 menu->close();
         }
     });
-    // Through the window, as the window system delivers it, so that the toolkit makes the press
-    // into a context-menu request for the control under the mouse.
     QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, target->mapTo(window_, at));
     QTest::qWait(0);
     auto* menu = window_->findChild<QMenu*>(u"sheetMenu"_s);
     QCOMPARE(menu != nullptr && menu->isVisible(), sheetMenu);
     if (!sheetMenu) {
-        QVERIFY2(popup != u"<none>"_s, "the edit box showed no menu of its own");
+        QVERIFY2(*popup != u"<none>"_s, "the edit box showed no menu of its own");
         return;
     }
     QStringList actions;
@@ -197,17 +197,17 @@ void WindowSheetTest::exportWritesThePdfUnderTheTagsName()
     QCOMPARE(preview->proposedFileName(), u"CHWP_2.pdf"_s);
 
     const QString path = directory_.filePath(u"exported.pdf"_s);
-    QString proposed;
-    QTimer::singleShot(0, [&] {
+    const auto proposed = std::make_shared<QString>();
+    QTimer::singleShot(0, preview, [preview, proposed, path] {
         auto* dialog = preview->findChild<QFileDialog*>(u"exportDialog"_s);
         if (!dialog)
             return;
-        proposed = dialog->selectedFiles().value(0);
+        *proposed = dialog->selectedFiles().value(0);
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // as the dialog's Save button does
     });
     QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY2(proposed.endsWith(u"/CHWP_2.pdf"_s), qUtf8Printable(proposed));
+    QVERIFY2(proposed->endsWith(u"/CHWP_2.pdf"_s), qUtf8Printable(*proposed));
 
     const QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { path, u"-"_s }));
     QVERIFY2(text.contains(u"CHWP/2"_s), qUtf8Printable(text));
