@@ -43,7 +43,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         printError(options.schedule + u": 无法读取："_s + input.errorString());
         return exitNoInput;
     }
-    const QByteArray bytes = input.readAll();
+    QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
         printError(options.schedule + u": 无法读取："_s + input.errorString());
         return exitNoInput;
@@ -51,6 +51,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     input.close();
 
     const auto read = readSchedule(bytes, options.schedule);
+    bytes = {}; // the schedule keeps its decoded text
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
         return exitBadData;
