@@ -3,6 +3,7 @@
 #include "sheet/sheet_font.h"
 #include "sheet/sheet_page.h"
 
+#include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -77,7 +78,11 @@ bool SheetDocument::finish()
         writer_->painter.begin(
             &writer_->pdf); // a PDF has at least one page: a blank one, uncounted
     const bool ended = writer_->painter.end();
-    return ended && writer_->pagesAdded == writer_->pageCount;
+    // The PDF engine does not report a failed write; the device does, a file through its error.
+    QIODevice* device = writer_->device;
+    const auto* file = qobject_cast<const QFileDevice*>(device);
+    const bool written = device->isWritable() && (!file || file->error() == QFileDevice::NoError);
+    return ended && written && writer_->pagesAdded == writer_->pageCount;
 }
 
 int SheetDocument::pagesAdded() const

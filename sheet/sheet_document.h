@@ -35,8 +35,9 @@ public:
     void addSummaryPages(std::span<const SheetSummaryLine> lines);
     // The sheet of one pump set, on a page of its own.
     void addSheet(const CalculationSheet& sheet);
-    // Ends the document. False when the device did not take all of it, or when the pages added
-    // were not as many as announced (their numbers would be wrong).
+    // Ends the document. False when the device cannot be written or a file reports a failed
+    // write, or when the pages added were not as many as announced (their numbers would be
+    // wrong). A QSaveFile must still be committed, and its commit reports a failed write too.
     [[nodiscard]] bool finish();
 
     int pagesAdded() const;

@@ -119,6 +119,7 @@ private slots:
     void theMarkedPointIsWhereTheCurveSays();
     void summaryPages_data();
     void summaryPages();
+    void aDeviceThatTakesNothingIsNotFinished();
     void finishedOnlyWithThePagesAnnounced_data();
     void finishedOnlyWithThePagesAnnounced();
 
@@ -328,6 +329,16 @@ void SheetPdfTest::finishedOnlyWithThePagesAnnounced_data()
     QTest::newRow("a page missing, so the page numbers would be wrong") << 2 << 1 << false;
     QTest::newRow("a page more than announced") << 1 << 2 << false;
     QTest::newRow("an empty document as announced") << 0 << 0 << true;
+}
+
+void SheetPdfTest::aDeviceThatTakesNothingIsNotFinished()
+{
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    readOnly.open(QIODevice::ReadOnly);
+    SheetDocument document(&readOnly, { u"计算书"_s, 1 });
+    document.addSheet(buildSheet(windowInputs()));
+    QVERIFY(!document.finish());
 }
 
 void SheetPdfTest::finishedOnlyWithThePagesAnnounced()

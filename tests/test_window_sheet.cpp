@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -209,9 +210,14 @@ void WindowSheetTest::exportWritesThePdfUnderTheTagsName()
     QTest::keyClick(preview, Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(proposed->endsWith(u"/CHWP_2.pdf"_s), qUtf8Printable(*proposed));
 
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF-"));
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
     const QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { path, u"-"_s }));
     QVERIFY2(text.contains(u"CHWP/2"_s), qUtf8Printable(text));
     QVERIFY2(text.contains(u"隔振效率"_s) && text.contains(u"98.68 %"_s), qUtf8Printable(text));
+#endif
 }
 
 void WindowSheetTest::aFailedExportSaysWhy()
