@@ -66,10 +66,11 @@ bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
-		orvelan_calculation_bench
+		orvelan_calculation_bench orvelan_sheet_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
+	$(BUILD_DIR)-bench/bench/orvelan_sheet_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build
@@ -82,8 +83,8 @@ sheet-picture: build
 
 format:
 	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \
-		sheet/*.cpp sheet/*.h window_sheet/*.cpp window_sheet/*.h tests/*.cpp tests/*.h \
-		tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
+		schedule/*.cpp schedule/*.h sheet/*.cpp sheet/*.h window_sheet/*.cpp window_sheet/*.h \
+		tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench

@@ -19,6 +19,7 @@ case "${1:-}" in
     packages+=(
         desktop-file-utils appstream  # validators of the desktop entry and the AppStream data
         binutils-mingw-w64-x86-64     # windres, to check the Windows resource script
+        g++-mingw-w64-x86-64-posix    # to compile the Windows-only code of the schedule reader
         dpkg-dev file                 # dpkg-shlibdeps and file, which CPack uses for the dependencies
         libbenchmark-dev              # Google Benchmark, for the calculation benchmark
         libxcb-damage0-dev pkgconf    # X Damage, for the start-up benchmark on X

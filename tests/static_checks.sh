@@ -9,7 +9,8 @@ case "$tool" in
 clang-tidy)
     # Two at a time: each file pulls in most of Qt's headers.
     status=0
-    findings=$(git ls-files 'app/*.cpp' 'calc/*.cpp' 'runtime/*.cpp' 'sheet/*.cpp' 'window_sheet/*.cpp' | xargs -P 2 -n 1 \
+    findings=$(git ls-files 'app/*.cpp' 'calc/*.cpp' 'runtime/*.cpp' 'schedule/*.cpp' 'sheet/*.cpp' \
+        'window_sheet/*.cpp' | xargs -P 2 -n 1 \
         clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' 2>&1) || status=$?
     grep -v 'warnings generated' <<<"$findings" || true
     exit $status

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the desktop finds everything there: the
-# program, its desktop entry, its AppStream data and its icon in every size, and that the desktop
-# entry and the AppStream data pass their validators.
+# program and the schedule tool beside it, the desktop entry, the AppStream data and the icon in
+# every size, and that the desktop entry and the AppStream data pass their validators.
 #   check_install.sh BUILD_DIR APP_ID SIZE...
 set -euo pipefail
 build_dir=$1 app_id=$2
@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
-expected=(bin/orvelan "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+expected=(bin/orvelan bin/orvelan-sheet "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$app_id.svg" share/doc/orvelan/wqy-microhei-copyright)
 for size in "$@"; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -23,7 +23,14 @@ for file in "${expected[@]}"; do
         status=1
     fi
 done
-[ -x "$prefix/bin/orvelan" ] || { echo "bin/orvelan is not executable"; status=1; }
+for program in orvelan orvelan-sheet; do
+    [ -x "$prefix/bin/$program" ] || { echo "bin/$program is not executable"; status=1; }
+done
+# The schedule tool runs from where it was installed, without a display.
+if ! env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/orvelan-sheet" --help >/dev/null; then
+    echo "the installed orvelan-sheet does not run"
+    status=1
+fi
 for size in "$@"; do
     picture=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
     # PNG header: width and height (big-endian) at 16 and 20, bit depth and colour type at 24.

@@ -27,7 +27,7 @@ contains Recommends "$(field Recommends)" '(^|, )fonts-noto-cjk($|,)'
 contains Version "$(field Version)" "^$version\$"
 
 files=$(dpkg-deb --contents "$package")
-for file in ./usr/bin/orvelan "./usr/share/applications/$app_id.desktop" \
+for file in ./usr/bin/orvelan ./usr/bin/orvelan-sheet "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/16x16/apps/$app_id.png"; do
     contains contents "$files" " $file\$"
 done

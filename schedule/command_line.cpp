@@ -1,0 +1,125 @@
+#include "schedule/command_line.h"
+
+#include "schedule/schedule_columns.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How many columns of a terminal a text takes: two for each wide (CJK) character.
+qsizetype displayWidth(QStringView text)
+{
+    qsizetype width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+// The column list of the help, from the columns the reader takes, wrapped to fit 80 columns.
+QString columnsHelp(bool required)
+{
+    const QString indent = u"    "_s;
+    QString text = indent;
+    qsizetype width = displayWidth(indent);
+    bool first = true;
+    for (const ScheduleColumnInfo& column : scheduleColumns()) {
+        if (column.required != required)
+            continue;
+        const QString name = column.symbol.isEmpty()
+            ? column.caption
+            : column.symbol.toString() + u' ' + column.caption;
+        const QString item = first ? name : u"，"_s + name;
+        if (!first && width + displayWidth(item) > 80) {
+            text += u"，\n"_s + indent + name;
+            width = displayWidth(indent) + displayWidth(name);
+        } else {
+            text += item;
+            width += displayWidth(item);
+        }
+        first = false;
+    }
+    return text + u'\n';
+}
+
+} // namespace
+
+std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStringList& arguments)
+{
+    SheetToolOptions options;
+    QStringList inputs;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"-h" || argument == u"--help")
+            return ShowHelp {};
+        QString* target = nullptr;
+        QString value;
+        bool valueGiven = false;
+        for (const auto& [names, field] :
+            { std::pair { QStringList { u"-o"_s, u"--output"_s }, &options.pdf },
+                std::pair { QStringList { u"--csv"_s }, &options.csv } }) {
+            for (const QString& name : names) {
+                if (argument == name) {
+                    target = field;
+                } else if (name.startsWith(u"--") && argument.startsWith(name + u'=')) {
+                    target = field;
+                    value = argument.sliced(name.size() + 1);
+                    valueGiven = true;
+                }
+            }
+        }
+        if (target) {
+            if (!valueGiven) {
+                if (i + 1 >= arguments.size())
+                    return UsageError { argument + u" 后面缺少文件名"_s };
+                value = arguments[++i];
+            }
+            if (value.isEmpty())
+                return UsageError { argument + u" 后面缺少文件名"_s };
+            if (!target->isEmpty())
+                return UsageError { argument + u" 只能给一次"_s };
+            *target = value;
+        } else if (argument.startsWith(u'-') && argument != u"-") {
+            return UsageError { u"不认识的选项 "_s + argument };
+        } else {
+            inputs << argument;
+        }
+    }
+    if (inputs.isEmpty())
+        return UsageError { u"缺少水泵表（CSV 文件）"_s };
+    if (inputs.size() > 1)
+        return UsageError { u"只能给一个水泵表，多出了 "_s + inputs[1] };
+    if (options.pdf.isEmpty() && options.csv.isEmpty())
+        return UsageError { u"缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表"_s };
+    options.schedule = inputs.front();
+    return options;
+}
+
+QString helpText()
+{
+    return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv]\n"
+           u"\n"
+           u"把水泵表（每行一台水泵机组）算成计算书。PDF 先是汇总页，每台一行：设备编号、\n"
+           u"W、δ、fo、λ、T 与最差的校核结论；然后每台一页：输入、计算过程、校核、传递率曲线。\n"
+           u"\n"
+           u"  -o, --output 文件   写出 PDF 计算书\n"
+           u"      --csv 文件      写出结果表：全部输入、结果（与窗口相同的 15 位有效数字）和\n"
+           u"                      各项校核结论，UTF-8 带 BOM，电子表格可直接打开\n"
+           u"  -h, --help          显示本说明\n"
+           u"\n"
+           u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）或 GB18030/GBK（中文电子表格\n"
+           u"默认的 CSV）皆可。第一行是表头，按表头找列，列序不限。表头写符号或窗口中的名称，\n"
+           u"符号区分大小写（N 是弹簧数量，n 是转速）。\n"
+           u"  必需的列：\n"_s
+        + columnsHelp(true)
+        + u"  可选的列（弹簧数据不填时，相应校核为“无法校核”；n_min 是变频泵的最低转速，\n"
+          u"  不填为定速泵）：\n"_s
+        + columnsHelp(false)
+        + u"其他列不读，在标准错误中列出一次。全空的行跳过。\n"
+          u"数值的读法与窗口相同：全角数字、前后空格都可以。空白或不是数字的值不算错误：\n"
+          u"计算书照样写出，值显示为 NaN，相应校核为“无法校核”。\n"
+          u"\n"
+          u"缺少必需的列、编码无法识别、某行格式不对（引号不配对、字段数与表头不符）时，\n"
+          u"在标准错误中写“文件:行: 列: 原因”，不写出任何文件，已有的同名文件保持原样。\n"
+          u"\n"
+          u"退出状态：0 成功；2 水泵表有误；64 命令行有误；66 无法读取水泵表；73 无法写出文件。\n"_s;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+// What `orvelan-sheet` is asked to do.
+struct SheetToolOptions {
+    QString schedule; // the CSV file to read
+    QString pdf; // the sheets to write; empty for none
+    QString csv; // the results table to write; empty for none
+};
+
+struct ShowHelp { };
+
+struct UsageError {
+    QString message;
+};
+
+// The arguments after the program's name: SCHEDULE.csv -o SHEET.pdf [--csv RESULTS.csv], in any
+// order, with "--output=FILE" and "--csv=FILE" as well. At least one output is needed.
+std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStringList& arguments);
+
+// The text of --help, in Chinese, with the columns the reader takes.
+QString helpText();
+
+// The exit statuses, as sysexits.h has them.
+enum ExitStatus : int {
+    exitSuccess = 0,
+    exitBadData = 2, // the schedule cannot be used
+    exitUsage = 64, // the command line is wrong
+    exitNoInput = 66, // the schedule cannot be read
+    exitCannotWrite = 73, // an output cannot be written
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "sheet/calculation_sheet.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// The results of a schedule as a spreadsheet table, one pump set a row: every input, every result
+// at full precision (as the window writes it) and every verdict. UTF-8 with a byte order mark,
+// comma-separated, CRLF, so that a Chinese spreadsheet opens it with its characters intact. The
+// inputs carry the headers the schedule reader takes, so a results file reads back as a schedule.
+class ResultsCsv {
+public:
+    ResultsCsv();
+
+    // The byte order mark and the header line.
+    QByteArray header() const;
+    QByteArray line(const SheetInputs& inputs, const CalculationSheet& sheet) const;
+
+private:
+    // Every check a sheet can have, in its order: the columns of the verdicts.
+    QStringList checkTitles;
+    QStringList resultHeaders;
+};

@@ -1,0 +1,96 @@
+#include "schedule/schedule_text.h"
+
+#include "schedule/gb18030_decoding.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    return decodeStrictly(QStringConverter::Utf8, bytes);
+}
+
+// A line feed byte is never part of a multi-byte character in UTF-8 or GB18030, so each line
+// decodes on its own. Where a file is neither, the first line that is neither is the fault; a file
+// whose every line is one or the other mixes the two, and its first line that is not UTF-8 is
+// where the mixing shows.
+template <typename IsReadable> int firstLineThat(QByteArrayView bytes, IsReadable isReadable)
+{
+    int line = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        if (!isReadable(bytes.sliced(start, end - start)))
+            return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
+UndecodableLine faultOfUtf8(QByteArrayView bytes)
+{
+    return { firstLineThat(bytes, [](QByteArrayView line) { return decodeUtf8(line).has_value(); }),
+        UndecodableLine::NotUtf8 };
+}
+
+UndecodableLine faultOfEither(QByteArrayView bytes)
+{
+    const int neither = firstLineThat(bytes, [](QByteArrayView line) {
+        return decodeUtf8(line).has_value() || decodeGb18030(line).has_value();
+    });
+    if (neither > 0)
+        return { neither, UndecodableLine::Neither };
+    return { faultOfUtf8(bytes).line, UndecodableLine::Mixed };
+}
+
+// Excel's "Unicode text" is UTF-16 with a byte order mark. Where it fails to decode (a lone
+// surrogate), the line of the first replacement character is where.
+std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArrayView bytes)
+{
+    QStringConverter::Encoding encoding;
+    if (bytes.startsWith("\xFF\xFE"))
+        encoding = QStringConverter::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF"))
+        encoding = QStringConverter::Utf16BE;
+    else
+        return std::nullopt;
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes.sliced(2));
+    if (decoder.hasError()) {
+        const qsizetype position = text.indexOf(QChar::ReplacementCharacter);
+        return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
+            UndecodableLine::NotUtf16 };
+    }
+    return ScheduleText { text, QStringLiteral("UTF-16") };
+}
+
+} // namespace
+
+std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView bytes)
+{
+    if (auto decoded = decodeUtf16(bytes))
+        return *decoded;
+
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArrayView content = bytes.sliced(3);
+        if (auto text = decodeUtf8(content))
+            return ScheduleText { *text, QStringLiteral("UTF-8") };
+        return faultOfUtf8(content);
+    }
+    if (auto text = decodeUtf8(bytes))
+        return ScheduleText { *text, QStringLiteral("UTF-8") };
+    if (auto text = decodeGb18030(bytes))
+        return ScheduleText { *text, QStringLiteral("GB18030") };
+    return faultOfEither(bytes);
+}

@@ -1,0 +1,97 @@
+#include "schedule/sheet_tool.h"
+
+#include "schedule/results_csv.h"
+#include "schedule/schedule_pdf.h"
+#include "schedule/schedule_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void printError(const QString& line)
+{
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+}
+
+// An output that appears under its name only when it is committed.
+struct Output {
+    QString fileName;
+    std::unique_ptr<QSaveFile> file;
+};
+
+bool open(Output& output)
+{
+    output.file = std::make_unique<QSaveFile>(output.fileName);
+    if (output.file->open(QIODevice::WriteOnly))
+        return true;
+    printError(output.fileName + u": 无法写出："_s + output.file->errorString());
+    return false;
+}
+
+} // namespace
+
+int runSheetTool(const SheetToolOptions& options, QDate date)
+{
+    QFile input(options.schedule);
+    if (!input.open(QIODevice::ReadOnly)) {
+        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        return exitNoInput;
+    }
+    QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        return exitNoInput;
+    }
+    input.close();
+
+    const auto read = readSchedule(bytes, options.schedule);
+    bytes = {}; // the schedule keeps its decoded text
+    if (const auto* fault = std::get_if<ScheduleError>(&read)) {
+        printError(fault->text());
+        return exitBadData;
+    }
+    const Schedule& schedule = std::get<Schedule>(read);
+    if (!schedule.ignoredHeaders.isEmpty())
+        printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
+            QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
+
+    auto inputsOf = [&schedule, date](qsizetype row) {
+        SheetInputs inputs = schedule.row(row);
+        inputs.identification.date = date;
+        return inputs;
+    };
+
+    const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
+    Output pdf { options.pdf, nullptr };
+    Output csv { options.csv, nullptr };
+    if ((!pdf.fileName.isEmpty() && !open(pdf)) || (!csv.fileName.isEmpty() && !open(csv)))
+        return exitCannotWrite;
+
+    if (csv.file) {
+        const ResultsCsv table;
+        csv.file->write(table.header());
+        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+            const SheetInputs inputs = inputsOf(row);
+            csv.file->write(table.line(inputs, buildSheet(inputs)));
+        }
+    }
+    if (pdf.file && !writeSchedulePdf(*pdf.file, title, schedule.rowCount(), inputsOf)) {
+        printError(pdf.fileName + u": 无法写出 PDF"_s);
+        return exitCannotWrite;
+    }
+    // Both are complete before either is committed, so that a failure of one leaves both files
+    // as they were, as far as the file system allows.
+    for (Output* output : { &pdf, &csv }) {
+        if (output->file && !output->file->commit()) {
+            printError(output->fileName + u": 无法写出："_s + output->file->errorString());
+            return exitCannotWrite;
+        }
+    }
+    return exitSuccess;
+}

@@ -1,0 +1,261 @@
+#include "schedule/schedule_reader.h"
+
+#include <QLocale>
+#include <QStringEncoder>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+const QByteArray header = "设备编号,设备名称,W1,W2,N,K,D,n\n";
+const QByteArray pump = "P-1,冷冻水泵,1680,1643,4,20,0.04,1450\n";
+
+// "设备编号,设备名称,水泵工作重量（W1）,惯性地台重量（W2）,弹簧数量（N）,刚度（K）,阻尼比（D）,
+// 设备转速（n）" and "B-2,热水循环泵,１２００,1300,6,15,0.05,2900", as GB18030 bytes.
+const QByteArray gb18030Schedule
+    = "\xc9\xe8\xb1\xb8\xb1\xe0\xba\xc5,\xc9\xe8\xb1\xb8\xc3\xfb\xb3\xc6,\xcb\xae\xb1\xc3\xb9\xa4"
+      "\xd7\xf7\xd6\xd8\xc1\xbf\xa3\xa8W1\xa3\xa9,\xb9\xdf\xd0\xd4\xb5\xd8\xcc\xa8\xd6\xd8\xc1\xbf"
+      "\xa3\xa8W2\xa3\xa9,\xb5\xaf\xbb\xc9\xca\xfd\xc1\xbf\xa3\xa8N\xa3\xa9,\xb8\xd5\xb6\xc8\xa3"
+      "\xa8K\xa3\xa9,\xd7\xe8\xc4\xe1\xb1\xc8\xa3\xa8"
+      "D\xa3\xa9,\xc9\xe8\xb1\xb8\xd7\xaa\xcb\xd9"
+      "\xa3\xa8n\xa3\xa9\r\n"
+      "B-2,\xc8\xc8\xcb\xae\xd1\xad\xbb\xb7\xb1\xc3,\xa3\xb1\xa3\xb2\xa3\xb0\xa3\xb0,1300,6,15,"
+      "0.05,2900\r\n";
+
+QByteArray utf16(QStringConverter::Encoding encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+bool same(double actual, double expected)
+{
+    return std::isnan(expected) ? std::isnan(actual) : actual == expected;
+}
+
+// The text of the field of the inputs that a column's header names in fieldForEachColumn.
+QString fieldText(const SheetInputs& inputs, const QString& field)
+{
+    const SheetIdentification& id = inputs.identification;
+    const QHash<QString, QString> texts { { u"W1"_s, inputs.W1.text }, { u"W2"_s, inputs.W2.text },
+        { u"N"_s, inputs.N.text }, { u"K"_s, inputs.K.text }, { u"D"_s, inputs.D.text },
+        { u"n"_s, inputs.n.text }, { u"A"_s, inputs.A }, { u"Wo"_s, inputs.Wo.text },
+        { u"Ws"_s, inputs.Ws.text }, { u"deltaMax"_s, inputs.deltaMax.text },
+        { u"H"_s, inputs.H.text }, { u"nMin"_s, inputs.nMin ? inputs.nMin->text : u"(none)"_s },
+        { u"tag"_s, id.tag }, { u"equipmentName"_s, id.equipmentName },
+        { u"projectName"_s, id.projectName }, { u"calculatedBy"_s, id.calculatedBy } };
+    return texts.value(field, u"(no such field)"_s);
+}
+
+} // namespace
+
+class ScheduleReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void readSchedule_data();
+    void readSchedule();
+    void fieldForEachColumn_data();
+    void fieldForEachColumn();
+};
+
+void ScheduleReaderTest::readSchedule_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // the whole error line, or empty when the file reads
+    QTest::addColumn<int>("rows");
+    // Of the last row:
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("W1");
+    QTest::addColumn<double>("n");
+    QTest::addColumn<QStringList>("ignored");
+
+    const QStringList none;
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "\xEF\xBB\xBF" + header + pump << QString() << 1 << u"P-1"_s << u"冷冻水泵"_s << 1680.0
+        << 1450.0 << none;
+    QTest::newRow("UTF-8 without a byte order mark")
+        << header + pump << QString() << 1 << u"P-1"_s << u"冷冻水泵"_s << 1680.0 << 1450.0 << none;
+    QTest::newRow("GB18030 with the window's captions and fullwidth digits, CRLF")
+        << gb18030Schedule << QString() << 1 << u"B-2"_s << u"热水循环泵"_s << 1200.0 << 2900.0
+        << none;
+    QTest::newRow("UTF-16 with a byte order mark, tab-separated, as Excel's Unicode text")
+        << utf16(QStringConverter::Utf16LE,
+               u"设备编号\tW1\tW2\tN\tK\tD\tn\r\nP-9\t900\t800\t4\t10\t0.05\t960\r\n"_s)
+        << QString() << 1 << u"P-9"_s << QString() << 900.0 << 960.0 << none;
+    QTest::newRow("tab-separated") << QByteArray(
+        "设备编号\t设备名称\tW1\tW2\tN\tK\tD\tn\nP-1\t冷冻, 水泵\t1680\t1643\t4\t20\t0.04\t1450\n")
+                                   << QString() << 1 << u"P-1"_s << u"冷冻, 水泵"_s << 1680.0
+                                   << 1450.0 << none;
+    QTest::newRow("a quoted name holds a comma and a doubled quote")
+        << header + "P-1,\"冷冻水泵, \"\"一用一备\"\"\",1680,1643,4,20,0.04,1450\n"
+        << QString() << 1 << u"P-1"_s << u"冷冻水泵, \"一用一备\""_s << 1680.0 << 1450.0 << none;
+    QTest::newRow("a quoted name holds a line break")
+        << header + "P-1,\"冷冻水泵\r\n一用一备\",1680,1643,4,20,0.04,1450\r\n"
+        << QString() << 1 << u"P-1"_s << u"冷冻水泵\n一用一备"_s << 1680.0 << 1450.0 << none;
+    QTest::newRow("fullwidth digits and spaces around numbers")
+        << header + "P-1,泵,\u3000１６８０ ,1643,4,20,０．０４, 1450\n"
+        << QString() << 1 << u"P-1"_s << u"泵"_s << 1680.0 << 1450.0 << none;
+    QTest::newRow("columns in any order, unknown ones listed and ignored")
+        << QByteArray(
+               "备注,n,D,K,N,W2,W1,设备编号,,单价\n安装在屋面,960,0.05,10,4,800,900,P-2,,12\n")
+        << QString() << 1 << u"P-2"_s << QString() << 900.0 << 960.0
+        << QStringList { u"备注"_s, u"单价"_s };
+    QTest::newRow("a value that is not a number is no error")
+        << header + "P-1,泵,abc,1643,4,20,0.04,1450\n"
+        << QString() << 1 << u"P-1"_s << u"泵"_s << notANumber << 1450.0 << none;
+    QTest::newRow("blank rows and trailing separators are skipped")
+        << header + pump + "\n,,,,,,,\n" + "P-2,泵,900,800,4,10,0.05,960,,\n\n"
+        << QString() << 2 << u"P-2"_s << u"泵"_s << 900.0 << 960.0 << none;
+    QTest::newRow("title and blank rows above the header are passed over")
+        << QByteArray("某办公楼空调水泵隔振表\n\n设备编号\tW1\tW2\tN\tK\tD\tn\nP-"
+                      "1\t1680\t1643\t4\t20\t0.04\t1450\n")
+        << QString() << 1 << u"P-1"_s << QString() << 1680.0 << 1450.0 << none;
+    QTest::newRow("the last line needs no line break")
+        << header + "P-1,泵,1680,1643,4,20,0.04,1450" << QString() << 1 << u"P-1"_s << u"泵"_s
+        << 1680.0 << 1450.0 << none;
+
+    const auto failure = [](const char* name, const QByteArray& bytes, const QString& error) {
+        QTest::newRow(name) << bytes << error << 0 << QString() << QString() << 0.0 << 0.0
+                            << QStringList();
+    };
+    failure("a missing required column", "设备编号,W1,W2,N,D,n\nP-1,1680,1643,4,0.04,1450\n",
+        u"schedule.csv:1: K: 缺少必需的列（表头写 K 或 刚度（K））"_s);
+    failure("no row names a column", "w1,w2,Speed\n1680,1643,1450\n",
+        u"schedule.csv:1: 找不到表头：没有一行写有 W1、W2、N、K、D、n 等列名"_s);
+    failure("a lower-case symbol is another column", "w1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\n",
+        u"schedule.csv:1: W1: 缺少必需的列（表头写 W1 或 水泵工作重量（W1））"_s);
+    failure("a short row", header + pump + "P-2,泵,900,800,4,10,0.05\n",
+        u"schedule.csv:3: n: 此行只有 7 个字段，表头有 8 个"_s);
+    failure("a short row after a quoted line break is on its own line",
+        header + "P-1,\"两行\n名称\",1680,1643,4,20,0.04,1450\nP-2,泵,900\n",
+        u"schedule.csv:4: W2: 此行只有 3 个字段，表头有 8 个"_s);
+    failure("a long row", header + "P-1,泵,1680,1643,4,20,0.04,1450,9\n",
+        u"schedule.csv:2: 第 9 列: 此行有 9 个字段，表头只有 8 个"_s);
+    failure("an unclosed quote", header + pump + "P-2,\"泵,900,800,4,10,0.05,960\n",
+        u"schedule.csv:3: 设备名称: 引号没有结束（此行起的引号到文件末尾都没有配对）"_s);
+    failure("characters after a closing quote", header + "P-1,\"泵\"甲,1680,1643,4,20,0.04,1450\n",
+        u"schedule.csv:2: 设备名称: 右引号后还有字符（字段中的引号须写成两个引号）"_s);
+    failure("the same column twice", "W1,W2,N,K,D,n,水泵工作重量（W1）\n",
+        u"schedule.csv:1: 水泵工作重量（W1）: 重复的列：与第 1 列（W1）是同一列"_s);
+    failure("bytes that are neither UTF-8 nor GB18030", header + pump + "P-2,\x80\xff,9\n",
+        u"schedule.csv:3: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"_s);
+    failure("invalid UTF-8 after a UTF-8 byte order mark",
+        "\xEF\xBB\xBF" + header + pump + "P-2,\xc9\xe8,9\n",
+        u"schedule.csv:3: 无法识别的编码：不是 UTF-8"_s);
+    failure("a GB18030 line among UTF-8 ones",
+        header + "P-1,\"冷冻水泵, 一用一备\",1680,1643,4,20,0.04,1450\n"
+            + "P-2,\xc9\xe8\xb1\xb8,900,800,4,10,0.05,960\n",
+        u"schedule.csv:3: 编码不一致：此行是 GB18030/GBK，别的行是 UTF-8"_s);
+    failure("an empty file", QByteArray(), u"schedule.csv:1: 文件是空的，没有表头"_s);
+    failure("a header and no rows", header + ",,,,,,,\n", u"schedule.csv:1: 表头之后没有数据行"_s);
+}
+
+void ScheduleReaderTest::readSchedule()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+
+    const auto result = ::readSchedule(bytes, u"schedule.csv"_s);
+    if (const auto* fault = std::get_if<ScheduleError>(&result)) {
+        QCOMPARE(fault->text(), error);
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qUtf8Printable(u"read without the error "_s + error));
+
+    const Schedule& schedule = std::get<Schedule>(result);
+    QTEST(static_cast<int>(schedule.rowCount()), "rows");
+    const SheetInputs last = schedule.row(schedule.rowCount() - 1);
+    QTEST(last.identification.tag, "tag");
+    QTEST(last.identification.equipmentName, "name");
+    QFETCH(double, W1);
+    QVERIFY2(same(last.W1.value, W1), qUtf8Printable(QString::number(last.W1.value)));
+    QFETCH(double, n);
+    QVERIFY2(same(last.n.value, n), qUtf8Printable(QString::number(last.n.value)));
+    QTEST(schedule.ignoredHeaders, "ignored");
+}
+
+void ScheduleReaderTest::fieldForEachColumn_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("field");
+
+    const QList<std::pair<const char*, const char*>> columns {
+        { "W1", "W1" },
+        { "W2", "W2" },
+        { "N", "N" },
+        { "K", "K" },
+        { "D", "D" },
+        { "n", "n" },
+        { "A", "A" },
+        { "Wo", "Wo" },
+        { "Ws", "Ws" },
+        { "δmax", "deltaMax" },
+        { "H", "H" },
+        { "n_min", "nMin" },
+        { "水泵工作重量（W1）", "W1" },
+        { "惯性地台重量（W2）", "W2" },
+        { "弹簧数量（N）", "N" },
+        { "刚度（K）", "K" },
+        { "阻尼比（D）", "D" },
+        { "设备转速（n）", "n" },
+        { "弹簧选型型号（A）", "A" },
+        { "额定工作荷载（Wo）", "Wo" },
+        { "极限工作荷载（Ws）", "Ws" },
+        { "最大工作变形量（δmax）", "deltaMax" },
+        { "减振器空载高度（H）", "H" },
+        { "设备最低转速（n_min）", "nMin" },
+        { "设备编号", "tag" },
+        { "设备名称", "equipmentName" },
+        { "工程名称", "projectName" },
+        { "计算人", "calculatedBy" },
+        { " 刚度（K） ", "K" },
+        { "刚度\n（K）", "K" },
+    };
+    for (const auto& [header, field] : columns) {
+        const QByteArray shown = QByteArray(header).replace("\n", "\\n");
+        QTest::addRow("header \"%s\" fills %s", shown.constData(), field)
+            << QString::fromUtf8(header) << QString::fromUtf8(field);
+    }
+}
+
+// Each column's text lands in its own field: the other inputs of the calculation are written
+// beside it with texts of their own, which must stay where they belong.
+void ScheduleReaderTest::fieldForEachColumn()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, field);
+
+    QStringList headers;
+    QStringList values;
+    const QStringList inputs { u"W1"_s, u"W2"_s, u"N"_s, u"K"_s, u"D"_s, u"n"_s };
+    for (const QString& input : inputs) {
+        if (input != field) {
+            headers << input;
+            values << u"1"_s + input;
+        }
+    }
+    headers << u'"' + header + u'"';
+    values << u"7.25"_s;
+    const QString csv = headers.join(u',') + u'\n' + values.join(u',') + u'\n';
+
+    const auto result = ::readSchedule(csv.toUtf8(), u"schedule.csv"_s);
+    const auto* fault = std::get_if<ScheduleError>(&result);
+    QVERIFY2(!fault, qUtf8Printable(fault ? fault->text() : QString()));
+    const SheetInputs row = std::get<Schedule>(result).row(0);
+    QCOMPARE(fieldText(row, field), u"7.25"_s);
+    for (const QString& input : inputs) {
+        if (input != field)
+            QCOMPARE(fieldText(row, input), u"1"_s + input);
+    }
+}
+
+QTEST_GUILESS_MAIN(ScheduleReaderTest)
+#include "test_schedule_reader.moc"
