@@ -16,6 +16,7 @@ install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${licenc
     RENAME copyright.txt)
 
 set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_VERBATIM_VARIABLES ON) # NSIS commands below carry quotes and backslashes
 set(CPACK_PACKAGE_FILE_NAME orvelan-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvelan)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orvelan)
@@ -34,3 +35,8 @@ set(CPACK_NSIS_MUI_UNIICON ${ORVELAN_ICON_FILE})
 set(CPACK_NSIS_INSTALLED_ICON_NAME orvelan.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
+# CPack's uninstaller removes Software\<vendor>\<product> and would leave the vendor's key empty.
+set(vendor_key "Software\\${CPACK_PACKAGE_VENDOR}")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX \"${vendor_key}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"${vendor_key}\"")

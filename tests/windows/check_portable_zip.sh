@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The portable zip as a user gets it: unpacked into a folder of its own, its orvelan.exe started in
+# a fresh Wine prefix on a private display, with nothing else installed.
+#   check_portable_zip.sh ZIP DISPLAY_NUMBER WORK_DIR
+set -euo pipefail
+source "$(dirname "$0")/wine_session.sh"
+zip=${1:?usage: $0 ZIP DISPLAY_NUMBER WORK_DIR} work=$3
+[ -f "$zip" ] || fail "$zip is missing: make windows builds it"
+rm -rf "$work" && mkdir -p "$work/unpacked"
+unzip -q "$zip" -d "$work/unpacked"
+folder=$work/unpacked/$(basename "$zip" .zip)
+for file in orvelan.exe licenses/Qt/LGPL-3.txt licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
+    [ -f "$folder/$file" ] || fail "$(basename "$zip") has no $file at the top of its folder"
+done
+start_display "$2" "$work"
+new_prefix "$work/prefix"
+check_start_up "$folder/orvelan.exe" "$work"

@@ -1,0 +1,104 @@
+# Sourced by the checks of the Windows packages: a private X display, throwaway Wine prefixes, and
+# the start-up check of the real orvelan.exe as a user sees it.
+#   start_display NUMBER WORK_DIR    Xvfb on :NUMBER until the script ends
+#   new_prefix DIR                   a fresh Wine prefix in DIR (WINEPREFIX points at it)
+#   check_start_up EXE WORK_DIR      the window appears titled "Orvelan", a click on 计算 fills the
+#                                    result fields (W0 reads 3323), closing it ends it with status 0
+
+WINE64=/usr/lib/wine/wine64 # where Debian's wine64 package puts its programs
+WINESERVER=/usr/lib/wine/wineserver
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all # no Mono or Gecko download, no chatter
+project=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+display_pid=
+stop_session()
+{
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        "$WINESERVER" --kill 2>/dev/null || true
+    fi
+    if [ -n "$display_pid" ]; then
+        kill "$display_pid" 2>/dev/null || true
+    fi
+}
+trap stop_session EXIT
+
+start_display()
+{
+    [ -e "/tmp/.X$1-lock" ] && fail "display :$1 is taken"
+    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp >"$2/xvfb.log" 2>&1 &
+    display_pid=$!
+    export DISPLAY=:$1
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "Xvfb did not start on :$1 ($(cat "$2/xvfb.log"))"
+}
+
+new_prefix()
+{
+    rm -rf "$1"
+    export WINEPREFIX=$1
+    "$WINE64" wineboot --init >/dev/null 2>&1 || fail "wineboot could not create $1"
+    "$WINESERVER" --wait
+}
+
+# Where the layout table puts a control, as "left top width height".
+rect_of()
+{
+    grep -F "{ u\"$1\"," "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }' | tr -s ' '
+}
+
+# The number of pixels in which two screenshots differ inside a rectangle.
+pixels_changed()
+{
+    local x=$3 y=$4 w=$5 h=$6
+    compare -metric AE "$1[${w}x${h}+${x}+${y}]" "$2[${w}x${h}+${x}+${y}]" null: 2>&1 || true
+}
+
+check_start_up()
+{
+    local exe=$1 work=$2
+    "$WINE64" "$exe" >"$work/program.log" 2>&1 &
+    local pid=$!
+    local window
+    window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Orvelan$' | head -n 1) \
+        || fail "no window titled Orvelan appeared for $exe"
+    sleep 2 # the first frame
+    import -window "$window" "$work/before.png"
+
+    read -r left top width height < <(rect_of 按钮1)
+    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
+    sleep 2
+    import -window "$window" "$work/after.png"
+    local results=0
+    while read -r rect; do
+        read -r left top width height <<<"$rect"
+        [ "$(pixels_changed "$work/before.png" "$work/after.png" "$left" "$top" "$width" "$height")" -gt 0 ] \
+            || fail "result field at $rect stayed blank after 计算 (see $work/after.png)"
+        results=$((results + 1))
+    done < <(grep -F '&resultLabelStyle' "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }')
+    [ "$results" -eq 8 ] || fail "expected 8 result labels in the layout, found $results"
+
+    # W0 is an edit box: its text can be copied out through the clipboard.
+    read -r left top width height < <(rect_of 编辑框3)
+    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 1
+    local total
+    total=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$total" = 3323 ] || fail "W0 reads '$total' after 计算, not 3323"
+
+    xdotool windowfocus --sync "$window" key alt+F4 # closed the way the title bar's × closes it
+    local status=0
+    timeout 60 tail --pid="$pid" -f /dev/null || fail "$exe still runs a minute after its window was closed"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$exe ended with status $status"
+    echo "started $exe: window Orvelan, 计算 filled the 8 result labels and W0 = 3323, closed with status 0"
+}
