@@ -1,6 +1,6 @@
 # Sourced by the checks of the Windows packages: a private X display, throwaway Wine prefixes, and
 # the start-up check of the real orvelan.exe as a user sees it.
-#   start_display NUMBER WORK_DIR    Xvfb on :NUMBER until the script ends
+#   start_display NUMBER WORK_DIR    Xvfb on :NUMBER (or the next free one) until the script ends
 #   new_prefix DIR                   a fresh Wine prefix in DIR (WINEPREFIX points at it)
 #   check_start_up EXE WORK_DIR      the window appears titled "Orvelan", a click on 计算 fills the
 #                                    result fields (W0 reads 3323), closing it ends it with status 0
@@ -30,15 +30,23 @@ trap stop_session EXIT
 
 start_display()
 {
-    [ -e "/tmp/.X$1-lock" ] && fail "display :$1 is taken"
-    Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp >"$2/xvfb.log" 2>&1 &
-    display_pid=$!
-    export DISPLAY=:$1
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
+    # The first display from NUMBER to :79 that is free: another session on this machine (or in a
+    # chroot, which shares the abstract X sockets) may hold one.
+    local number
+    for number in $(seq "$1" 79); do
+        [ -e "/tmp/.X$number-lock" ] && continue
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$2/xvfb.log" 2>&1 &
+        display_pid=$!
+        export DISPLAY=:$number
+        for _ in $(seq 100); do
+            kill -0 "$display_pid" 2>/dev/null || break
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        kill "$display_pid" 2>/dev/null || true
+        display_pid=
     done
-    fail "Xvfb did not start on :$1 ($(cat "$2/xvfb.log"))"
+    fail "no free X display from :$1 to :79 ($(cat "$2/xvfb.log"))"
 }
 
 new_prefix()
