@@ -68,6 +68,8 @@ private slots:
     void stylesColourTheControls();
     void resultLabelsHaveTheirGradient();
     void headingHasItsFont();
+    void captionFacesStartWithThePlatformsChineseFaces_data();
+    void captionFacesStartWithThePlatformsChineseFaces();
     void captionsAreReadableInFull_data();
     void captionsAreReadableInFull();
     void longValuesAreElidedWithTheFullTextAsTooltip_data();
@@ -297,6 +299,27 @@ void MainWindowTest::headingHasItsFont()
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
 }
 
+void MainWindowTest::captionFacesStartWithThePlatformsChineseFaces_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("family");
+#ifdef Q_OS_WIN
+    QTest::newRow("Microsoft YaHei, which a Chinese Windows has, comes first")
+        << 0 << u"Microsoft YaHei"_s;
+    QTest::newRow("SimSun, which every Windows has, comes second") << 1 << u"SimSun"_s;
+#else
+    QTest::newRow("Noto Sans CJK SC comes first") << 0 << u"Noto Sans CJK SC"_s;
+    QTest::newRow("Source Han Sans SC comes second") << 1 << u"Source Han Sans SC"_s;
+#endif
+}
+
+void MainWindowTest::captionFacesStartWithThePlatformsChineseFaces()
+{
+    QFETCH(int, position);
+    QFETCH(QString, family);
+    QCOMPARE(window_->font().families().value(position), family);
+}
+
 void MainWindowTest::captionsAreReadableInFull_data()
 {
     QTest::addColumn<QString>("label");
@@ -313,8 +336,8 @@ void MainWindowTest::captionsAreReadableInFull()
     const int visible = visiblePart(caption).width();
     QVERIFY2(QFontMetrics(caption->font()).horizontalAdvance(caption->text()) <= visible,
         qUtf8Printable(u"%1 px in %2 px"_s
-                       .arg(QFontMetrics(caption->font()).horizontalAdvance(caption->text()))
-                       .arg(visible)));
+                           .arg(QFontMetrics(caption->font()).horizontalAdvance(caption->text()))
+                           .arg(visible)));
 
     // Condensed only where it has to be, and never past legibility.
     const bool fitsUncondensed
