@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The portable zip as a user gets it: unpacked into a folder of its own, its orvelan.exe started in
-# a fresh Wine prefix on a private display, with nothing else installed.
+# a fresh Wine prefix on a private display, with nothing else installed. The program carries the
+# icon in its seven sizes and the version that Explorer's file properties show.
 #   check_portable_zip.sh ZIP DISPLAY_NUMBER WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine_session.sh"
@@ -12,6 +13,15 @@ folder=$work/unpacked/$(basename "$zip" .zip)
 for file in orvelan.exe licenses/Qt/LGPL-3.txt licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
     [ -f "$folder/$file" ] || fail "$(basename "$zip") has no $file at the top of its folder"
 done
+version=$(basename "$zip" | sed -n 's/^orvelan-\(.*\)-windows-x64\.zip$/\1/p')
+icons=$(x86_64-w64-mingw32-objdump -p "$folder/orvelan.exe" \
+    | awk '/^[0-9a-f]+   Entry: ID: 0x000003,/ { getline; sub(/.*IDs: /, ""); print; exit }')
+[ "$icons" = 7 ] || fail "orvelan.exe carries ${icons:-no} icon images, not 7"
+product=$(strings -el "$folder/orvelan.exe" \
+    | awk 'last == "ProductName" { name = $0 } last == "ProductVersion" { v = $0 } { last = $0 }
+           END { print name, v }')
+[ "$product" = "Orvelan $version" ] || fail "orvelan.exe's version information reads '$product'"
+
 start_display "$2" "$work"
 new_prefix "$work/prefix"
 check_start_up "$folder/orvelan.exe" "$work"
