@@ -8,7 +8,8 @@ source "$(dirname "$0")/wine_session.sh"
 zip=${1:?usage: $0 ZIP DISPLAY_NUMBER WORK_DIR} work=$3
 [ -f "$zip" ] || fail "$zip is missing: make windows builds it"
 rm -rf "$work" && mkdir -p "$work/unpacked"
-unzip -q "$zip" -d "$work/unpacked"
+zip=$(readlink -f "$zip")
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
 folder=$work/unpacked/$(basename "$zip" .zip)
 for file in orvelan.exe licenses/Qt/LGPL-3.txt licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
     [ -f "$folder/$file" ] || fail "$(basename "$zip") has no $file at the top of its folder"
