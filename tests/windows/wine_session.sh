@@ -78,29 +78,45 @@ check_start_up()
     local window
     window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Orvelan$' | head -n 1) \
         || fail "no window titled Orvelan appeared for $exe"
-    sleep 2 # the first frame
-    import -window "$window" "$work/before.png"
+    # The first frame is on screen once the first input box shows its light magenta.
+    read -r left top width height < <(rect_of 编辑框1)
+    local painted=
+    for _ in $(seq 120); do
+        import -window "$window" "$work/before.png"
+        [ "$(convert "$work/before.png" -format "%[pixel:p{$((left + width - 4)),$((top + height / 2))}]" info:)" \
+            = "srgb(255,168,255)" ] && painted=1 && break
+        sleep 0.5
+    done
+    [ -n "$painted" ] || fail "the window never showed its first frame (see $work/before.png)"
 
     read -r left top width height < <(rect_of 按钮1)
     xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
-    sleep 2
-    import -window "$window" "$work/after.png"
-    local results=0
-    while read -r rect; do
-        read -r left top width height <<<"$rect"
-        [ "$(pixels_changed "$work/before.png" "$work/after.png" "$left" "$top" "$width" "$height")" -gt 0 ] \
-            || fail "result field at $rect stayed blank after 计算 (see $work/after.png)"
-        results=$((results + 1))
-    done < <(grep -F '&resultLabelStyle' "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }')
-    [ "$results" -eq 8 ] || fail "expected 8 result labels in the layout, found $results"
+    mapfile -t results < <(grep -F '&resultLabelStyle' "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }')
+    [ ${#results[@]} -eq 8 ] || fail "expected 8 result labels in the layout, found ${#results[@]}"
+    local blank=
+    for _ in $(seq 60); do
+        import -window "$window" "$work/after.png"
+        blank=
+        for rect in "${results[@]}"; do
+            read -r left top width height <<<"$rect"
+            [ "$(pixels_changed "$work/before.png" "$work/after.png" "$left" "$top" "$width" "$height")" -gt 0 ] \
+                || blank="$blank ($rect)"
+        done
+        [ -z "$blank" ] && break
+        sleep 0.5
+    done
+    [ -z "$blank" ] || fail "result fields at$blank stayed blank after 计算 (see $work/after.png)"
 
     # W0 is an edit box: its text can be copied out through the clipboard.
     read -r left top width height < <(rect_of 编辑框3)
     xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
     xdotool key ctrl+a ctrl+c
-    sleep 1
-    local total
-    total=$(xclip -o -selection clipboard 2>/dev/null || true)
+    local total=
+    for _ in $(seq 20); do
+        total=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$total" ] && break
+        sleep 0.5
+    done
     [ "$total" = 3323 ] || fail "W0 reads '$total' after 计算, not 3323"
 
     xdotool windowfocus --sync "$window" key alt+F4 # closed the way the title bar's × closes it
