@@ -97,6 +97,10 @@ cmake --build "$work/build" >"$work/build.log" 2>&1 || {
     exit 1
 }
 DESTDIR=$work/stage cmake --install "$work/build" >"$work/install.log" 2>&1
-mv "$work/stage$prefix" "$prefix"
+# -T: should another build have finished first, its Qt stays and this one is dropped.
+if ! mv -T "$work/stage$prefix" "$prefix" 2>/dev/null && [ ! -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    log "could not move the finished Qt to $prefix"
+    exit 1
+fi
 log "done"
 echo "$prefix"
