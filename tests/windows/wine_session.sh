@@ -30,17 +30,24 @@ trap stop_session EXIT
 
 start_display()
 {
-    # The first display from NUMBER to :79 that is free: another session on this machine (or in a
-    # chroot, which shares the abstract X sockets) may hold one.
+    # The first display from NUMBER to :79 that is free: another session on this machine, or in a
+    # chroot, which shares the abstract X sockets but not /tmp, may hold one. A display counts as
+    # ours only once our Xvfb answers and is still running: one that lost the race for the socket
+    # exits at once, while another server answers in its place.
     local number
     for number in $(seq "$1" 79); do
         [ -e "/tmp/.X$number-lock" ] && continue
+        grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix && continue
         Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$2/xvfb.log" 2>&1 &
         display_pid=$!
         export DISPLAY=:$number
         for _ in $(seq 100); do
             kill -0 "$display_pid" 2>/dev/null || break
-            xdpyinfo >/dev/null 2>&1 && return 0
+            if xdpyinfo >/dev/null 2>&1; then
+                sleep 0.5
+                kill -0 "$display_pid" 2>/dev/null && return 0
+                break
+            fi
             sleep 0.1
         done
         kill "$display_pid" 2>/dev/null || true
