@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
 .PHONY: run test package build configure deps sanitize-build fuzz bench screenshot sheet-picture \
-	format clean
+	format clean windows test-windows
 
 # Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
 test package fuzz sheet-picture: DEPS_FOR = --test
@@ -86,5 +86,35 @@ format:
 		schedule/*.cpp schedule/*.h sheet/*.cpp sheet/*.h window_sheet/*.cpp window_sheet/*.h \
 		tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
 
+# Windows, cross-built: Qt for Windows once into a cache outside the tree
+# (scripts/build-qt-windows.sh), then the programs, a check that they import nothing but Windows'
+# own DLLs, and the two packages, the portable zip and the installer, in build-windows/.
+WINDOWS_DIR ?= build-windows
+# Debian's wine64 package puts its programs under /usr/lib/wine only.
+WINE_ENV = WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+WINE64 = /usr/lib/wine/wine64
+WINESERVER = /usr/lib/wine/wineserver
+
+windows:
+	@scripts/install-deps.sh --windows
+	qt=$$(scripts/build-qt-windows.sh) && \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_PREFIX_PATH=$$qt -DCMAKE_FIND_ROOT_PATH=$$qt \
+		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/tests/windows/wine-run.sh
+	cmake --build $(WINDOWS_DIR)
+	rm -rf $(WINDOWS_DIR)/installed
+	cmake --install $(WINDOWS_DIR) --prefix $(WINDOWS_DIR)/installed --strip
+	packaging/windows/check_imports.sh $(WINDOWS_DIR)/installed
+	cd $(WINDOWS_DIR) && cpack
+
+# The tests that are not Linux-only, cross-built, under Wine in a prefix of their own, and the
+# packages as a user gets them (see tests/CMakeLists.txt).
+test-windows: windows
+	$(WINE_ENV) $(WINE64) wineboot --init && $(WINE_ENV) $(WINESERVER) --wait
+	$(WINE_ENV) ctest --test-dir $(WINDOWS_DIR) --output-on-failure; \
+		status=$$?; $(WINE_ENV) $(WINESERVER) --kill; exit $$status
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench $(WINDOWS_DIR)

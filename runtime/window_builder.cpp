@@ -24,13 +24,21 @@ QRect rectOf(const ControlLayout& row)
 
 // The form is laid out in pixels for 12-pixel text, so the size does not follow the desktop's
 // setting. A Simplified Chinese face comes first: the captions are Chinese, and a face holding all
-// of their glyphs, Latin and Greek included, narrows evenly when a caption must be condensed.
+// of their glyphs, Latin and Greek included, narrows evenly when a caption must be condensed. On
+// Windows the faces a Chinese Windows comes with lead: Microsoft YaHei, and SimSun, which every
+// version has.
 QFont interfaceFont(const QFont& platformFont)
 {
     QFont font = platformFont;
+#ifdef Q_OS_WIN
+    QStringList families { QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+        QStringLiteral("PingFang SC"), QStringLiteral("WenQuanYi Micro Hei") };
+#else
     QStringList families { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
         QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
         QStringLiteral("WenQuanYi Micro Hei") };
+#endif
     families.append(platformFont.families().isEmpty() ? QStringList { platformFont.family() }
                                                       : platformFont.families());
     font.setFamilies(families);

@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and the CJK fonts
 #   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
 #   scripts/install-deps.sh --bench    that and Google Benchmark and X Damage, for `make bench`
+#   scripts/install-deps.sh --windows  that and what `make windows` and `make test-windows` use
 set -euo pipefail
 
 packages=(
@@ -29,9 +30,20 @@ case "${1:-}" in
     )
     ;;
 --bench) packages+=(libbenchmark-dev libxcb-damage0-dev pkgconf) ;;
+--windows)
+    packages+=(
+        g++-mingw-w64-x86-64-posix    # the cross compiler, windres and objdump
+        dpkg-dev                      # dpkg-source, which unpacks Debian's Qt source
+        perl                          # Qt's build scripts
+        qt6-base-dev-tools            # moc, rcc and uic, which the Windows build runs here
+        zip nsis                      # the portable zip and the installer
+        wine64                        # the tests and the packages' checks
+        xvfb xdotool xclip imagemagick x11-utils  # a private display to start the real program on
+    )
+    ;;
 "") ;;
 *)
-    echo "usage: $0 [--test | --bench]" >&2
+    echo "usage: $0 [--test | --bench | --windows]" >&2
     exit 2
     ;;
 esac

@@ -69,7 +69,7 @@ private slots:
     void windowsIconHoldsEverySizeInFullColour()
     {
         QFile file(QStringLiteral(ORVELAN_ICO_FILE));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qUtf8Printable(file.fileName()));
         const auto entries = readIco(file.readAll());
         QVERIFY(entries);
 

@@ -117,7 +117,7 @@ void IsolationTest::matchesTheReferenceFigures()
     QFETCH(IsolationInputs, inputs);
     QFETCH(IsolationResults, expected);
     const QStringList differences = mismatches(computeIsolation(inputs), expected, sameToTenDigits);
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u"; ")));
+    QVERIFY2(differences.isEmpty(), qUtf8Printable(differences.join(u"; ")));
 }
 
 // Every bit of these doubles comes from an independent evaluation of the formulas in IEEE double
@@ -149,7 +149,7 @@ void IsolationTest::roundsEveryOperationInItsOwnOrder()
     QFETCH(IsolationInputs, inputs);
     QFETCH(IsolationResults, expected);
     const QStringList differences = mismatches(computeIsolation(inputs), expected, sameDouble);
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u"; ")));
+    QVERIFY2(differences.isEmpty(), qUtf8Printable(differences.join(u"; ")));
 }
 
 QTEST_GUILESS_MAIN(IsolationTest)

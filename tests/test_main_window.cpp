@@ -68,6 +68,8 @@ private slots:
     void stylesColourTheControls();
     void resultLabelsHaveTheirGradient();
     void headingHasItsFont();
+    void captionFacesStartWithThePlatformsChineseFaces_data();
+    void captionFacesStartWithThePlatformsChineseFaces();
     void captionsAreReadableInFull_data();
     void captionsAreReadableInFull();
     void longValuesAreElidedWithTheFullTextAsTooltip_data();
@@ -83,7 +85,7 @@ void MainWindowTest::everyRowBecomesItsControl_data()
 {
     QTest::addColumn<int>("row");
     for (std::size_t i = 0; i < mainWindowLayout.size(); ++i)
-        QTest::newRow(qPrintable(mainWindowLayout[i].name.toString())) << static_cast<int>(i);
+        QTest::newRow(qUtf8Printable(mainWindowLayout[i].name.toString())) << static_cast<int>(i);
 }
 
 void MainWindowTest::everyRowBecomesItsControl()
@@ -135,11 +137,11 @@ void MainWindowTest::holdsExactlyTheFormsControls()
     QCOMPARE(editBoxes, 12);
     QCOMPARE(buttons, 3);
     for (int i = 1; i <= 46; ++i)
-        QVERIFY2(names.contains(u"标签%1"_s.arg(i)), qPrintable(u"标签%1"_s.arg(i)));
+        QVERIFY2(names.contains(u"标签%1"_s.arg(i)), qUtf8Printable(u"标签%1"_s.arg(i)));
     for (int i = 1; i <= 12; ++i)
-        QVERIFY2(names.contains(u"编辑框%1"_s.arg(i)), qPrintable(u"编辑框%1"_s.arg(i)));
+        QVERIFY2(names.contains(u"编辑框%1"_s.arg(i)), qUtf8Printable(u"编辑框%1"_s.arg(i)));
     for (int i = 1; i <= 3; ++i)
-        QVERIFY2(names.contains(u"按钮%1"_s.arg(i)), qPrintable(u"按钮%1"_s.arg(i)));
+        QVERIFY2(names.contains(u"按钮%1"_s.arg(i)), qUtf8Printable(u"按钮%1"_s.arg(i)));
 }
 
 void MainWindowTest::isTitledPlacedAndSized()
@@ -165,7 +167,7 @@ void MainWindowTest::startsWithTheInitialTexts_data()
         { u"标签39", u"" }, { u"标签41", u"" }, { u"标签1", u"Orvelan" }, { u"按钮1", u"计算" },
         { u"按钮2", u"重置" }, { u"按钮3", u"退出" } };
     for (const auto& [control, text] : initial)
-        QTest::newRow(qPrintable(QString::fromUtf16(control)))
+        QTest::newRow(qUtf8Printable(QString::fromUtf16(control)))
             << QString::fromUtf16(control) << QString::fromUtf16(text);
 }
 
@@ -186,7 +188,7 @@ void MainWindowTest::rowsTieCaptionValueAndUnit_data()
 
     auto row = [](const char16_t* caption, const char16_t* captionText, const char16_t* value,
                    const char16_t* unit, const char16_t* unitText) {
-        QTest::newRow(qPrintable(QString::fromUtf16(captionText)))
+        QTest::newRow(qUtf8Printable(QString::fromUtf16(captionText)))
             << QString::fromUtf16(caption) << QString::fromUtf16(captionText)
             << QString::fromUtf16(value) << QString::fromUtf16(unit)
             << QString::fromUtf16(unitText);
@@ -297,12 +299,33 @@ void MainWindowTest::headingHasItsFont()
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
 }
 
+void MainWindowTest::captionFacesStartWithThePlatformsChineseFaces_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("family");
+#ifdef Q_OS_WIN
+    QTest::newRow("Microsoft YaHei, which a Chinese Windows has, comes first")
+        << 0 << u"Microsoft YaHei"_s;
+    QTest::newRow("SimSun, which every Windows has, comes second") << 1 << u"SimSun"_s;
+#else
+    QTest::newRow("Noto Sans CJK SC comes first") << 0 << u"Noto Sans CJK SC"_s;
+    QTest::newRow("Source Han Sans SC comes second") << 1 << u"Source Han Sans SC"_s;
+#endif
+}
+
+void MainWindowTest::captionFacesStartWithThePlatformsChineseFaces()
+{
+    QFETCH(int, position);
+    QFETCH(QString, family);
+    QCOMPARE(window_->font().families().value(position), family);
+}
+
 void MainWindowTest::captionsAreReadableInFull_data()
 {
     QTest::addColumn<QString>("label");
     for (const ControlLayout& row : mainWindowLayout) {
         if (row.kind == ControlKind::Label && row.style->overflow == Overflow::Condense)
-            QTest::newRow(qPrintable(row.text.toString())) << row.name.toString();
+            QTest::newRow(qUtf8Printable(row.text.toString())) << row.name.toString();
     }
 }
 
@@ -312,9 +335,9 @@ void MainWindowTest::captionsAreReadableInFull()
     auto* caption = controlNamed<QLabel>(window_, label);
     const int visible = visiblePart(caption).width();
     QVERIFY2(QFontMetrics(caption->font()).horizontalAdvance(caption->text()) <= visible,
-        qPrintable(u"%1 px in %2 px"_s
-                       .arg(QFontMetrics(caption->font()).horizontalAdvance(caption->text()))
-                       .arg(visible)));
+        qUtf8Printable(u"%1 px in %2 px"_s
+                           .arg(QFontMetrics(caption->font()).horizontalAdvance(caption->text()))
+                           .arg(visible)));
 
     // Condensed only where it has to be, and never past legibility.
     const bool fitsUncondensed
@@ -322,7 +345,7 @@ void MainWindowTest::captionsAreReadableInFull()
     const int stretch = caption->font().stretch();
     if (fitsUncondensed && caption->font().family() == window_->font().family())
         QVERIFY2(stretch == QFont::AnyStretch || stretch == QFont::Unstretched,
-            qPrintable(QString::number(stretch)));
+            qUtf8Printable(QString::number(stretch)));
     QVERIFY(stretch == QFont::AnyStretch || stretch >= QFont::ExtraCondensed);
 }
 
@@ -351,7 +374,7 @@ void MainWindowTest::longValuesAreElidedWithTheFullTextAsTooltip()
     const QString shown = label->displayedText();
     QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
     if (elided) {
-        QVERIFY2(shown.endsWith(u'…') && text.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY2(shown.endsWith(u'…') && text.startsWith(shown.chopped(1)), qUtf8Printable(shown));
         QVERIFY(showsTooltip(label, text));
     } else {
         QCOMPARE(shown, text);

@@ -99,7 +99,7 @@ void NumbersTest::textToNumber()
     QFETCH(double, expected);
     const double actual = ::textToNumber(text);
     if (std::isnan(expected))
-        QVERIFY2(std::isnan(actual), qPrintable(QString::number(actual, 'g', 17)));
+        QVERIFY2(std::isnan(actual), qUtf8Printable(QString::number(actual, 'g', 17)));
     else // by bits, so that -0 and +0 differ
         QCOMPARE(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected));
 }

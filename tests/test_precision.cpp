@@ -151,7 +151,7 @@ private slots:
                 // Failures are checked by hand so that the message is only built for one.
                 if (isSpecial(expected)) {
                     if (!sameSpecial(actual[k], expected))
-                        QFAIL(qPrintable(where()));
+                        QFAIL(qUtf8Printable(where()));
                     ++comparedSpecial;
                     continue;
                 }
@@ -161,7 +161,7 @@ private slots:
                     continue;
                 const double apart = ulpsApart(actual[k], reference.results[k]);
                 if (isSpecial(actual[k]) || !(apart <= ulpBounds[k]))
-                    QFAIL(qPrintable(where()));
+                    QFAIL(qUtf8Printable(where()));
                 worst[k] = std::max(worst[k], apart);
                 ++comparedFinite;
             }

@@ -169,7 +169,7 @@ private slots:
                 for (const QStringView field : resultFields) {
                     const QString shown = getControlText(window, field).value_or(QString());
                     if (!isWrittenByNumberToText(shown))
-                        QFAIL(qPrintable(QStringLiteral("%1 shows \"%2\" after click %3")
+                        QFAIL(qUtf8Printable(QStringLiteral("%1 shows \"%2\" after click %3")
                                              .arg(field.toString(), shown.left(80))
                                              .arg(click)));
                 }
