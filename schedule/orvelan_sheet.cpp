@@ -7,8 +7,17 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    // The help and the error lines are written as UTF-8; a Chinese Windows console reads code page
+    // 936 unless told otherwise.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     // A batch tool draws on no screen, so it needs no display: the offscreen platform has the
     // fonts, which is all a PDF needs. A platform chosen by the user still wins.
 #ifndef Q_OS_WIN

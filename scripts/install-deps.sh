@@ -36,7 +36,7 @@ case "${1:-}" in
         dpkg-dev                      # dpkg-source, which unpacks Debian's Qt source
         perl                          # Qt's build scripts
         qt6-base-dev-tools            # moc, rcc and uic, which the Windows build runs here
-        zip nsis                      # the portable zip and the installer
+        zip nsis git                  # the packages: zip, installer, the source they carry
         wine64                        # the tests and the packages' checks
         xvfb xdotool xclip imagemagick x11-utils  # a private display to start the real program on
     )

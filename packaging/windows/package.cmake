@@ -15,6 +15,17 @@ install(FILES /usr/share/doc/libqt6core6/copyright DESTINATION ${licence_dir}/Qt
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${licence_dir}/MinGW-w64
     RENAME copyright.txt)
 
+# Relinking with another Qt, which the LGPL lets users do, needs the program's own source: the
+# packages carry it, as the commit they were built from.
+find_package(Git REQUIRED)
+set(source_archive ${PROJECT_BINARY_DIR}/orvelan-${PROJECT_VERSION}-source.tar.gz)
+add_custom_target(orvelan_source_archive ALL
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+        --prefix=orvelan-${PROJECT_VERSION}/ -o ${source_archive} HEAD
+    BYPRODUCTS ${source_archive}
+    COMMENT "The program's source, for the packages")
+install(FILES ${source_archive} DESTINATION ${licence_dir}/source)
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_VERBATIM_VARIABLES ON) # NSIS commands below carry quotes and backslashes
 set(CPACK_PACKAGE_FILE_NAME orvelan-${PROJECT_VERSION}-windows-x64)
