@@ -34,8 +34,10 @@ Run runTool(const QStringList& arguments)
     process.start(QStringLiteral(ORVELAN_SHEET), arguments);
     if (!process.waitForFinished(120'000))
         return { -1, u"did not finish"_s, {} };
+    // On Windows the C runtime ends the lines of a text stream with CR LF; the lines are the same.
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput() };
+        QString::fromUtf8(process.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s),
+        process.readAllStandardOutput() };
 }
 
 QByteArray contents(const QString& fileName)
@@ -321,6 +323,8 @@ void SheetToolTest::exampleSchedules()
     QCOMPARE(run.errors, QString(errors).replace(u"{file}"_s, schedule));
     QTEST(static_cast<int>(tableOf(contents(csv)).size()), "rows");
 
+    QVERIFY(contents(pdf).startsWith("%PDF-"));
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
     QVERIFY2(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0,
@@ -331,6 +335,7 @@ void SheetToolTest::exampleSchedules()
     const QString text = squeezed(QString::fromUtf8(pdftotext.readAllStandardOutput()));
     for (const QString& expected : texts)
         QVERIFY2(text.contains(squeezed(expected)), qUtf8Printable(expected));
+#endif
 }
 
 void SheetToolTest::help()
