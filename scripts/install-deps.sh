@@ -14,6 +14,7 @@ packages=(
     qt6-qpa-plugins           # the xcb platform for the desktop, offscreen for the tests
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
     fonts-wqy-microhei        # the face compiled into the calculation sheet, and its licence
+    qt6-translations-l10n     # Qt's own texts in Chinese (edit menus, print and file dialogs)
 )
 case "${1:-}" in
 --test)

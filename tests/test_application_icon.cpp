@@ -1,11 +1,14 @@
-// The icon as Windows and the window system get it: the .ico file holds every size at 32 bits per
-// pixel, and the running window carries every size, none scaled from another.
+// What the application says of itself: the icon as Windows and the window system get it (the .ico
+// file holds every size at 32 bits per pixel, and the running window carries every size, none
+// scaled from another), and the toolkit's own texts in the window's language.
 #include "app/application.h"
 #include "window_test_support.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -97,6 +100,25 @@ private slots:
             QCOMPARE(picture.size(), size);
             QVERIFY(picture.hasAlphaChannel());
         }
+        QVERIFY(closeStartWindow());
+    }
+
+    // An edit box's own menu is the toolkit's, and reads in Chinese like the window around it.
+    void editBoxMenuReadsInChinese()
+    {
+        describeApplication();
+        QWidget* window = openStartWindow();
+        QVERIFY(window);
+        auto* box = controlNamed<QLineEdit>(window, u"编辑框1");
+        QVERIFY(box);
+
+        const QMenu* menu = box->createStandardContextMenu(); // the box's child, gone with it
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts.append(action->text().section(u'\t', 0, 0)); // less the shortcut
+        QVERIFY2(texts.contains(QStringLiteral("复制(&C)")), qUtf8Printable(texts.join(u" | ")));
+        QVERIFY2(texts.contains(QStringLiteral("粘贴(&P)")), qUtf8Printable(texts.join(u" | ")));
         QVERIFY(closeStartWindow());
     }
 };

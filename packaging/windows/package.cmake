@@ -12,6 +12,8 @@ install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION ${licence_dir}/Qt RE
 install(FILES /usr/share/common-licenses/GPL-3 DESTINATION ${licence_dir}/Qt RENAME GPL-3.txt)
 install(FILES /usr/share/doc/libqt6core6/copyright DESTINATION ${licence_dir}/Qt
     RENAME copyright.txt)
+install(FILES /usr/share/doc/qt6-translations-l10n/copyright DESTINATION ${licence_dir}/Qt
+    RENAME translations-copyright.txt)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${licence_dir}/MinGW-w64
     RENAME copyright.txt)
 
