@@ -94,39 +94,13 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
     QStringList fields;
     const SheetIdentification& id = inputs.identification;
     for (const ScheduleColumnInfo& column : scheduleColumns()) {
+        if (const auto field = numberFieldOf(column.column)) {
+            fields << numberCell(inputs.*field);
+            continue;
+        }
         switch (column.column) {
-        case ScheduleColumn::W1:
-            fields << numberCell(inputs.W1);
-            break;
-        case ScheduleColumn::W2:
-            fields << numberCell(inputs.W2);
-            break;
-        case ScheduleColumn::N:
-            fields << numberCell(inputs.N);
-            break;
-        case ScheduleColumn::K:
-            fields << numberCell(inputs.K);
-            break;
-        case ScheduleColumn::D:
-            fields << numberCell(inputs.D);
-            break;
-        case ScheduleColumn::n:
-            fields << numberCell(inputs.n);
-            break;
         case ScheduleColumn::A:
             fields << inputs.A;
-            break;
-        case ScheduleColumn::Wo:
-            fields << numberCell(inputs.Wo);
-            break;
-        case ScheduleColumn::Ws:
-            fields << numberCell(inputs.Ws);
-            break;
-        case ScheduleColumn::deltaMax:
-            fields << numberCell(inputs.deltaMax);
-            break;
-        case ScheduleColumn::H:
-            fields << numberCell(inputs.H);
             break;
         case ScheduleColumn::nMin:
             fields << (inputs.nMin ? numberCell(*inputs.nMin) : QString());
@@ -142,6 +116,8 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
             break;
         case ScheduleColumn::calculatedBy:
             fields << id.calculatedBy;
+            break;
+        default: // the columns of numbers, written above
             break;
         }
     }

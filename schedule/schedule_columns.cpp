@@ -92,41 +92,49 @@ std::optional<ScheduleColumn> columnForHeader(QStringView header)
     return std::nullopt;
 }
 
-void assignField(SheetInputs& inputs, ScheduleColumn column, const QString& text)
+SheetField SheetInputs::*numberFieldOf(ScheduleColumn column)
 {
     switch (column) {
     case ScheduleColumn::W1:
-        inputs.W1 = numberField(text);
-        break;
+        return &SheetInputs::W1;
     case ScheduleColumn::W2:
-        inputs.W2 = numberField(text);
-        break;
+        return &SheetInputs::W2;
     case ScheduleColumn::N:
-        inputs.N = numberField(text);
-        break;
+        return &SheetInputs::N;
     case ScheduleColumn::K:
-        inputs.K = numberField(text);
-        break;
+        return &SheetInputs::K;
     case ScheduleColumn::D:
-        inputs.D = numberField(text);
-        break;
+        return &SheetInputs::D;
     case ScheduleColumn::n:
-        inputs.n = numberField(text);
-        break;
+        return &SheetInputs::n;
+    case ScheduleColumn::Wo:
+        return &SheetInputs::Wo;
+    case ScheduleColumn::Ws:
+        return &SheetInputs::Ws;
+    case ScheduleColumn::deltaMax:
+        return &SheetInputs::deltaMax;
+    case ScheduleColumn::H:
+        return &SheetInputs::H;
+    case ScheduleColumn::A:
+    case ScheduleColumn::nMin:
+    case ScheduleColumn::tag:
+    case ScheduleColumn::equipmentName:
+    case ScheduleColumn::projectName:
+    case ScheduleColumn::calculatedBy:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void assignField(SheetInputs& inputs, ScheduleColumn column, const QString& text)
+{
+    if (const auto field = numberFieldOf(column)) {
+        inputs.*field = numberField(text);
+        return;
+    }
+    switch (column) {
     case ScheduleColumn::A:
         inputs.A = text.trimmed();
-        break;
-    case ScheduleColumn::Wo:
-        inputs.Wo = numberField(text);
-        break;
-    case ScheduleColumn::Ws:
-        inputs.Ws = numberField(text);
-        break;
-    case ScheduleColumn::deltaMax:
-        inputs.deltaMax = numberField(text);
-        break;
-    case ScheduleColumn::H:
-        inputs.H = numberField(text);
         break;
     case ScheduleColumn::nMin:
         // A blank lowest speed means a fixed-speed pump, whose sheet has no check at a lower speed.
@@ -146,6 +154,8 @@ void assignField(SheetInputs& inputs, ScheduleColumn column, const QString& text
         break;
     case ScheduleColumn::calculatedBy:
         inputs.identification.calculatedBy = text.trimmed();
+        break;
+    default: // the columns of numbers, filled above
         break;
     }
 }

@@ -45,5 +45,9 @@ const ScheduleColumnInfo& columnInfo(ScheduleColumn column);
 // kept inside the cell.
 std::optional<ScheduleColumn> columnForHeader(QStringView header);
 
+// The field of a sheet's inputs that a column of numbers fills; nullptr for the columns of text and
+// for the lowest speed, which a fixed-speed pump leaves out.
+SheetField SheetInputs::*numberFieldOf(ScheduleColumn column);
+
 // Puts a field's text where that column belongs in the inputs of a sheet.
 void assignField(SheetInputs& inputs, ScheduleColumn column, const QString& text);
