@@ -4,16 +4,25 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace {
 // The icon in every size drawn for it, so that the window system never scales one size from
-// another.
+// another. The files are read as the PNGs they are: left to guess the format from the contents, the
+// toolkit would load every image-format plugin it has (GIF, ICO, JPEG) to ask each one, before the
+// window could be shown.
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
+        QImageReader reader(file.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 } // namespace
