@@ -1,6 +1,8 @@
-// Start to first frame: starts the real program and a bare Qt window (bench/bare_window_main.cpp)
-// alternately, each as a new process, and times from just before the process is created to its
-// first frame on the screen. Also reads each process's peak resident memory.
+// Start to first frame: starts the real program, a bare Qt window (bench/bare_window_main.cpp) and
+// a plain window of the same 61 controls (bench/plain_window_main.cpp) in turn, each as a new
+// process, and times from just before the process is created to its first frame on the screen. The
+// bare window is the floor of any Qt window; the plain one, the floor of showing these texts. Also
+// reads each process's peak resident memory.
 //
 //   orvelan_startup_bench [PAIRS [WARM_UP_PAIRS [BEFORE_PROBE [BEFORE_PROGRAM]]]]
 //
@@ -278,6 +280,14 @@ struct Series {
     }
 };
 
+// The plain window's times, and the real window's and the bare one's against it.
+void printPlain(const Series& realAgainstPlain, const Series& plainAgainstBare)
+{
+    printSpread("   plain window", realAgainstPlain.bare, "ms");
+    printRatio("   plain / bare", plainAgainstBare.ratios);
+    printRatio("   real / plain", realAgainstPlain.ratios);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -291,6 +301,7 @@ int main(int argc, char* argv[])
         std::to_string(mainWindow.outerHeight) };
     const std::vector<std::string> realProbe { ORVELAN_FIRST_FRAME_PROGRAM };
     const std::vector<std::string> bareProbe { BARE_FIRST_FRAME_PROGRAM, size[0], size[1] };
+    const std::vector<std::string> plainProbe { PLAIN_FIRST_FRAME_PROGRAM };
 
 #ifdef ORVELAN_HAVE_XCB_DAMAGE
     std::optional<ScreenWatch> screen;
@@ -303,19 +314,27 @@ int main(int argc, char* argv[])
     }
     const std::vector<std::string> realProgram { ORVELAN_PROGRAM };
     const std::vector<std::string> bareProgram { BARE_WINDOW_PROGRAM, size[0], size[1] };
+    const std::vector<std::string> plainProgram { PLAIN_WINDOW_PROGRAM };
 #endif
 
     const std::vector<std::string> beforeProbe { argc > 3 ? argv[3] : "" };
-    Series inside, outside, insideBefore, outsideBefore;
+    // Each Series pairs two programs of the same round: the real window against the bare one,
+    // against the plain one and against the earlier build; the plain window against the bare one.
+    Series inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
+        outsideBefore;
     for (int pair = -warmUpPairs; pair < pairs; ++pair) {
         const auto real = startWithProbe(realProbe, platform);
         const auto bare = startWithProbe(bareProbe, platform);
-        if (!real || !bare) {
+        const auto plain = startWithProbe(plainProbe, platform);
+        if (!real || !bare || !plain) {
             std::fprintf(stderr, "a probe did not report its first frame\n");
             return 1;
         }
-        if (pair >= 0)
+        if (pair >= 0) {
             inside.add(*real, *bare);
+            insidePlain.add(*real, *plain);
+            plainInside.add(*plain, *bare);
+        }
         if (!beforeProbe[0].empty()) {
             const auto before = startWithProbe(beforeProbe, platform);
             if (!before) {
@@ -329,12 +348,16 @@ int main(int argc, char* argv[])
         if (screen) {
             const auto realSeen = screen->start(realProgram);
             const auto bareSeen = screen->start(bareProgram);
-            if (!realSeen || !bareSeen) {
+            const auto plainSeen = screen->start(plainProgram);
+            if (!realSeen || !bareSeen || !plainSeen) {
                 std::fprintf(stderr, "a program drew nothing on the screen\n");
                 return 1;
             }
-            if (pair >= 0)
+            if (pair >= 0) {
                 outside.add(*realSeen, *bareSeen);
+                outsidePlain.add(*realSeen, *plainSeen);
+                plainOutside.add(*plainSeen, *bareSeen);
+            }
             if (argc > 4) {
                 const auto beforeSeen = screen->start({ argv[4] });
                 if (!beforeSeen) {
@@ -355,6 +378,14 @@ int main(int argc, char* argv[])
     if (!outside.real.empty()) {
         std::printf(" from outside (X Damage: last drawing before 300 ms of quiet)\n");
         outside.printTimes(target, true);
+    }
+    std::printf(" the plain window: the same controls and texts, the default font, no styles,"
+                " icon or condensing\n");
+    std::printf("  from inside\n");
+    printPlain(insidePlain, plainInside);
+    if (!outsidePlain.real.empty()) {
+        std::printf("  from outside\n");
+        printPlain(outsidePlain, plainOutside);
     }
     if (!insideBefore.real.empty()) {
         std::printf(" this build against the earlier one, from inside\n");
