@@ -4,7 +4,7 @@
 // bare window is the floor of any Qt window; the plain one, the floor of showing these texts. Also
 // reads each process's peak resident memory.
 //
-//   orvelan_startup_bench [PAIRS [WARM_UP_PAIRS [BEFORE_PROBE [BEFORE_PROGRAM]]]]
+//   orvelan_startup_bench [ROUNDS [WARM_UP_ROUNDS [BEFORE_PROBE [BEFORE_PROGRAM]]]]
 //
 // With BEFORE_PROBE (another build's orvelan_first_frame) and, on X, BEFORE_PROGRAM (its orvelan),
 // each round also starts that build, and the figures of this build are given against it: the paired
@@ -292,8 +292,8 @@ void printPlain(const Series& realAgainstPlain, const Series& plainAgainstBare)
 
 int main(int argc, char* argv[])
 {
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 40;
-    const int warmUpPairs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
+    const int warmUpRounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const char* display = std::getenv("DISPLAY");
     const std::string platform = display && *display ? "xcb" : "offscreen";
     const double target = platform == "xcb" ? 1.3 : 0;
@@ -322,7 +322,7 @@ int main(int argc, char* argv[])
     // against the plain one and against the earlier build; the plain window against the bare one.
     Series inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
         outsideBefore;
-    for (int pair = -warmUpPairs; pair < pairs; ++pair) {
+    for (int round = -warmUpRounds; round < rounds; ++round) {
         const auto real = startWithProbe(realProbe, platform);
         const auto bare = startWithProbe(bareProbe, platform);
         const auto plain = startWithProbe(plainProbe, platform);
@@ -330,7 +330,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "a probe did not report its first frame\n");
             return 1;
         }
-        if (pair >= 0) {
+        if (round >= 0) {
             inside.add(*real, *bare);
             insidePlain.add(*real, *plain);
             plainInside.add(*plain, *bare);
@@ -341,7 +341,7 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
                 return 1;
             }
-            if (pair >= 0)
+            if (round >= 0)
                 insideBefore.add(*real, *before);
         }
 #ifdef ORVELAN_HAVE_XCB_DAMAGE
@@ -353,7 +353,7 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "a program drew nothing on the screen\n");
                 return 1;
             }
-            if (pair >= 0) {
+            if (round >= 0) {
                 outside.add(*realSeen, *bareSeen);
                 outsidePlain.add(*realSeen, *plainSeen);
                 plainOutside.add(*plainSeen, *bareSeen);
@@ -364,15 +364,15 @@ int main(int argc, char* argv[])
                     std::fprintf(stderr, "the earlier build drew nothing on the screen\n");
                     return 1;
                 }
-                if (pair >= 0)
+                if (round >= 0)
                     outsideBefore.add(*realSeen, *beforeSeen);
             }
         }
 #endif
     }
 
-    std::printf("Start to first frame on %s: %d pairs after %d warm-up pairs\n", platform.c_str(),
-        pairs, warmUpPairs);
+    std::printf("Start to first frame on %s: %d rounds after %d warm-up rounds\n", platform.c_str(),
+        rounds, warmUpRounds);
     std::printf(" from inside (probe: frame flushed, then a round trip to the display server)\n");
     inside.printTimes(target, false);
     if (!outside.real.empty()) {
