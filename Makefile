@@ -2,11 +2,11 @@
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: run test package build configure deps sanitize-build fuzz bench screenshot sheet-picture \
-	format clean windows test-windows
+.PHONY: run test check package build configure deps sanitize-build fuzz bench screenshot \
+	sheet-picture format clean windows test-windows
 
 # Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
-test package fuzz sheet-picture: DEPS_FOR = --test
+test check package fuzz sheet-picture: DEPS_FOR = --test
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
 SANITIZE_DIR ?= build-sanitize
@@ -27,6 +27,11 @@ run: build
 test: build sanitize-build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -E '^static_'
+
+# The quick inner loop: the normal build and every test of it but the static analysis (the fuzzers
+# and the checked build belong to `make test`, Wine to `make test-windows`).
+check: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc) -LE '^(static|fuzz|windows)$$'
 
 sanitize-build: deps
 	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
@@ -82,9 +87,7 @@ sheet-picture: build
 	pdftoppm -png -r 110 -singlefile $(BUILD_DIR)/sheet-example.pdf docs/sheet-page1
 
 format:
-	clang-format -i app/*.cpp app/*.h calc/*.cpp calc/*.h runtime/*.cpp runtime/*.h \
-		schedule/*.cpp schedule/*.h sheet/*.cpp sheet/*.h window_sheet/*.cpp window_sheet/*.h \
-		tests/*.cpp tests/*.h tests/fuzz/*.cpp bench/*.cpp bench/*.h scripts/*.cpp
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # Windows, cross-built: Qt for Windows once into a cache outside the tree
 # (scripts/build-qt-windows.sh), then the programs, a check that they import nothing but Windows'

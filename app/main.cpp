@@ -1,28 +1,6 @@
-#include "app/application.h"
-#include "app/layout.h"
-#include "runtime/font_preload.h"
-#include "runtime/runtime.h"
-#include "window_sheet/sheet_commands.h"
-
-#include <QApplication>
-#include <cfenv>
+#include "app/start_up.h"
 
 int main(int argc, char* argv[])
 {
-    // Round to nearest with every exception masked: a division by zero must show as ∞ and 0/0 as
-    // NaN in the result fields, never stop the program.
-    std::fesetenv(FE_DFL_ENV);
-
-    // Made before the application object, so that reading the font configuration overlaps with
-    // connecting to the display.
-    FontPreload fonts;
-    QApplication application(argc, argv);
-    fonts.listFonts();
-    describeApplication();
-
-    loadStartWindow(mainWindow);
-    installSheetCommands(startWindow());
-    fonts.finish();
-    runMessageLoop(0);
-    return endProgram(); // the application and with it the toolkit are released as main returns
+    return runApplication(argc, argv);
 }

@@ -4,8 +4,8 @@
 // overlap.
 #include "bench/statistics.h"
 #include "calc/isolation.h"
-#include "runtime/numbers.h"
-#include "runtime/power.h"
+#include "calc/power.h"
+#include "model/numbers.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -7,13 +7,13 @@
 //   orvelan_click_bench [CLICKS]
 //
 // Runs on the X display when there is one (DISPLAY set), otherwise on the offscreen platform.
+#include "app/handlers.h"
 #include "app/layout.h"
 #include "bench/statistics.h"
-#include "calc/handlers.h"
 #include "calc/isolation.h"
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 #include "runtime/runtime.h"
-#include "tests/field_names.h"
+#include "tests/test_support.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 //   plain_window
 //
 // It compiles the layout table in and links nothing else of the program; the buttons do nothing.
+#include "app/handlers.h"
 #include "app/layout.h"
-#include "calc/handlers.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "calc/isolation.h"
 
-#include "runtime/power.h"
+#include "calc/power.h"
 
 #if defined(__FAST_MATH__)
 #error "The calculation must be built without -ffast-math: it relies on IEEE infinities and NaN"

@@ -22,12 +22,13 @@ QString columnsHelp(bool required)
     QString text = indent;
     qsizetype width = displayWidth(indent);
     bool first = true;
-    for (const ScheduleColumnInfo& column : scheduleColumns()) {
-        if (column.required != required)
+    for (const QuantityId id : scheduleColumns()) {
+        if (isRequiredColumn(id) != required)
             continue;
+        const Quantity& column = quantity(id);
         const QString name = column.symbol.isEmpty()
-            ? column.caption
-            : column.symbol.toString() + u' ' + column.caption;
+            ? column.caption.toString()
+            : column.symbol.toString() + u' ' + column.caption.toString();
         const QString item = first ? name : u"，"_s + name;
         if (!first && width + displayWidth(item) > 80) {
             text += u"，\n"_s + indent + name;
@@ -106,8 +107,9 @@ QString helpText()
            u"                      各项校核结论，UTF-8 带 BOM，电子表格可直接打开\n"
            u"  -h, --help          显示本说明\n"
            u"\n"
-           u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）或 GB18030/GBK（中文电子表格\n"
-           u"默认的 CSV）皆可。第一行是表头，按表头找列，列序不限。表头写符号或窗口中的名称，\n"
+           u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）、带 BOM 的 UTF-16（电子表格的\n"
+           u"“Unicode 文本”）或 GB18030/GBK（中文电子表格默认的 CSV）皆可。表头是第一个写有\n"
+           u"列名的行，其上的标题行不读；按表头找列，列序不限。表头写符号或窗口中的名称，\n"
            u"符号区分大小写（N 是弹簧数量，n 是转速）。\n"
            u"  必需的列：\n"_s
         + columnsHelp(true)

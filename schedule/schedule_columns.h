@@ -1,53 +1,26 @@
 #pragma once
 
-#include "sheet/sheet_inputs.h"
+#include "model/quantities.h"
 
 #include <QString>
-#include <QStringView>
-#include <optional>
 #include <span>
 
-// The columns a pump schedule may have. Each is found by its header: the symbol (case matters: N is
-// the number of springs, n the speed) or the caption the window shows beside the field; the
-// identification columns by their Chinese names.
-enum class ScheduleColumn {
-    W1,
-    W2,
-    N,
-    K,
-    D,
-    n,
-    A,
-    Wo,
-    Ws,
-    deltaMax,
-    H,
-    nMin,
-    tag,
-    equipmentName,
-    projectName,
-    calculatedBy,
-};
+// The columns a pump schedule may have, each one a field of the table of quantities, found by its
+// header (fieldForHeader): the symbol, the window's caption or the field's name.
 
-struct ScheduleColumnInfo {
-    ScheduleColumn column;
-    QStringView symbol; // empty for the identification columns
-    QString caption; // the window's caption, or the Chinese name
-    bool required; // the six inputs of the calculation
-};
+// Every column, in the order a schedule's help and results table list them.
+std::span<const QuantityId> scheduleColumns();
 
-// Every column, in the order a schedule's help and results list them.
-std::span<const ScheduleColumnInfo> scheduleColumns();
+// The columns without which a schedule cannot be read: the six inputs of the calculation.
+bool isRequiredColumn(QuantityId column);
 
-const ScheduleColumnInfo& columnInfo(ScheduleColumn column);
+// The column a header names, if it is a column of a schedule.
+std::optional<QuantityId> scheduleColumnForHeader(QStringView header);
 
-// The column a header names, after dropping surrounding spaces and any line break a spreadsheet
-// kept inside the cell.
-std::optional<ScheduleColumn> columnForHeader(QStringView header);
+// Puts a field's text where that column belongs in the inputs of a sheet: a number as typed, beside
+// what it reads as; a name or a model without the spaces around it.
+void assignField(SheetInputs& inputs, QuantityId column, const QString& text);
 
-// The field of a sheet's inputs that a column of numbers fills; nullptr for the columns of text and
-// for the lowest speed, which a fixed-speed pump leaves out.
-SheetField SheetInputs::*numberFieldOf(ScheduleColumn column);
-
-// Puts a field's text where that column belongs in the inputs of a sheet.
-void assignField(SheetInputs& inputs, ScheduleColumn column, const QString& text);
+// The text of a column as a results table writes it back: a name as given, a number as the window
+// writes it, nothing for a field left blank.
+QString cellOf(const SheetInputs& inputs, QuantityId column);

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "sheet/sheet_inputs.h"
+#include "sheet/calculation_sheet.h"
 
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <functional>
 
 // The PDF of a schedule: the summary page(s) first, one line per pump set, then a page per set.
 // Each sheet is built from its row when its page is drawn and dropped after it, so that memory
 // grows with the number of rows only by a summary line each. Returns false when the device fails.
-bool writeSchedulePdf(QIODevice& device, const QString& title, qsizetype rowCount,
+bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
     const std::function<SheetInputs(qsizetype)>& inputsOf);

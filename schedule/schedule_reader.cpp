@@ -1,6 +1,5 @@
 #include "schedule/schedule_reader.h"
 
-#include "runtime/numbers.h"
 #include "schedule/csv_records.h"
 #include "schedule/schedule_text.h"
 
@@ -33,9 +32,9 @@ bool allBlank(const QList<QString>& fields, qsizetype from = 0)
         [](const QString& field) { return field.trimmed().isEmpty(); });
 }
 
-QString requiredColumnMessage(const ScheduleColumnInfo& info)
+QString requiredColumnMessage(const Quantity& column)
 {
-    return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(info.symbol, info.caption);
+    return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(column.symbol, column.caption);
 }
 
 QString encodingMessage(UndecodableLine::Fault fault)
@@ -56,9 +55,9 @@ QString encodingMessage(UndecodableLine::Fault fault)
 QString noHeaderMessage()
 {
     QStringList symbols;
-    for (const ScheduleColumnInfo& info : scheduleColumns()) {
-        if (info.required)
-            symbols << info.symbol.toString();
+    for (const QuantityId column : scheduleColumns()) {
+        if (isRequiredColumn(column))
+            symbols << quantity(column).symbol.toString();
     }
     return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
 }
@@ -80,11 +79,8 @@ SheetInputs Schedule::row(qsizetype index) const
     CsvCursor cursor(text, separator, start.position, start.line);
     // Every row was read once already, so it reads again without a fault.
     const auto record = std::get<CsvRecord>(cursor.next());
+    // A column the schedule lacks stays blank, as a blank cell would read.
     SheetInputs inputs {};
-    const double blank = textToNumber(QString());
-    for (SheetField* field : { &inputs.W1, &inputs.W2, &inputs.N, &inputs.K, &inputs.D, &inputs.n,
-             &inputs.Wo, &inputs.Ws, &inputs.deltaMax, &inputs.H })
-        field->value = blank;
     for (qsizetype i = 0; i < columns.size() && i < record.fields.size(); ++i) {
         if (columns[i])
             assignField(inputs, *columns[i], record.fields[i]);
@@ -102,9 +98,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
     auto decoded = decodeScheduleText(bytes);
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, encodingMessage(undecodable->fault));
-    auto& [text, encoding] = std::get<ScheduleText>(decoded);
-    schedule.text = std::move(text);
-    schedule.encoding = encoding;
+    schedule.text = std::move(std::get<ScheduleText>(decoded).text);
     schedule.separator = detectSeparator(schedule.text);
 
     CsvCursor cursor(schedule.text, schedule.separator);
@@ -122,14 +116,14 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
             return error(fault->line, fieldName(fault->field), fault->message);
         headerRecord = std::get<CsvRecord>(std::move(record));
         if (std::any_of(headerRecord.fields.begin(), headerRecord.fields.end(),
-                [](const QString& field) { return columnForHeader(field).has_value(); }))
+                [](const QString& field) { return scheduleColumnForHeader(field).has_value(); }))
             break;
     }
     const QList<QString>& headers = headerRecord.fields;
     schedule.headerLine = headerRecord.line;
 
     for (qsizetype i = 0; i < headers.size(); ++i) {
-        const auto column = columnForHeader(headers[i]);
+        const auto column = scheduleColumnForHeader(headers[i]);
         if (column) {
             const qsizetype earlier = schedule.columns.indexOf(column);
             if (earlier >= 0)
@@ -141,9 +135,10 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
         }
         schedule.columns << column;
     }
-    for (const ScheduleColumnInfo& info : scheduleColumns()) {
-        if (info.required && !schedule.columns.contains(info.column))
-            return error(headerRecord.line, info.symbol.toString(), requiredColumnMessage(info));
+    for (const QuantityId column : scheduleColumns()) {
+        if (isRequiredColumn(column) && !schedule.columns.contains(column))
+            return error(headerRecord.line, quantity(column).symbol.toString(),
+                requiredColumnMessage(quantity(column)));
     }
 
     const qsizetype width = headers.size();

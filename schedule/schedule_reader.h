@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/sheet_inputs.h"
 #include "schedule/schedule_columns.h"
-#include "sheet/sheet_inputs.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -33,7 +33,6 @@ public:
     // The line of the file on which a row starts.
     int line(qsizetype index) const { return rows[static_cast<std::size_t>(index)].line; }
 
-    QString encoding; // "UTF-8", "UTF-16" or "GB18030"
     int headerLine = 1; // the line of the header, below any title rows
     QChar separator;
     // Headers that name no column, in the file's order; their fields are not read.
@@ -48,7 +47,7 @@ private:
         int line;
     };
     QString text;
-    QList<std::optional<ScheduleColumn>> columns; // per field of the header
+    QList<std::optional<QuantityId>> columns; // per field of the header
     std::vector<RowStart> rows;
 };
 

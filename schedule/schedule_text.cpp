@@ -72,7 +72,7 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
             UndecodableLine::NotUtf16 };
     }
-    return ScheduleText { text, QStringLiteral("UTF-16") };
+    return ScheduleText { text };
 }
 
 } // namespace
@@ -85,12 +85,12 @@ std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView by
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArrayView content = bytes.sliced(3);
         if (auto text = decodeUtf8(content))
-            return ScheduleText { *text, QStringLiteral("UTF-8") };
+            return ScheduleText { *text };
         return faultOfUtf8(content);
     }
     if (auto text = decodeUtf8(bytes))
-        return ScheduleText { *text, QStringLiteral("UTF-8") };
+        return ScheduleText { *text };
     if (auto text = decodeGb18030(bytes))
-        return ScheduleText { *text, QStringLiteral("GB18030") };
+        return ScheduleText { *text };
     return faultOfEither(bytes);
 }

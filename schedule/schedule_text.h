@@ -9,7 +9,6 @@
 // UTF-8 are taken for GB18030, since a file that happens to be both is almost never Chinese text.
 struct ScheduleText {
     QString text; // without the byte order mark
-    QString encoding; // "UTF-8", "UTF-16" or "GB18030"
 };
 
 // Where the bytes fail to decode, and how.

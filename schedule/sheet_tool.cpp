@@ -73,15 +73,23 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     if ((!pdf.fileName.isEmpty() && !open(pdf)) || (!csv.fileName.isEmpty() && !open(csv)))
         return exitCannotWrite;
 
-    if (csv.file) {
-        const ResultsCsv table;
+    // One pass over the rows builds each sheet once for its line of the results table and of the
+    // summary; the pages, drawn after the summary, build them again rather than hold them all.
+    const ResultsCsv table;
+    if (csv.file)
         csv.file->write(table.header());
-        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-            const SheetInputs inputs = inputsOf(row);
-            csv.file->write(table.line(inputs, buildSheet(inputs)));
-        }
+    QList<SheetSummaryLine> summary;
+    if (pdf.file)
+        summary.reserve(schedule.rowCount());
+    for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+        const SheetInputs inputs = inputsOf(row);
+        const CalculationSheet sheet = buildSheet(inputs);
+        if (csv.file)
+            csv.file->write(table.line(inputs, sheet));
+        if (pdf.file)
+            summary << summaryLineOf(sheet);
     }
-    if (pdf.file && !writeSchedulePdf(*pdf.file, title, schedule.rowCount(), inputsOf)) {
+    if (pdf.file && !writeSchedulePdf(*pdf.file, title, std::move(summary), inputsOf)) {
         printError(pdf.fileName + u": 无法写出 PDF"_s);
         return exitCannotWrite;
     }

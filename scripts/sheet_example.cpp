@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     inputs.K = sheetFieldFromText(QStringLiteral("20"));
     inputs.D = sheetFieldFromText(QStringLiteral("0.04"));
     inputs.n = sheetFieldFromText(QStringLiteral("1450"));
-    inputs.A = QStringLiteral("ZTA-1000");
+    inputs.A = SheetField { QStringLiteral("ZTA-1000") };
     inputs.Wo = sheetFieldFromText(QStringLiteral("1000"));
     inputs.Ws = sheetFieldFromText(QStringLiteral("1000"));
     inputs.deltaMax = sheetFieldFromText(QStringLiteral("50"));

@@ -1,6 +1,6 @@
 #include "sheet/calculation_sheet.h"
 
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 #include "sheet/sheet_checks.h"
 #include "sheet/stiffness_target.h"
 #include "sheet/transmissibility_curve.h"
@@ -12,40 +12,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The reading precision of each kind of quantity, as the sheet states it.
-constexpr int kgDecimals = 1;
-constexpr int mmDecimals = 1;
-constexpr int hzDecimals = 3;
-constexpr int ratioDecimals = 3;
-constexpr int percentDecimals = 2;
-
-SheetInputLine numberLine(
-    const QString& caption, const QString& symbol, const QString& unit, const SheetField& field)
+QString decimalsOf(QuantityId id)
 {
-    return { caption, symbol, unit, numberToText(field.value), unreadableNote(field), field.value };
+    return QString::number(quantity(id).decimals);
 }
 
+SheetInputLine inputLine(const Quantity& quantity, const SheetField& field)
+{
+    SheetInputLine line { quantity.id, quantity.sheetName.toString(),
+        quantity.sheetSymbol.toString(), quantity.unit.toString(), {}, {}, field.value };
+    if (quantity.type == QuantityType::Text) {
+        line.valueText = field.text.trimmed();
+        line.note = line.valueText.isEmpty() ? QStringLiteral("未填写") : QString();
+        line.value = std::nan("");
+    } else {
+        line.valueText = numberToText(field.value);
+        line.note = unreadableNote(field);
+    }
+    return line;
+}
+
+// Every input, spring datum and condition in the table's order; the lowest speed only when given.
 QList<SheetInputLine> inputLines(const SheetInputs& in)
 {
-    const QString kg = QStringLiteral("kg");
-    const QString mm = QStringLiteral("mm");
-    QList<SheetInputLine> lines {
-        numberLine(QStringLiteral("水泵工作重量"), QStringLiteral("W1"), kg, in.W1),
-        numberLine(QStringLiteral("惯性地台重量"), QStringLiteral("W2"), kg, in.W2),
-        numberLine(QStringLiteral("弹簧数量"), QStringLiteral("N"), QStringLiteral("只"), in.N),
-        numberLine(QStringLiteral("刚度"), QStringLiteral("K"), QStringLiteral("kg/mm"), in.K),
-        numberLine(QStringLiteral("阻尼比"), QStringLiteral("D"), {}, in.D),
-        numberLine(QStringLiteral("设备转速"), QStringLiteral("n"), QStringLiteral("rpm"), in.n),
-        { QStringLiteral("弹簧选型型号"), QStringLiteral("A"), {}, in.A.trimmed(),
-            in.A.trimmed().isEmpty() ? QStringLiteral("未填写") : QString(), std::nan("") },
-        numberLine(QStringLiteral("额定工作荷载"), QStringLiteral("Wo"), kg, in.Wo),
-        numberLine(QStringLiteral("极限工作荷载"), QStringLiteral("Ws"), kg, in.Ws),
-        numberLine(QStringLiteral("最大工作变形量"), QStringLiteral("δmax"), mm, in.deltaMax),
-        numberLine(QStringLiteral("减振器空载高度"), QStringLiteral("H"), mm, in.H),
-    };
-    if (hasLowestSpeed(in))
-        lines << numberLine(
-            QStringLiteral("最低转速"), QStringLiteral("nmin"), QStringLiteral("rpm"), *in.nMin);
+    QList<SheetInputLine> lines;
+    for (const Quantity& quantity : quantities) {
+        if (!quantity.field || (quantity.id == QuantityId::nMin && !hasLowestSpeed(in)))
+            continue;
+        lines << inputLine(quantity, in.*quantity.field);
+    }
     return lines;
 }
 
@@ -57,46 +52,44 @@ QString put(double value)
 }
 
 // A result as it is carried into a later formula: at its reading precision.
-QString carried(double value, int decimals)
+QString carried(QuantityId id, double value)
 {
-    const QString text = readingText(value, decimals);
+    const QString text = printedValue(id, value);
     return value < 0 ? u'(' + text + u')' : text;
+}
+
+SheetResultLine resultLine(
+    QuantityId id, const QString& formula, const QString& substituted, const IsolationResults& r)
+{
+    const Quantity& result = quantity(id);
+    const double value = r.*result.result;
+    return { result.sheetName.toString(), result.sheetSymbol.toString(), result.unit.toString(),
+        formula, substituted, value, result.decimals, printedValue(id, value) };
 }
 
 QList<SheetResultLine> resultLines(const IsolationInputs& in, const IsolationResults& r)
 {
-    const QString W0 = carried(r.W0, kgDecimals);
-    const QString delta = carried(r.delta, mmDecimals);
-    const QString fo = carried(r.fo, hzDecimals);
+    const QString W0 = carried(QuantityId::W0, r.W0);
+    const QString delta = carried(QuantityId::delta, r.delta);
+    const QString fo = carried(QuantityId::fo, r.fo);
     const QString D = put(in.D);
-    const QString lambda = carried(r.lambda, ratioDecimals);
+    const QString lambda = carried(QuantityId::lambda, r.lambda);
     const QString damping = u"4 × "_s + D + u"² × "_s + lambda + u"²"_s;
-    auto line
-        = [](const QString& caption, const QString& symbol, const QString& unit,
-              const QString& formula, const QString& substituted, double value, int decimals) {
-              return SheetResultLine { caption, symbol, unit, formula, substituted, value, decimals,
-                  readingText(value, decimals) };
-          };
     return {
-        line(u"总重量"_s, u"W0"_s, u"kg"_s, u"W1 + W2"_s, put(in.W1) + u" + "_s + put(in.W2), r.W0,
-            kgDecimals),
-        line(u"每个弹簧工作荷载"_s, u"W"_s, u"kg"_s, u"W0 / N"_s, W0 + u" / "_s + put(in.N), r.W,
-            kgDecimals),
-        line(u"弹簧压缩深度"_s, u"δ"_s, u"mm"_s, u"W0 / N / K"_s,
-            W0 + u" / "_s + put(in.N) + u" / "_s + put(in.K), r.delta, mmDecimals),
-        line(u"振动源干扰频率"_s, u"f"_s, u"Hz"_s, u"n / 60"_s, put(in.n) + u" / 60"_s, r.f,
-            hzDecimals),
-        line(u"减振器固有频率"_s, u"fo"_s, u"Hz"_s, u"(9800 / δ)^0.5 / 6.28"_s,
-            u"(9800 / "_s + delta + u")^0.5 / 6.28"_s, r.fo, hzDecimals),
-        line(u"频率比"_s, u"λ"_s, u""_s, u"n / 60 / fo"_s, put(in.n) + u" / 60 / "_s + fo, r.lambda,
-            ratioDecimals),
-        line(u"传递率"_s, u"η"_s, u"%"_s, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
+        resultLine(QuantityId::W0, u"W1 + W2"_s, put(in.W1) + u" + "_s + put(in.W2), r),
+        resultLine(QuantityId::W, u"W0 / N"_s, W0 + u" / "_s + put(in.N), r),
+        resultLine(QuantityId::delta, u"W0 / N / K"_s,
+            W0 + u" / "_s + put(in.N) + u" / "_s + put(in.K), r),
+        resultLine(QuantityId::f, u"n / 60"_s, put(in.n) + u" / 60"_s, r),
+        resultLine(QuantityId::fo, u"(9800 / δ)^0.5 / 6.28"_s,
+            u"(9800 / "_s + delta + u")^0.5 / 6.28"_s, r),
+        resultLine(QuantityId::lambda, u"n / 60 / fo"_s, put(in.n) + u" / 60 / "_s + fo, r),
+        resultLine(QuantityId::eta, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
             u"(("_s + damping + u" + 1) / ((1 − "_s + lambda + u"²)² + "_s + damping
                 + u"))^0.5 × 100"_s,
-            r.eta, percentDecimals),
-        line(u"隔振效率"_s, u"T"_s, u"%"_s, u"(1 − η / 100) × 100"_s,
-            u"(1 − "_s + carried(r.eta, percentDecimals) + u" / 100) × 100"_s, r.T,
-            percentDecimals),
+            r),
+        resultLine(QuantityId::T, u"(1 − η / 100) × 100"_s,
+            u"(1 − "_s + carried(QuantityId::eta, r.eta) + u" / 100) × 100"_s, r),
     };
 }
 
@@ -107,6 +100,12 @@ int severity(Verdict verdict, CheckLevel level)
 }
 
 } // namespace
+
+QString printedValue(QuantityId id, double value)
+{
+    const int decimals = quantity(id).decimals;
+    return decimals < 0 ? numberToText(value) : readingText(value, decimals);
+}
 
 QString readingText(double value, int decimals)
 {
@@ -129,7 +128,7 @@ CalculationSheet buildSheet(const SheetInputs& in)
     sheet.results = computeIsolation(sheet.numbers);
     if (hasLowestSpeed(in)) {
         IsolationInputs lowest = sheet.numbers;
-        lowest.n = in.nMin->value;
+        lowest.n = in.nMin.value;
         sheet.lowestSpeedResults = computeIsolation(lowest);
     }
     sheet.resultLines = resultLines(sheet.numbers, sheet.results);
@@ -137,9 +136,22 @@ CalculationSheet buildSheet(const SheetInputs& in)
     for (const double target : { 90.0, 95.0 })
         sheet.stiffnessTargets << stiffnessForTarget(sheet.numbers, target);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
-    sheet.precisionNote = QStringLiteral("数值修约：kg、mm 保留 1 位小数，Hz 与 λ 保留 3 位，η、T "
-                                         "保留 2 位，kg/mm 保留 2 位；校核按未修约的数值比较。");
+    sheet.precisionNote
+        = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "
+          u"位；校核按未修约的数值比较。"_s.arg(decimalsOf(QuantityId::W),
+              decimalsOf(QuantityId::fo), decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
     return sheet;
+}
+
+const SheetInputLine& CalculationSheet::input(QuantityId quantity) const
+{
+    for (const SheetInputLine& line : inputs)
+        if (line.quantity == quantity)
+            return line;
+    // Only the lowest speed is ever left out, and nothing asks for it without checking first.
+    Q_ASSERT_X(false, "CalculationSheet::input", "an input that the sheet does not list");
+    static const SheetInputLine none { quantity, {}, {}, {}, {}, {}, std::nan("") };
+    return none;
 }
 
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks)

@@ -6,7 +6,8 @@
 // each take this value and hold no formula of their own.
 
 #include "calc/isolation.h"
-#include "sheet/sheet_inputs.h"
+#include "model/quantities.h"
+#include "model/sheet_inputs.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,7 @@
 
 // One input as the sheet lists it: 水泵工作重量 W1 = 1680 kg.
 struct SheetInputLine {
+    QuantityId quantity;
     QString caption; // the window's caption without its bracketed symbol
     QString symbol;
     QString unit; // empty for a pure number
@@ -46,8 +48,6 @@ struct SheetCheck {
     Verdict verdict;
     QString left; // the first value compared, as printed: "W = 830.8 kg"
     QString right; // the second one: "Wo = 1000.0 kg"
-    double leftValue;
-    double rightValue;
     QString reason; // one line: why it holds or fails, or which field or result is missing
 };
 
@@ -58,7 +58,10 @@ struct StiffnessForTarget {
     std::optional<double> K; // kg/mm; empty when no stiffness reaches the target
     std::optional<double> delta; // the static deflection that K gives, mm
     std::optional<double> lambda; // the frequency ratio that K gives
-    QString text; // one line for the sheet: the stiffness and deflection, or why there is none
+    // As the sheet prints it: the stiffness ("T = 90 %：K = 171.98 kg/mm"), or why there is none;
+    // and beneath a stiffness, the deflection and frequency ratio it gives and what it means.
+    QString headline;
+    QString detail; // empty when there is no stiffness
 };
 
 struct CurvePoint {
@@ -88,6 +91,9 @@ struct CalculationSheet {
     QList<StiffnessForTarget> stiffnessTargets; // for T = 90 % and 95 %
     TransmissibilityCurve curve;
     QString precisionNote; // the reading precision of each kind of quantity, in one line
+
+    // The line of an input; every input, spring datum and the model is always listed.
+    const SheetInputLine& input(QuantityId quantity) const;
 };
 
 CalculationSheet buildSheet(const SheetInputs& inputs);
@@ -121,3 +127,7 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet);
 // The reading precision of the sheet: a value rounded to `decimals` places, or "∞", "-∞", "NaN" as
 // the window writes them.
 QString readingText(double value, int decimals);
+
+// A value of a quantity as the sheet prints it: rounded to the quantity's decimals, or as read
+// where the sheet never rounds it.
+QString printedValue(QuantityId quantity, double value);

@@ -67,11 +67,6 @@ double PageCanvas::wrappedHeight(double width, const QString& text) const
     return bounds.height() / unit_;
 }
 
-double PageCanvas::lineHeight() const
-{
-    return QFontMetricsF(painter_.font(), painter_.device()).lineSpacing() / unit_;
-}
-
 void PageCanvas::line(
     double x1, double y1, double x2, double y2, const QColor& colour, double width)
 {

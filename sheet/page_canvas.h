@@ -43,7 +43,6 @@ public:
     double width(const QString& text) const;
     // The height, in points, that text takes when wrapped into a box `width` points wide.
     double wrappedHeight(double width, const QString& text) const;
-    double lineHeight() const;
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
     void fill(const QRectF& box, const QColor& colour);

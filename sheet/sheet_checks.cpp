@@ -1,6 +1,6 @@
 #include "sheet/sheet_checks.h"
 
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 
 #include <cmath>
 #include <functional>
@@ -35,11 +35,21 @@ QString shown(const Operand& operand)
         + withUnit(readingText(operand.value, operand.decimals), operand.unit);
 }
 
+// An input of the sheet with the table's wording for it.
 struct InputField {
     const SheetField* field;
     QString caption;
     QString symbol;
+    QString unit;
+    int decimals;
 };
+
+InputField inputField(const SheetInputs& in, QuantityId id)
+{
+    const Quantity& input = quantity(id);
+    return { &(in.*input.field), input.sheetName.toString(), input.sheetSymbol.toString(),
+        input.unit.toString(), input.decimals };
+}
 
 QString fieldProblem(const InputField& input)
 {
@@ -54,17 +64,19 @@ QString fieldProblem(const InputField& input)
     return {};
 }
 
-Operand inputOperand(const InputField& input, const QString& unit, int decimals)
+Operand inputOperand(const InputField& input)
 {
-    return { input.symbol, unit, decimals, input.field->value, fieldProblem(input) };
+    return { input.symbol, input.unit, input.decimals, input.field->value, fieldProblem(input) };
 }
 
 // A result that is ∞ or NaN: named after the first input it depends on that gives no number, or
 // else after itself.
-Operand resultOperand(const QString& caption, const QString& symbol, const QString& unit,
-    int decimals, double value, std::initializer_list<InputField> dependencies)
+Operand resultOperand(QuantityId id, double value, std::initializer_list<InputField> dependencies)
 {
-    Operand operand { symbol, unit, decimals, value, {} };
+    const Quantity& result = quantity(id);
+    const QString caption = result.sheetName.toString();
+    const QString symbol = result.sheetSymbol.toString();
+    Operand operand { symbol, result.unit.toString(), result.decimals, value, {} };
     if (std::isfinite(value))
         return operand;
     for (const InputField& input : dependencies) {
@@ -97,7 +109,7 @@ struct Comparison {
 SheetCheck compare(const Comparison& comparison, const Operand& left, const Operand& right)
 {
     SheetCheck check { comparison.title, comparison.condition, comparison.level,
-        Verdict::CannotCheck, shown(left), shown(right), left.value, right.value, {} };
+        Verdict::CannotCheck, shown(left), shown(right), {} };
     if (!left.problem.isEmpty() || !right.problem.isEmpty()) {
         check.reason = left.problem.isEmpty() ? right.problem : left.problem;
         return check;
@@ -118,21 +130,23 @@ constexpr double isolationLimit = std::numbers::sqrt2;
 
 Operand sqrtTwo()
 {
-    return { QStringLiteral("√2"), {}, 3, isolationLimit, {}, QStringLiteral("√2 ≈ 1.414") };
+    return { QStringLiteral("√2"), {}, quantity(QuantityId::lambda).decimals, isolationLimit, {},
+        QStringLiteral("√2 ≈ 1.414") };
 }
 
 SheetCheck isolatesCheck(const QString& title, const QString& condition, const Operand& lambda,
     const IsolationResults& results)
 {
-    return compare(
-        { title, condition, CheckLevel::Requirement, std::greater<double>(),
-            [&results](double, double) {
-                return u"η = "_s + readingText(results.eta, 2) + u" % < 100 %，弹簧隔振"_s;
-            },
-            [&results, &lambda](double, double) {
-                return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s + readingText(results.eta, 2)
-                    + u" %，T = "_s + readingText(results.T, 2) + u" %）"_s;
-            } },
+    return compare({ title, condition, CheckLevel::Requirement, std::greater<double>(),
+                       [&results](double, double) {
+                           return u"η = "_s + printedValue(QuantityId::eta, results.eta)
+                               + u" % < 100 %，弹簧隔振"_s;
+                       },
+                       [&results, &lambda](double, double) {
+                           return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s
+                               + printedValue(QuantityId::eta, results.eta) + u" %，T = "_s
+                               + printedValue(QuantityId::T, results.T) + u" %）"_s;
+                       } },
         lambda, sqrtTwo());
 }
 
@@ -141,7 +155,7 @@ SheetCheck springCountCheck(const InputField& springs)
     const double N = springs.field->value;
     SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
         CheckLevel::Advice, Verdict::CannotCheck, u"N = "_s + numberToText(N),
-        QStringLiteral("≥ 4 的偶数"), N, 4.0, {} };
+        QStringLiteral("≥ 4 的偶数"), {} };
     if (const QString problem = fieldProblem(springs); !problem.isEmpty()) {
         check.reason = problem;
         return check;
@@ -170,33 +184,25 @@ QString unreadableNote(const SheetField& field)
     return field.text.trimmed().isEmpty() ? QStringLiteral("未填写") : QStringLiteral("不是数字");
 }
 
-bool hasLowestSpeed(const SheetInputs& inputs)
-{
-    return inputs.nMin && !inputs.nMin->text.trimmed().isEmpty();
-}
-
 QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& results,
     const std::optional<IsolationResults>& lowestSpeed)
 {
-    const InputField W1 { &in.W1, QStringLiteral("水泵工作重量"), QStringLiteral("W1") };
-    const InputField W2 { &in.W2, QStringLiteral("惯性地台重量"), QStringLiteral("W2") };
-    const InputField N { &in.N, QStringLiteral("弹簧数量"), QStringLiteral("N") };
-    const InputField K { &in.K, QStringLiteral("刚度"), QStringLiteral("K") };
-    const InputField n { &in.n, QStringLiteral("设备转速"), QStringLiteral("n") };
-    const InputField Wo { &in.Wo, QStringLiteral("额定工作荷载"), QStringLiteral("Wo") };
-    const InputField Ws { &in.Ws, QStringLiteral("极限工作荷载"), QStringLiteral("Ws") };
-    const InputField deltaMax { &in.deltaMax, QStringLiteral("最大工作变形量"),
-        QStringLiteral("δmax") };
-    const InputField H { &in.H, QStringLiteral("减振器空载高度"), QStringLiteral("H") };
+    const InputField W1 = inputField(in, QuantityId::W1);
+    const InputField W2 = inputField(in, QuantityId::W2);
+    const InputField N = inputField(in, QuantityId::N);
+    const InputField K = inputField(in, QuantityId::K);
+    const InputField n = inputField(in, QuantityId::n);
+    const InputField Wo = inputField(in, QuantityId::Wo);
+    const InputField Ws = inputField(in, QuantityId::Ws);
+    const InputField deltaMax = inputField(in, QuantityId::deltaMax);
+    const InputField H = inputField(in, QuantityId::H);
 
-    const QString kg = QStringLiteral("kg");
-    const QString mm = QStringLiteral("mm");
-    const Operand load = resultOperand(
-        QStringLiteral("每个弹簧工作荷载"), QStringLiteral("W"), kg, 1, results.W, { W1, W2, N });
-    const Operand deflection = resultOperand(QStringLiteral("弹簧压缩深度"), QStringLiteral("δ"),
-        mm, 1, results.delta, { W1, W2, N, K });
-    const Operand lambda = resultOperand(
-        QStringLiteral("频率比"), QStringLiteral("λ"), {}, 3, results.lambda, { n, W1, W2, N, K });
+    const Operand load = resultOperand(QuantityId::W, results.W, { W1, W2, N });
+    const Operand deflection = resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K });
+    const Operand lambda = resultOperand(QuantityId::lambda, results.lambda, { n, W1, W2, N, K });
+    // Differences and shares print at the precision of the quantities they are taken from.
+    constexpr int kgDecimals = quantity(QuantityId::W).decimals;
+    constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
 
     QList<SheetCheck> checks;
     checks << compare({ QStringLiteral("荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
@@ -205,40 +211,42 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               return u"荷载为额定工作荷载的 "_s + percent(w / rated * 100.0);
                           },
                           [](double w, double rated) {
-                              return u"超出额定工作荷载 "_s + readingText(w - rated, 1)
+                              return u"超出额定工作荷载 "_s + readingText(w - rated, kgDecimals)
                                   + u" kg，应换用更大规格或增加弹簧"_s;
                           } },
-        load, inputOperand(Wo, kg, 1));
-    checks << compare(
-        { QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
-            CheckLevel::Requirement, std::less_equal<double>(),
-            [](double w, double limit) {
-                return u"距极限工作荷载尚余 "_s + readingText(limit - w, 1) + u" kg"_s;
-            },
-            [](double w, double limit) {
-                return u"超出极限工作荷载 "_s + readingText(w - limit, 1) + u" kg，弹簧会损坏"_s;
-            } },
-        load, inputOperand(Ws, kg, 1));
+        load, inputOperand(Wo));
+    checks << compare({ QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
+                          CheckLevel::Requirement, std::less_equal<double>(),
+                          [](double w, double limit) {
+                              return u"距极限工作荷载尚余 "_s + readingText(limit - w, kgDecimals)
+                                  + u" kg"_s;
+                          },
+                          [](double w, double limit) {
+                              return u"超出极限工作荷载 "_s + readingText(w - limit, kgDecimals)
+                                  + u" kg，弹簧会损坏"_s;
+                          } },
+        load, inputOperand(Ws));
     checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double delta, double most) {
                               return u"变形为最大工作变形量的 "_s + percent(delta / most * 100.0);
                           },
                           [](double delta, double most) {
-                              return u"超出最大工作变形量 "_s + readingText(delta - most, 1)
-                                  + u" mm"_s;
+                              return u"超出最大工作变形量 "_s
+                                  + readingText(delta - most, mmDecimals) + u" mm"_s;
                           } },
-        deflection, inputOperand(deltaMax, mm, 1));
-    checks << compare(
-        { QStringLiteral("弹簧未被压实"), QStringLiteral("δ < H"), CheckLevel::Requirement,
-            std::less<double>(),
-            [](double delta, double height) {
-                return u"压缩后余高 H − δ = "_s + readingText(height - delta, 1) + u" mm"_s;
-            },
-            [](double delta, double height) {
-                return u"H − δ = "_s + readingText(height - delta, 1) + u" mm，弹簧被压到底"_s;
-            } },
-        deflection, inputOperand(H, mm, 1));
+        deflection, inputOperand(deltaMax));
+    checks << compare({ QStringLiteral("弹簧未被压实"), QStringLiteral("δ < H"),
+                          CheckLevel::Requirement, std::less<double>(),
+                          [](double delta, double height) {
+                              return u"压缩后余高 H − δ = "_s
+                                  + readingText(height - delta, mmDecimals) + u" mm"_s;
+                          },
+                          [](double delta, double height) {
+                              return u"H − δ = "_s + readingText(height - delta, mmDecimals)
+                                  + u" mm，弹簧被压到底"_s;
+                          } },
+        deflection, inputOperand(H));
     checks << isolatesCheck(QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results);
     checks << compare(
         { QStringLiteral("频率比在常用范围内"), QStringLiteral("λ ≥ 2.5"), CheckLevel::Advice,
@@ -257,12 +265,11 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               return u"地台重量仅为水泵的 "_s + readingText(base / pump, 2)
                                   + u" 倍，宜不小于 1 倍"_s;
                           } },
-        inputOperand(W2, kg, 1), inputOperand(W1, kg, 1));
+        inputOperand(W2), inputOperand(W1));
     if (hasLowestSpeed(in)) {
-        const InputField nMin { &*in.nMin, QStringLiteral("最低转速"), QStringLiteral("nmin") };
-        const Operand lowest
-            = resultOperand(QStringLiteral("最低转速下的频率比"), QStringLiteral("λmin"), {}, 3,
-                lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
+        const InputField nMin = inputField(in, QuantityId::nMin);
+        const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
+            lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
         checks << isolatesCheck(QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"),
             lowest, lowestSpeed.value_or(IsolationResults {}));
     }

@@ -10,8 +10,5 @@
 QList<SheetCheck> checkSheet(const SheetInputs& inputs, const IsolationResults& results,
     const std::optional<IsolationResults>& lowestSpeed);
 
-// Whether a lowest speed was given at all: a blank one counts as none, as for a fixed-speed pump.
-bool hasLowestSpeed(const SheetInputs& inputs);
-
 // Why a field gives no number: "未填写" for a blank text, "不是数字" otherwise; empty when it does.
 QString unreadableNote(const SheetField& field);

@@ -62,13 +62,16 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
 
     const SheetIdentification& id = sheet.identification;
     const QString date = id.date.isValid() ? id.date.toString(Qt::ISODate) : QString();
-    const QString model = sheet.inputs.size() > 6 ? sheet.inputs[6].valueText : QString();
+    auto named = [&id](QuantityId field) {
+        const Quantity& identification = quantity(field);
+        return std::pair { identification.sheetName.toString(), id.*identification.text };
+    };
     const std::array<std::pair<QString, QString>, 6> cells { {
-        { u"工程名称"_s, id.projectName },
-        { u"设备编号"_s, id.tag },
-        { u"设备名称"_s, id.equipmentName },
-        { u"弹簧型号"_s, model },
-        { u"计算人"_s, id.calculatedBy },
+        named(QuantityId::projectName),
+        named(QuantityId::tag),
+        named(QuantityId::equipmentName),
+        { u"弹簧型号"_s, sheet.input(QuantityId::A).valueText },
+        named(QuantityId::calculatedBy),
         { u"日期"_s, date },
     } };
     const double y = top + 24.0;
@@ -226,23 +229,18 @@ QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& s
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
         textTop += height + 5.0;
     };
-    const QString damping = sheet.inputs.size() > 4 ? sheet.inputs[4].valueText : QString();
-    paragraph(TextSize::Body, true, palette::ink, u"曲线阻尼比 D = "_s + damping);
+    paragraph(TextSize::Body, true, palette::ink,
+        u"曲线阻尼比 D = "_s + sheet.input(QuantityId::D).valueText);
     textTop += 4.0;
     paragraph(TextSize::Body, true, palette::ink, QStringLiteral("达到目标隔振效率所需刚度"));
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
         if (!target.K) {
-            paragraph(TextSize::Table, false, palette::cannotCheck, target.text);
+            paragraph(TextSize::Table, false, palette::cannotCheck, target.headline);
             continue;
         }
-        const QString goal = readingText(target.targetT, 0);
-        paragraph(TextSize::Table, true, palette::ink,
-            u"T = "_s + goal + u" %：K = "_s + readingText(*target.K, 2) + u" kg/mm"_s);
+        paragraph(TextSize::Table, true, palette::ink, target.headline);
         textTop -= 4.0;
-        paragraph(TextSize::Table, false, palette::muted,
-            u"δ = "_s + readingText(*target.delta, 1) + u" mm，λ = "_s
-                + readingText(*target.lambda, 3) + u"；K 不大于此值时 T 不低于 "_s + goal
-                + u" %"_s);
+        paragraph(TextSize::Table, false, palette::muted, target.detail);
     }
     paragraph(TextSize::Small, false, palette::muted,
         QStringLiteral("按相同荷载、弹簧数量、阻尼比与转速，在 λ > √2 一侧反算。"));
@@ -274,15 +272,21 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     const QString title = QStringLiteral("隔振计算汇总表");
     canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
 
+    auto heading = [](QuantityId id) {
+        const Quantity& column = quantity(id);
+        return column.unit.isEmpty()
+            ? column.sheetSymbol.toString()
+            : column.sheetSymbol.toString() + u" ("_s + column.unit.toString() + u')';
+    };
     const std::array<Column, 9> columns { {
         { u"序号"_s, 30 },
-        { u"设备编号"_s, 70 },
-        { u"设备名称"_s, 105 },
-        { u"W (kg)"_s, 50 },
-        { u"δ (mm)"_s, 45 },
-        { u"fo (Hz)"_s, 45 },
-        { u"λ"_s, 42 },
-        { u"T (%)"_s, 42 },
+        { quantity(QuantityId::tag).sheetName.toString(), 70 },
+        { quantity(QuantityId::equipmentName).sheetName.toString(), 105 },
+        { heading(QuantityId::W), 50 },
+        { heading(QuantityId::delta), 45 },
+        { heading(QuantityId::fo), 45 },
+        { heading(QuantityId::lambda), 42 },
+        { heading(QuantityId::T), 42 },
         { u"结论"_s, contentWidth - 429 },
     } };
     double y = top + 30.0;
@@ -305,8 +309,9 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
         const std::array<QString, 9> cells { QString::number(firstNumber + qsizetype(row)),
-            line.tag, line.equipmentName, readingText(line.W, 1), readingText(line.delta, 1),
-            readingText(line.fo, 3), readingText(line.lambda, 3), readingText(line.T, 2),
+            line.tag, line.equipmentName, printedValue(QuantityId::W, line.W),
+            printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
+            printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
             worstVerdictText(line.worst) };
         x = left;
         for (std::size_t i = 0; i < cells.size(); ++i) {

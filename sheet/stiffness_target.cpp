@@ -1,6 +1,6 @@
 #include "sheet/stiffness_target.h"
 
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 
 #include <cmath>
 
@@ -51,11 +51,11 @@ QString whyNone(const IsolationInputs& in, double W)
 
 StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, double targetT)
 {
-    StiffnessForTarget target { targetT, {}, {}, {}, {} };
+    StiffnessForTarget target { targetT, {}, {}, {}, {}, {} };
     const QString label = u"T = "_s + readingText(targetT, 0) + u" %："_s;
     const double W = (in.W1 + in.W2) / in.N;
     if (const QString reason = whyNone(in, W); !reason.isEmpty()) {
-        target.text = label + reason;
+        target.headline = label + reason;
         return target;
     }
 
@@ -78,14 +78,15 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, double targetT)
     reached.K = K;
     const IsolationResults results = computeIsolation(reached);
     if (!std::isfinite(K) || K <= 0.0 || !(results.lambda > std::sqrt(2.0))) {
-        target.text = label + u"无可行的刚度"_s;
+        target.headline = label + u"无可行的刚度"_s;
         return target;
     }
     target.K = K;
     target.delta = results.delta;
     target.lambda = results.lambda;
-    target.text = label + u"K = "_s + readingText(K, 2) + u" kg/mm（δ = "_s
-        + readingText(results.delta, 1) + u" mm，λ = "_s + readingText(results.lambda, 3)
-        + u"），刚度不大于此值时 T 不低于 "_s + readingText(targetT, 0) + u" %"_s;
+    target.headline = label + u"K = "_s + printedValue(QuantityId::K, K) + u" kg/mm"_s;
+    target.detail = u"δ = "_s + printedValue(QuantityId::delta, results.delta) + u" mm，λ = "_s
+        + printedValue(QuantityId::lambda, results.lambda) + u"；K 不大于此值时 T 不低于 "_s
+        + readingText(targetT, 0) + u" %"_s;
     return target;
 }

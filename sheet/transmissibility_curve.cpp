@@ -1,6 +1,6 @@
 #include "sheet/transmissibility_curve.h"
 
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <cmath>

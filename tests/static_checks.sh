@@ -9,8 +9,9 @@ case "$tool" in
 clang-tidy)
     # Two at a time: each file pulls in most of Qt's headers.
     status=0
-    findings=$(git ls-files 'app/*.cpp' 'calc/*.cpp' 'runtime/*.cpp' 'schedule/*.cpp' 'sheet/*.cpp' \
-        'window_sheet/*.cpp' | xargs -P 2 -n 1 \
+    # Every library's sources: each folder with a CMakeLists.txt that makes one.
+    folders=$(grep -l '^orvelan_library(' */CMakeLists.txt | xargs -n 1 dirname)
+    findings=$(for folder in $folders; do git ls-files "$folder/*.cpp"; done | xargs -P 2 -n 1 \
         clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' 2>&1) || status=$?
     grep -v 'warnings generated' <<<"$findings" || true
     exit $status

@@ -1,6 +1,6 @@
 #include "calc/isolation.h"
 #include "sheet/calculation_sheet.h"
-#include "sheet_test_support.h"
+#include "test_support.h"
 
 #include <QLocale>
 #include <QTest>
@@ -204,7 +204,7 @@ void CalculationSheetTest::stiffnessForATargetReachesIt()
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     QCOMPARE(sheet.stiffnessTargets.size(), 2);
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
-        QVERIFY2(target.K, qUtf8Printable(target.text));
+        QVERIFY2(target.K, qUtf8Printable(target.headline));
         IsolationInputs inputs = sheet.numbers;
         inputs.K = *target.K;
         const IsolationResults reached = computeIsolation(inputs);
@@ -237,7 +237,8 @@ void CalculationSheetTest::noStiffnessWhereNoneCanReachTheTarget()
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
         QVERIFY(!target.K);
-        QVERIFY2(target.text.contains(why), qUtf8Printable(target.text));
+        QVERIFY2(target.headline.contains(why), qUtf8Printable(target.headline));
+        QVERIFY(target.detail.isEmpty());
     }
 }
 

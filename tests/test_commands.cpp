@@ -1,12 +1,7 @@
 // The three buttons, driven through the real window with mouse clicks and typed keys.
-#include "field_names.h"
 #include "window_test_support.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <algorithm>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -49,50 +44,12 @@ QMap<QString, QString> allTexts(const QWidget* window)
     return texts;
 }
 
-void click(QWidget* window, QStringView button)
-{
-    QTest::mouseClick(controlNamed<QPushButton>(window, button), Qt::LeftButton);
-}
-
-// Types text at the caret: ASCII key by key, anything else as an input method commits it, the way
-// a Chinese input method delivers fullwidth characters.
-void type(QLineEdit* edit, const QString& text)
-{
-    const bool ascii
-        = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(edit, &commit);
-}
-
-// Types text over whatever the box holds, as a user who selects all first.
-void typeOver(QWidget* window, QStringView box, const QString& text)
-{
-    auto* edit = controlNamed<QLineEdit>(window, box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    type(edit, text);
-}
-
 } // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init()
-    {
-        window_ = openStartWindow();
-        QVERIFY(window_);
-    }
-    void cleanup() { QVERIFY(closeStartWindow()); }
-
     void computeFillsTheNineFields_data();
     void computeFillsTheNineFields();
     void unusedBoxesChangeNoResult();
@@ -108,9 +65,6 @@ private slots:
 
     void exitDestroysTheWindowAndEndsTheLoop_data();
     void exitDestroysTheWindowAndEndsTheLoop();
-
-private:
-    QPointer<QWidget> window_;
 };
 
 void CommandsTest::computeFillsTheNineFields_data()
@@ -121,26 +75,23 @@ void CommandsTest::computeFillsTheNineFields_data()
     // The expected texts are "%.15g" of an independent evaluation of the formulas.
     QTest::newRow("the initial inputs, untouched") << QStringList() << initialValues;
     QTest::newRow("a slow pump near resonance")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u"200"_s }
+        << initialInputsWith(5, u"200"_s)
         << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"3.33333333333333"_s,
                u"2.44586913698231"_s, u"1.36284206008093"_s, u"116.393854563951"_s,
                u"-16.3938545639508"_s };
-    QTest::newRow("a standing pump")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u"0"_s }
-        << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"0"_s, u"2.44586913698231"_s,
-               u"0"_s, u"100"_s, u"0"_s };
-    QTest::newRow("no damping") << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0"_s,
-        u"1450"_s }
+    QTest::newRow("a standing pump") << initialInputsWith(5, u"0"_s)
+                                     << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"0"_s,
+                                            u"2.44586913698231"_s, u"0"_s, u"100"_s, u"0"_s };
+    QTest::newRow("no damping") << initialInputsWith(4, u"0"_s)
                                 << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s,
                                        u"24.1666666666667"_s, u"2.44586913698231"_s,
                                        u"9.88060493558672"_s, u"1.03491434759704"_s,
                                        u"98.965085652403"_s };
-    QTest::newRow("zero springs") << QStringList { u"1680"_s, u"1643"_s, u"0"_s, u"20"_s, u"0.04"_s,
-        u"1450"_s }
+    QTest::newRow("zero springs") << initialInputsWith(2, u"0"_s)
                                   << QStringList { u"3323"_s, u"∞"_s, u"∞"_s, u"24.1666666666667"_s,
                                          u"0"_s, u"∞"_s, u"NaN"_s, u"NaN"_s };
     QTest::newRow("zero stiffness")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"0"_s, u"0.04"_s, u"1450"_s }
+        << initialInputsWith(3, u"0"_s)
         << QStringList { u"3323"_s, u"830.75"_s, u"∞"_s, u"24.1666666666667"_s, u"0"_s, u"∞"_s,
                u"NaN"_s, u"NaN"_s };
     QTest::newRow("everything zero") << QStringList {
@@ -150,20 +101,20 @@ void CommandsTest::computeFillsTheNineFields_data()
         u"１６４３"_s, u"４"_s, u"２０"_s, u"０．０４"_s, u"１４５０"_s }
                                                                   << initialValues;
     QTest::newRow("a fractional number of springs")
-        << QStringList { u"1680"_s, u"1643"_s, u"2.5"_s, u"20"_s, u"0.04"_s, u"1450"_s }
+        << initialInputsWith(2, u"2.5"_s)
         << QStringList { u"3323"_s, u"1329.2"_s, u"66.46"_s, u"24.1666666666667"_s,
                u"1.93362933289362"_s, u"12.4980865027021"_s, u"0.911118712946781"_s,
                u"99.0888812870532"_s };
     QTest::newRow("a blank speed spoils only what depends on it")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u" "_s }
+        << initialInputsWith(5, u" "_s)
         << QStringList { u"3323"_s, u"830.75"_s, u"41.5375"_s, u"NaN"_s, u"2.44586913698231"_s,
                u"NaN"_s, u"NaN"_s, u"NaN"_s };
     QTest::newRow("letters for the stiffness")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"abc"_s, u"0.04"_s, u"1450"_s }
+        << initialInputsWith(3, u"abc"_s)
         << QStringList { u"3323"_s, u"830.75"_s, u"NaN"_s, u"24.1666666666667"_s, u"NaN"_s,
                u"NaN"_s, u"NaN"_s, u"NaN"_s };
     QTest::newRow("a negative stiffness")
-        << QStringList { u"1680"_s, u"1643"_s, u"4"_s, u"-20"_s, u"0.04"_s, u"1450"_s }
+        << initialInputsWith(3, u"-20"_s)
         << QStringList { u"3323"_s, u"830.75"_s, u"-41.5375"_s, u"24.1666666666667"_s, u"NaN"_s,
                u"NaN"_s, u"NaN"_s, u"NaN"_s };
 }
@@ -266,7 +217,7 @@ void CommandsTest::numbersTypedIntoBlankBoxesAreRead_data()
 void CommandsTest::numbersTypedIntoBlankBoxesAreRead()
 {
     QFETCH(bool, selectFirst);
-    const QStringList values { u"1680"_s, u"1643"_s, u"4"_s, u"20"_s, u"0.04"_s, u"1450"_s };
+    const QStringList& values = initialInputs;
     click(window_, u"按钮2");
     for (std::size_t i = 0; i < inputBoxes.size(); ++i) {
         auto* edit = controlNamed<QLineEdit>(window_, inputBoxes[i]);

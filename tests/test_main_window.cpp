@@ -44,18 +44,10 @@ QColor rgb(int red, int green, int blue)
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init()
-    {
-        window_ = openStartWindow();
-        QVERIFY(window_);
-    }
-    void cleanup() { QVERIFY(closeStartWindow()); }
-
     void everyRowBecomesItsControl_data();
     void everyRowBecomesItsControl();
     void holdsExactlyTheFormsControls();
@@ -76,9 +68,6 @@ private slots:
     void longValuesAreElidedWithTheFullTextAsTooltip();
     void focusRunsDownEachColumnThenAlongTheButtons();
     void closingThroughTheWindowSystemEndsTheLoop();
-
-private:
-    QPointer<QWidget> window_;
 };
 
 void MainWindowTest::everyRowBecomesItsControl_data()
@@ -158,17 +147,8 @@ void MainWindowTest::startsWithTheInitialTexts_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
-    const std::pair<const char16_t*, const char16_t*> initial[] = { { u"编辑框1", u"1680" },
-        { u"编辑框2", u"1643" }, { u"编辑框4", u"4" }, { u"编辑框6", u"1000" },
-        { u"编辑框7", u"1000" }, { u"编辑框8", u"50" }, { u"编辑框9", u"20" },
-        { u"编辑框10", u"291" }, { u"编辑框11", u"0.04" }, { u"编辑框12", u"1450" },
-        { u"编辑框5", u"" }, { u"编辑框3", u"" }, { u"标签11", u"" }, { u"标签27", u"" },
-        { u"标签31", u"" }, { u"标签33", u"" }, { u"标签35", u"" }, { u"标签37", u"" },
-        { u"标签39", u"" }, { u"标签41", u"" }, { u"标签1", u"Orvelan" }, { u"按钮1", u"计算" },
-        { u"按钮2", u"重置" }, { u"按钮3", u"退出" } };
-    for (const auto& [control, text] : initial)
-        QTest::newRow(qUtf8Printable(QString::fromUtf16(control)))
-            << QString::fromUtf16(control) << QString::fromUtf16(text);
+    for (const auto& [control, text] : initialTexts)
+        QTest::newRow(qUtf8Printable(control.toString())) << control.toString() << text.toString();
 }
 
 void MainWindowTest::startsWithTheInitialTexts()

@@ -44,9 +44,10 @@ QString fieldText(const SheetInputs& inputs, const QString& field)
     const SheetIdentification& id = inputs.identification;
     const QHash<QString, QString> texts { { u"W1"_s, inputs.W1.text }, { u"W2"_s, inputs.W2.text },
         { u"N"_s, inputs.N.text }, { u"K"_s, inputs.K.text }, { u"D"_s, inputs.D.text },
-        { u"n"_s, inputs.n.text }, { u"A"_s, inputs.A }, { u"Wo"_s, inputs.Wo.text },
+        { u"n"_s, inputs.n.text }, { u"A"_s, inputs.A.text }, { u"Wo"_s, inputs.Wo.text },
         { u"Ws"_s, inputs.Ws.text }, { u"deltaMax"_s, inputs.deltaMax.text },
-        { u"H"_s, inputs.H.text }, { u"nMin"_s, inputs.nMin ? inputs.nMin->text : u"(none)"_s },
+        { u"H"_s, inputs.H.text },
+        { u"nMin"_s, hasLowestSpeed(inputs) ? inputs.nMin.text : u"(none)"_s },
         { u"tag"_s, id.tag }, { u"equipmentName"_s, id.equipmentName },
         { u"projectName"_s, id.projectName }, { u"calculatedBy"_s, id.calculatedBy } };
     return texts.value(field, u"(no such field)"_s);

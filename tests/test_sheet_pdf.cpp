@@ -2,7 +2,7 @@
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_font.h"
 #include "sheet/sheet_page.h"
-#include "sheet_test_support.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -32,9 +32,8 @@ QStringList textsOf(const CalculationSheet& sheet)
     for (const SheetCheck& check : sheet.checks)
         texts << check.title << check.condition << check.left << check.right
               << levelText(check.level) << verdictText(check.verdict) << check.reason;
-    // A stiffness that exists is laid out in two lines of its own; one that does not, as its text.
     for (const StiffnessForTarget& target : sheet.stiffnessTargets)
-        texts << (target.K ? u"K = "_s + readingText(*target.K, 2) + u" kg/mm"_s : target.text);
+        texts << target.headline << target.detail;
     texts << sheet.curve.note;
     texts.removeAll(QString());
     return texts;

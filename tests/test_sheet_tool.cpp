@@ -286,7 +286,7 @@ void SheetToolTest::resultsTableReadsBackAsASchedule()
     QCOMPARE(results.rowCount(), 2);
     QCOMPARE(results.row(1).identification.tag, u"P-2"_s);
     QCOMPARE(results.row(1).W1.value, 1680.0);
-    QCOMPARE(results.row(1).nMin->value, 960.0);
+    QCOMPARE(results.row(1).nMin.value, 960.0);
 }
 
 void SheetToolTest::exampleSchedules_data()

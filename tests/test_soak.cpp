@@ -5,8 +5,7 @@
 // thousand clicks.
 //
 //   test_soak [CLICKS]      100000 unless given (the sanitizer build passes fewer)
-#include "field_names.h"
-#include "result_text.h"
+#include "test_support.h"
 #include "window_test_support.h"
 
 #include <QAbstractButton>
@@ -170,8 +169,8 @@ private slots:
                     const QString shown = getControlText(window, field).value_or(QString());
                     if (!isWrittenByNumberToText(shown))
                         QFAIL(qUtf8Printable(QStringLiteral("%1 shows \"%2\" after click %3")
-                                             .arg(field.toString(), shown.left(80))
-                                             .arg(click)));
+                                                 .arg(field.toString(), shown.left(80))
+                                                 .arg(click)));
                 }
             }
             if (click % 100 == 0)

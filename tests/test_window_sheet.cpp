@@ -1,6 +1,5 @@
 // The window's door into the calculation sheet: the context menu, Ctrl+P, the preview's export and
 // Ctrl+Shift+C, driven through the real window.
-#include "sheet_test_support.h"
 #include "window_sheet/sheet_commands.h"
 #include "window_sheet/sheet_preview.h"
 #include "window_test_support.h"
@@ -20,24 +19,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+Q_DECLARE_METATYPE(QuantityId)
 
-// Types text over whatever the box holds, as a user who selects all first; text that is not ASCII
-// arrives as an input method commits it.
-void typeOver(QWidget* window, QStringView box, const QString& text)
-{
-    auto* edit = controlNamed<QLineEdit>(window, box);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; })) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(edit, &commit);
-}
+namespace {
 
 SheetPreview* previewOf(const QWidget* window)
 {
@@ -46,13 +30,11 @@ SheetPreview* previewOf(const QWidget* window)
 
 } // namespace
 
-class WindowSheetTest : public QObject {
+class WindowSheetTest : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void init();
-    void cleanup();
 
     void startUpAddsNoWidgetAndTwoShortcuts();
     void controlPShowsTheSheetOfTheCurrentTexts_data();
@@ -64,7 +46,6 @@ private slots:
     void copyPutsTheFieldsOnTheClipboardAsATable();
 
 private:
-    QWidget* window_ = nullptr;
     QTemporaryDir directory_;
 };
 
@@ -75,11 +56,6 @@ void WindowSheetTest::init()
     installSheetCommands(window_);
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-}
-
-void WindowSheetTest::cleanup()
-{
-    QVERIFY(closeStartWindow());
 }
 
 void WindowSheetTest::startUpAddsNoWidgetAndTwoShortcuts()
@@ -94,30 +70,30 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("input"); // which input line of the sheet shows the box
+    QTest::addColumn<QuantityId>("input"); // which input line of the sheet shows the box
     QTest::addColumn<QString>("inputText");
     QTest::addColumn<QString>("W0");
     QTest::addColumn<QString>("firstVerdict"); // W ≤ Wo
 
     QTest::newRow("the initial texts, untouched")
-        << QString() << QString() << 0 << u"1680"_s << u"3323.0"_s << u"满足"_s;
+        << QString() << QString() << QuantityId::W1 << u"1680"_s << u"3323.0"_s << u"满足"_s;
     QTest::newRow("a pump weight typed over")
-        << u"编辑框1"_s << u"2000"_s << 0 << u"2000"_s << u"3643.0"_s << u"满足"_s;
+        << u"编辑框1"_s << u"2000"_s << QuantityId::W1 << u"2000"_s << u"3643.0"_s << u"满足"_s;
     QTest::newRow("a fullwidth base weight, read as 计算 reads it")
-        << u"编辑框2"_s << u"２０００"_s << 1 << u"2000"_s << u"3680.0"_s << u"满足"_s;
+        << u"编辑框2"_s << u"２０００"_s << QuantityId::W2 << u"2000"_s << u"3680.0"_s << u"满足"_s;
     QTest::newRow("a rated load below the load per spring")
-        << u"编辑框6"_s << u"800"_s << 7 << u"800"_s << u"3323.0"_s << u"不满足"_s;
+        << u"编辑框6"_s << u"800"_s << QuantityId::Wo << u"800"_s << u"3323.0"_s << u"不满足"_s;
     QTest::newRow("a cleared spring count")
-        << u"编辑框4"_s << u""_s << 2 << u"NaN"_s << u"3323.0"_s << u"无法校核"_s;
+        << u"编辑框4"_s << u""_s << QuantityId::N << u"NaN"_s << u"3323.0"_s << u"无法校核"_s;
     QTest::newRow("the spring model as typed")
-        << u"编辑框5"_s << u"ZT-800"_s << 6 << u"ZT-800"_s << u"3323.0"_s << u"满足"_s;
+        << u"编辑框5"_s << u"ZT-800"_s << QuantityId::A << u"ZT-800"_s << u"3323.0"_s << u"满足"_s;
 }
 
 void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
-    QFETCH(int, input);
+    QFETCH(QuantityId, input);
     QFETCH(QString, inputText);
     QFETCH(QString, W0);
     QFETCH(QString, firstVerdict);
@@ -130,7 +106,7 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
     QVERIFY(preview);
     QVERIFY(QTest::qWaitForWindowExposed(preview));
     const CalculationSheet& sheet = preview->sheet();
-    QCOMPARE(sheet.inputs[input].valueText, inputText);
+    QCOMPARE(sheet.input(input).valueText, inputText);
     QCOMPARE(sheet.resultLines[0].valueText, W0);
     QCOMPARE(verdictText(sheet.checks[0].verdict), firstVerdict);
     QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
@@ -159,7 +135,7 @@ void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox()
     QFETCH(QPoint, at);
     QFETCH(bool, sheetMenu);
 
-    QWidget* target = control.isEmpty() ? window_ : controlNamed(window_, control);
+    QWidget* target = control.isEmpty() ? window_.data() : controlNamed(window_, control);
     QVERIFY(target);
     // An edit box's own menu runs a loop of its own: note it and close it from inside that loop.
     // The note outlives this function, in case the timer fires only after it has returned.

@@ -1,13 +1,14 @@
-// Linked beside the program's own main, this turns on floating-point traps before main runs, as a
-// host process or a library might leave them, and then, once the window is up, clicks 计算 with
-// zero springs, prints the nine result fields and clicks 退出. The program resets the
-// floating-point environment first thing, so the divisions by zero and the invalid operations that
-// follow must show as ∞ and NaN instead of killing the process. test_floating_point runs it.
+// The real program, started as its own main starts it, with floating-point traps turned on before
+// main runs, as a host process or a library might leave them; and then, once the window is up,
+// clicks 计算 with zero springs, prints the nine result fields and clicks 退出. The program resets
+// the floating-point environment first thing, so the divisions by zero and the invalid operations
+// that follow must show as ∞ and NaN instead of killing the process. test_floating_point runs it.
 //
 // With ORVELAN_TRAP_SELF_CHECK set, it divides by zero itself right after enabling the traps, to
 // show that the traps are real: the process must then die of SIGFPE.
-#include "field_names.h"
+#include "app/start_up.h"
 #include "runtime/runtime.h"
+#include "test_support.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -49,3 +50,8 @@ void scheduleClicks()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(scheduleClicks)
+
+int main(int argc, char* argv[])
+{
+    return runApplication(argc, argv);
+}

@@ -29,9 +29,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A caption and its edit box in the identification form, two cells of the grid.
-QLineEdit* addField(QGridLayout* grid, int row, int column, const QString& caption)
+// A caption and its edit box in the identification form, two cells of the grid: the field's name,
+// and its unit in brackets where it has one.
+QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
 {
+    const Quantity& shown = quantity(field);
+    const QString caption = shown.unit.isEmpty()
+        ? shown.sheetName.toString()
+        : shown.sheetName.toString() + u'（' + shown.unit.toString() + u'）';
     auto* edit = new QLineEdit(grid->parentWidget());
     grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
     grid->addWidget(edit, row, column * 2 + 1);
@@ -52,11 +57,11 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
 
     auto* form = new QGroupBox(u"标识（可不填，关闭后不保留）"_s, this);
     auto* grid = new QGridLayout(form);
-    projectName_ = addField(grid, 0, 0, u"工程名称"_s);
-    tag_ = addField(grid, 0, 1, u"设备编号"_s);
-    equipmentName_ = addField(grid, 0, 2, u"设备名称"_s);
-    calculatedBy_ = addField(grid, 1, 0, u"计算人"_s);
-    lowestSpeed_ = addField(grid, 1, 2, u"最低转速（rpm）"_s);
+    projectName_ = addField(grid, 0, 0, QuantityId::projectName);
+    tag_ = addField(grid, 0, 1, QuantityId::tag);
+    equipmentName_ = addField(grid, 0, 2, QuantityId::equipmentName);
+    calculatedBy_ = addField(grid, 1, 0, QuantityId::calculatedBy);
+    lowestSpeed_ = addField(grid, 1, 2, QuantityId::nMin);
     lowestSpeed_->setPlaceholderText(u"变频泵填写"_s);
     date_ = new QDateEdit(QDate::currentDate(), form);
     date_->setObjectName(u"date"_s);
@@ -112,8 +117,7 @@ void SheetPreview::rebuild()
     SheetInputs inputs = inputs_;
     inputs.identification = { projectName_->text().trimmed(), tag_->text().trimmed(),
         equipmentName_->text().trimmed(), calculatedBy_->text().trimmed(), date_->date() };
-    if (!lowestSpeed_->text().trimmed().isEmpty())
-        inputs.nMin = sheetFieldFromText(lowestSpeed_->text());
+    inputs.nMin = sheetFieldFromText(lowestSpeed_->text());
     sheet_ = buildSheet(inputs);
     preview_->updatePreview();
 }

@@ -3,7 +3,7 @@
 // The main window's fields as the calculation sheet and the clipboard see them: read through the
 // same path as 计算 (getControlText, then textToNumber), and listed with their captions and units.
 
-#include "sheet/sheet_inputs.h"
+#include "model/sheet_inputs.h"
 
 #include <QString>
 #include <QWidget>

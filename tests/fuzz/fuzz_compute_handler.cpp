@@ -1,11 +1,10 @@
 // Six arbitrary texts, separated by newlines in the input, typed into the six input boxes of the
 // real window on the offscreen platform, then the real handler of 计算: nothing may crash, and
 // every result field must show a text that numberToText can write.
+#include "app/handlers.h"
 #include "app/layout.h"
-#include "calc/handlers.h"
-#include "field_names.h"
-#include "result_text.h"
 #include "runtime/runtime.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <array>

@@ -2,7 +2,7 @@
 // to a double without crashing. Read as a double, any finite value writes as at most 15
 // significant digits, which read back as the value rounded to 15 significant digits (C's "%.15g"
 // and strtod, independently of the program's own code).
-#include "runtime/numbers.h"
+#include "model/numbers.h"
 
 #include <QString>
 #include <cmath>

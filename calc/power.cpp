@@ -1,4 +1,4 @@
-#include "runtime/power.h"
+#include "calc/power.h"
 
 #include <cmath>
 

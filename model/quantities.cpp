@@ -1,0 +1,35 @@
+#include "model/quantities.h"
+
+#include <QString>
+
+std::optional<QuantityId> fieldForHeader(QStringView header)
+{
+    QString name = header.toString();
+    name.remove(u'\n');
+    name = name.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const Quantity& quantity : quantities) {
+        if (quantity.role == QuantityRole::Result)
+            continue;
+        if (name == quantity.symbol || name == quantity.caption)
+            return quantity.id;
+        for (const QStringView other : quantity.otherHeaders)
+            if (name == other)
+                return quantity.id;
+    }
+    return std::nullopt;
+}
+
+const Quantity* quantityInBox(QStringView box)
+{
+    for (const Quantity& quantity : quantities)
+        if (!quantity.box.isEmpty() && quantity.box == box)
+            return &quantity;
+    return nullptr;
+}
+
+QString sheetNameAndSymbol(const Quantity& quantity)
+{
+    return quantity.sheetName.toString() + u' ' + quantity.sheetSymbol.toString();
+}

@@ -1,0 +1,18 @@
+#include "model/sheet_inputs.h"
+
+#include "model/numbers.h"
+
+SheetField sheetFieldFromText(const QString& text)
+{
+    return { text, textToNumber(text) };
+}
+
+bool isBlank(const SheetField& field)
+{
+    return field.text.trimmed().isEmpty();
+}
+
+bool hasLowestSpeed(const SheetInputs& inputs)
+{
+    return !isBlank(inputs.nMin);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// What one calculation sheet is made from: the texts of the fields as the engineer typed them,
+// whether in the window or in a row of a pump schedule. Each field keeps its text beside the
+// number it reads as, so that a check can say whether a field was blank or not a number.
+
+#include <QDate>
+#include <QString>
+#include <limits>
+
+struct SheetField {
+    QString text; // as typed
+    double value = std::numeric_limits<double>::quiet_NaN(); // textToNumber(text)
+};
+
+// The identification printed at the head of the sheet; every part may be empty.
+struct SheetIdentification {
+    QString projectName; // 工程名称
+    QString tag; // 设备编号
+    QString equipmentName; // 设备名称
+    QString calculatedBy; // 计算人
+    QDate date; // the date of the calculation; a null date prints nothing
+};
+
+// The members are named by the symbols of the table of quantities (model/quantities.h), which
+// says for each what it is and where it comes from.
+struct SheetInputs {
+    // The six inputs of the calculation, the window's W1, W2, N, K, D and n.
+    SheetField W1;
+    SheetField W2;
+    SheetField N;
+    SheetField K;
+    SheetField D;
+    SheetField n;
+
+    // The spring data that the window holds beside them and the checks compare against; the model
+    // A is a name, whose value is never read.
+    SheetField A;
+    SheetField Wo;
+    SheetField Ws;
+    SheetField deltaMax;
+    SheetField H;
+
+    // The lowest speed of a variable-speed pump; blank for a fixed-speed one (hasLowestSpeed).
+    SheetField nMin;
+
+    SheetIdentification identification;
+};
+
+// The field for a text as typed: the text and the number textToNumber reads from it.
+SheetField sheetFieldFromText(const QString& text);
+
+// Whether nothing but white space was typed.
+bool isBlank(const SheetField& field);
+
+// Whether a lowest speed was given at all: a blank one means a fixed-speed pump, whose sheet has no
+// check at a lower speed. The one place that decides it.
+bool hasLowestSpeed(const SheetInputs& inputs);

@@ -1,0 +1,94 @@
+// The table of quantities as files and the window look things up in it: a header names exactly one
+// field, and no two fields can be named by the same header.
+#include "model/quantities.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<QuantityId>)
+
+class QuantitiesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headersNameTheirField_data();
+    void headersNameTheirField();
+    void noTwoFieldsShareAHeader();
+    void boxesNameTheirQuantity_data();
+    void boxesNameTheirQuantity();
+};
+
+void QuantitiesTest::headersNameTheirField_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<std::optional<QuantityId>>("field");
+    using enum QuantityId;
+    const std::optional<QuantityId> none;
+    QTest::newRow("a symbol") << u"W1"_s << std::optional(W1);
+    QTest::newRow("the window's caption") << u"水泵工作重量（W1）"_s << std::optional(W1);
+    QTest::newRow("the capital N is the number of springs") << u"N"_s << std::optional(N);
+    QTest::newRow("the small n is the speed") << u"n"_s << std::optional(n);
+    QTest::newRow("a symbol in the wrong case names nothing") << u"w1"_s << none;
+    QTest::newRow("spaces around a caption do no harm") << u"  刚度（K）\t"_s << std::optional(K);
+    QTest::newRow("a line break a spreadsheet kept in the cell does no harm")
+        << u"最大工作变形量\n（δmax）"_s << std::optional(deltaMax);
+    QTest::newRow("the lowest speed, which the window lacks") << u"n_min"_s << std::optional(nMin);
+    QTest::newRow("its caption") << u"设备最低转速（n_min）"_s << std::optional(nMin);
+    QTest::newRow("an identification field by its name") << u"设备编号"_s << std::optional(tag);
+    QTest::newRow("a result is no field a file fills") << u"总重量（W0）"_s << none;
+    QTest::newRow("nor is the window's second deflection") << u"σ"_s << none;
+    QTest::newRow("an empty header names nothing") << u" "_s << none;
+}
+
+void QuantitiesTest::headersNameTheirField()
+{
+    QFETCH(QString, header);
+    QFETCH(std::optional<QuantityId>, field);
+    QCOMPARE(fieldForHeader(header), field);
+}
+
+void QuantitiesTest::noTwoFieldsShareAHeader()
+{
+    QSet<QString> seen;
+    for (const Quantity& quantity : quantities) {
+        if (quantity.role == QuantityRole::Result)
+            continue;
+        QList<QStringView> headers { quantity.symbol, quantity.caption };
+        for (const QStringView other : quantity.otherHeaders)
+            headers << other;
+        for (const QStringView header : headers) {
+            if (header.isEmpty())
+                continue;
+            QVERIFY2(!seen.contains(header.toString()),
+                qUtf8Printable(header.toString() + u" names two fields"_s));
+            seen.insert(header.toString());
+        }
+        QVERIFY2(quantity.field || quantity.text,
+            qUtf8Printable(quantity.caption.toString() + u" fills nothing"_s));
+    }
+}
+
+void QuantitiesTest::boxesNameTheirQuantity_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption"); // of the quantity it shows; empty for none
+    QTest::newRow("an input box") << u"编辑框9"_s << u"刚度（K）"_s;
+    QTest::newRow("the total weight's box") << u"编辑框3"_s << u"总重量（W0）"_s;
+    QTest::newRow("the first deflection label") << u"标签27"_s << u"弹簧压缩深度（δYY）"_s;
+    QTest::newRow("the second deflection label") << u"标签33"_s << u"减振器压缩变形量（σ）"_s;
+    QTest::newRow("a caption label shows no quantity") << u"标签2"_s << QString();
+    QTest::newRow("nor does a button") << u"按钮1"_s << QString();
+}
+
+void QuantitiesTest::boxesNameTheirQuantity()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    const Quantity* shown = quantityInBox(box);
+    QCOMPARE(shown ? shown->caption.toString() : QString(), caption);
+}
+
+QTEST_GUILESS_MAIN(QuantitiesTest)
+#include "test_quantities.moc"
