@@ -130,4 +130,4 @@ QString readingText(double value, int decimals);
 
 // A value of a quantity as the sheet prints it: rounded to the quantity's decimals, or as read
 // where the sheet never rounds it.
-QString printedValue(QuantityId quantity, double value);
+QString printedValue(QuantityId id, double value);

@@ -49,9 +49,9 @@ void scheduleClicks()
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(scheduleClicks)
-
 int main(int argc, char* argv[])
 {
     return runApplication(argc, argv);
 }
+
+Q_COREAPP_STARTUP_FUNCTION(scheduleClicks)

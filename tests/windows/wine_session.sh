@@ -64,10 +64,12 @@ new_prefix()
     "$WINESERVER" --wait
 }
 
-# Where the layout table puts a control, as "left top width height".
+# Where the layout table puts a control, as "left top width height": its row in app/layout.cpp,
+# found by what the row begins with, the control's name (u"按钮1") or the quantity whose field it
+# is (box(W1)).
 rect_of()
 {
-    grep -F "{ u\"$1\"," "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }' | tr -s ' '
+    grep -F "{ $1," "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }' | tr -s ' '
 }
 
 # The number of pixels in which two screenshots differ inside a rectangle.
@@ -86,7 +88,7 @@ check_start_up()
     window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Orvelan$' | head -n 1) \
         || fail "no window titled Orvelan appeared for $exe"
     # The first frame is on screen once the first input box shows its light magenta.
-    read -r left top width height < <(rect_of 编辑框1)
+    read -r left top width height < <(rect_of "box(W1)")
     local painted=
     for _ in $(seq 120); do
         import -window "$window" "$work/before.png"
@@ -96,7 +98,7 @@ check_start_up()
     done
     [ -n "$painted" ] || fail "the window never showed its first frame (see $work/before.png)"
 
-    read -r left top width height < <(rect_of 按钮1)
+    read -r left top width height < <(rect_of "u\"按钮1\"")
     xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
     mapfile -t results < <(grep -F '&resultLabelStyle' "$project/app/layout.cpp" | awk -F, '{ print $3, $4, $5, $6 }')
     [ ${#results[@]} -eq 8 ] || fail "expected 8 result labels in the layout, found ${#results[@]}"
@@ -115,7 +117,7 @@ check_start_up()
     [ -z "$blank" ] || fail "result fields at$blank stayed blank after 计算 (see $work/after.png)"
 
     # W0 is an edit box: its text can be copied out through the clipboard.
-    read -r left top width height < <(rect_of 编辑框3)
+    read -r left top width height < <(rect_of "box(W0)")
     xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
     xdotool key ctrl+a ctrl+c
     local total=
