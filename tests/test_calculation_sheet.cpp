@@ -1,8 +1,10 @@
 #include "calc/isolation.h"
+#include "model/numbers.h"
 #include "sheet/calculation_sheet.h"
 #include "test_support.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -86,19 +88,29 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
         << QStringList { "δmax=41.5375" } << "δ ≤ δmax" << requirement << holds << "100.0 %";
     QTest::newRow("a deflection just beyond the working range fails and shows both in full")
         << QStringList { "δmax=41.5" } << "δ ≤ δmax" << requirement << fails << "0.0375 mm";
-    QTest::newRow("a spring pressed to exactly its height fails")
-        << QStringList { "H=41.5375" } << "δ < H" << requirement << fails << "H − δ = 0.0 mm";
-    QTest::newRow("a spring with some height left holds and shows it")
-        << QStringList { "H=41.6" } << "δ < H" << requirement << holds << "H − δ = 0.1 mm";
-    QTest::newRow("a blank stiffness leaves the height uncheckable")
-        << QStringList { "K=" } << "δ < H" << requirement << cannot << "刚度 K 未填写";
+    // H − δ = 291 − 41.5375 = 249.4625 mm.
+    QTest::newRow("a spring clear of its solid height holds and shows the reserve")
+        << QStringList { "Hs=249.4" } << "H − δ ≥ H_s" << requirement << holds << "0.1 mm";
+    QTest::newRow("a spring pressed beyond its solid height fails, by the gap in full")
+        << QStringList { "Hs=249.5" } << "H − δ ≥ H_s" << requirement << fails << "0.0375 mm";
+    QTest::newRow("without a solid height no verdict on solidity is given")
+        << QStringList {} << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
+        << "未给出压并高度 H_s";
+    QTest::newRow("a blank stiffness leaves the height left unknown")
+        << QStringList { "K=" } << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
+        << "刚度 K 未填写";
+    QTest::newRow("a solid height that is not a number cannot be checked")
+        << QStringList { "Hs=abc" } << "H − δ ≥ H_s" << requirement << cannot
+        << "减振器压并高度 H_s 不是数字";
     // fo = 2.44587 Hz, so λ = √2 lies between 207 and 208 rpm, λ = 2.5 between 366 and 367.
     QTest::newRow("just above √2 the springs isolate")
         << QStringList { "n=208" } << "λ > √2" << requirement << holds << "η = 99.13 %";
     QTest::newRow("just below √2 the springs amplify")
         << QStringList { "n=207" } << "λ > √2" << requirement << fails << "T = -1.03 %";
-    QTest::newRow("a pump at rest does not isolate")
-        << QStringList { "n=0" } << "λ > √2" << requirement << fails << "η = 100.00 %";
+    QTest::newRow("a pump at rest gives no verdict on isolation")
+        << QStringList { "n=0" } << "λ > √2" << requirement << cannot << "n = 0 rpm，应大于 0";
+    QTest::newRow("a pump at rest fails the range of its speed")
+        << QStringList { "n=0" } << "n > 0" << requirement << fails << "n = 0 rpm，应大于 0";
     QTest::newRow("a blank speed cannot be checked")
         << QStringList { "n=" } << "λ > √2" << requirement << cannot << "设备转速 n 未填写";
     QTest::newRow("a frequency ratio just above 2.5 follows the usual practice")
@@ -113,6 +125,9 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
         << QStringList { "N=2" } << "N 为 ≥ 4 的偶数" << advice << fails << "少于 4 只";
     QTest::newRow("a fractional count is not a count")
         << QStringList { "N=4.5" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是整数";
+    QTest::newRow("a fractional count fails the range of a count, as a requirement")
+        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << requirement << fails
+        << "应为不小于 1 的整数";
     QTest::newRow("a spring count that is not a number cannot be checked")
         << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot << "弹簧数量 N 不是数字";
     QTest::newRow("a base as heavy as the pump is heavy enough")
@@ -126,6 +141,10 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a lowest speed that is not a number cannot be checked")
         << QStringList { "nmin=slow" } << "λmin > √2" << requirement << cannot
         << "最低转速 nmin 不是数字";
+    QTest::newRow("a lowest speed above the speed is a fault of the data")
+        << QStringList { "nmin=2900" } << "nmin ≤ n" << requirement << fails << "最低转速高于设备转速";
+    QTest::newRow("a limit load below the rated load is a fault of the spring's data")
+        << QStringList { "Ws=900" } << "Wo ≤ Ws" << requirement << fails << "自相矛盾";
 }
 
 void CalculationSheetTest::checksAtTheirBoundaries()
@@ -161,9 +180,12 @@ void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck()
 {
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    QCOMPARE(sheet.checks.size(), 8);
+    for (const SheetCheck& check : sheet.checks)
+        QVERIFY2(!check.condition.contains(u"min"_s), qUtf8Printable(check.condition));
     QVERIFY(!checkFor(sheet, QStringLiteral("λmin > √2")));
     QVERIFY(!sheet.lowestSpeedResults);
+    for (const SheetResultLine& line : sheet.resultLines)
+        QVERIFY2(!line.symbol.contains(u"min"_s), qUtf8Printable(line.symbol));
 }
 
 void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
@@ -189,33 +211,59 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
 
 void CalculationSheetTest::stiffnessForATargetReachesIt_data()
 {
+    // A spring with room enough to deflect, so that its working range bounds no target.
     QTest::addColumn<QStringList>("edits");
-    QTest::newRow("the window's inputs") << QStringList {};
-    QTest::newRow("no damping") << QStringList { "D=0" };
-    QTest::newRow("heavy damping") << QStringList { "D=0.5" };
-    QTest::newRow("a slow pump") << QStringList { "n=300" };
-    QTest::newRow("a fast pump on many springs") << QStringList { "n=2950", "N=10" };
-    QTest::newRow("a light set") << QStringList { "W1=12.5", "W2=0", "N=4" };
+    QTest::newRow("the window's inputs") << QStringList { "δmax=1000" };
+    QTest::newRow("no damping") << QStringList { "D=0", "δmax=1000" };
+    QTest::newRow("heavy damping") << QStringList { "D=0.5", "δmax=1000" };
+    QTest::newRow("a slow pump") << QStringList { "n=300", "δmax=1000" };
+    QTest::newRow("a fast pump on many springs") << QStringList { "n=2950", "N=10", "δmax=1000" };
+    QTest::newRow("a light set") << QStringList { "W1=12.5", "W2=0", "N=4", "δmax=1000" };
+    QTest::newRow("a variable-speed pump, at its lowest speed")
+        << QStringList { "nmin=600", "δmax=1000" };
+    QTest::newRow("a requirement of its own beside the usual two")
+        << QStringList { "Treq=85", "δmax=1000" };
 }
 
 void CalculationSheetTest::stiffnessForATargetReachesIt()
 {
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    QCOMPARE(sheet.stiffnessTargets.size(), 2);
+    QCOMPARE(sheet.stiffnessTargets.size(), sheet.requiredT == 90.0 ? 2 : 3);
+    // At the governing speed: the lowest where given.
+    IsolationInputs inputs = sheet.numbers;
+    inputs.n = sheet.governingSpeed;
+    auto efficiencyWith = [&](double K) {
+        IsolationInputs trial = inputs;
+        trial.K = K;
+        return computeIsolation(trial);
+    };
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
         QVERIFY2(target.K, qUtf8Printable(target.headline));
-        IsolationInputs inputs = sheet.numbers;
-        inputs.K = *target.K;
-        const IsolationResults reached = computeIsolation(inputs);
+        const IsolationResults reached = efficiencyWith(*target.K);
         QVERIFY2(std::fabs(reached.T - target.targetT) <= 1e-9,
             qPrintable(QString::number(reached.T, 'g', 17)));
         QVERIFY(reached.lambda > std::sqrt(2.0)); // the isolating side, not the resonant one
         QCOMPARE(*target.delta, reached.delta);
+        // The printed limits, put back, meet the target; a step beyond them at their printed
+        // precision does not.
+        QVERIFY(target.limitK && target.limitDelta);
+        const auto printed = QRegularExpression(u"K ≤ ([0-9.]+) kg/mm"_s).match(target.headline);
+        QVERIFY2(printed.hasMatch(), qUtf8Printable(target.headline));
+        const QString kText = printed.captured(1);
+        QCOMPARE(textToNumber(kText), *target.limitK);
+        const double step = std::pow(10.0, -(kText.size() - kText.indexOf(u'.') - 1));
+        QVERIFY(efficiencyWith(*target.limitK).T >= target.targetT);
+        QVERIFY(efficiencyWith(*target.limitK + step).T < target.targetT);
+        QVERIFY(efficiencyWith(reached.W / *target.limitDelta).T >= target.targetT);
+        QVERIFY2(target.detail.contains(u"δ ≥ "_s), qUtf8Printable(target.detail));
     }
     QCOMPARE(sheet.stiffnessTargets[0].targetT, 90.0);
     QCOMPARE(sheet.stiffnessTargets[1].targetT, 95.0);
     QVERIFY(*sheet.stiffnessTargets[1].K < *sheet.stiffnessTargets[0].K); // softer isolates more
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
+        QVERIFY2(target.headline.contains(u" = "_s + numberToText(sheet.governingSpeed) + u" rpm"_s),
+            qUtf8Printable(target.headline)); // the speed it is found for
 }
 
 void CalculationSheetTest::noStiffnessWhereNoneCanReachTheTarget_data()
@@ -247,11 +295,13 @@ void CalculationSheetTest::resultsReadAsTheCalculationGaveThem_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QStringList>("lines"); // "symbol = substituted = value"
 
+    // δ is carried as 41.54 and fo as 2.44587: at their reading precision (41.5, 2.446) the lines
+    // below them would give 2.447 and 9.880 by hand.
     QTest::newRow("the window's inputs")
         << QStringList {}
         << QStringList { "W0 = 1680 + 1643 = 3323.0", "W = 3323.0 / 4 = 830.8",
                "δ = 3323.0 / 4 / 20 = 41.5", "f = 1450 / 60 = 24.167",
-               "fo = (9800 / 41.5)^0.5 / 6.28 = 2.446", "λ = 1450 / 60 / 2.446 = 9.881",
+               "fo = (9800 / 41.54)^0.5 / 6.28 = 2.446", "λ = 1450 / 60 / 2.44587 = 9.881",
                "η = ((4 × 0.04² × 9.881² + 1) / ((1 − 9.881²)² + 4 × 0.04² × 9.881²))^0.5 × 100 "
                "= 1.32",
                "T = (1 − 1.32 / 100) × 100 = 98.68" };

@@ -84,7 +84,7 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts_data()
     QTest::newRow("a rated load below the load per spring")
         << u"编辑框6"_s << u"800"_s << QuantityId::Wo << u"800"_s << u"3323.0"_s << u"不满足"_s;
     QTest::newRow("a cleared spring count")
-        << u"编辑框4"_s << u""_s << QuantityId::N << u"NaN"_s << u"3323.0"_s << u"无法校核"_s;
+        << u"编辑框4"_s << u""_s << QuantityId::N << u"—"_s << u"3323.0"_s << u"无法校核"_s;
     QTest::newRow("the spring model as typed")
         << u"编辑框5"_s << u"ZT-800"_s << QuantityId::A << u"ZT-800"_s << u"3323.0"_s << u"满足"_s;
 }
@@ -108,7 +108,10 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
     const CalculationSheet& sheet = preview->sheet();
     QCOMPARE(sheet.input(input).valueText, inputText);
     QCOMPARE(sheet.resultLines[0].valueText, W0);
-    QCOMPARE(verdictText(sheet.checks[0].verdict), firstVerdict);
+    const auto loadCheck = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
+        [](const SheetCheck& check) { return check.condition == u"W ≤ Wo"; });
+    QVERIFY(loadCheck != sheet.checks.cend());
+    QCOMPARE(verdictText(loadCheck->verdict), firstVerdict);
     QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
 
     // The identification typed into the preview's form goes onto the sheet, and nowhere else.
