@@ -327,10 +327,14 @@ SheetCheck requirementCheck(const SheetInputs& in, const Operand& efficiency, do
     const Quantity& required = quantity(QuantityId::Treq);
     Operand requirement { required.sheetSymbol.toString(), required.unit.toString(),
         quantity(QuantityId::T).decimals, requiredEfficiency(in), {} };
+    // As stated, not at T's decimals: "T_req = 90 %".
+    requirement.display = u"T_req = "_s + numberToText(requirement.value) + u" %"_s;
     if (isBlank(in.Treq))
-        requirement.display = u"T_req = "_s + numberToText(usualRequiredEfficiency) + u" %（默认）"_s;
+        requirement.display += u"（默认）"_s;
     else
         requirement.problem = fieldProblem(inputField(in, QuantityId::Treq));
+    if (std::isnan(requirement.value))
+        requirement.display = u"T_req = —"_s;
     const QString at = u"n = "_s + numberToText(speed) + u" rpm 时"_s;
     return compare({ QStringLiteral("隔振效率满足设计要求"), efficiency.symbol + u" ≥ T_req"_s,
                        CheckLevel::Requirement, std::greater_equal<double>(),

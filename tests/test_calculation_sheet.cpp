@@ -44,6 +44,10 @@ private slots:
     void resultsReadAsTheCalculationGaveThem();
     void readingPrecision_data();
     void readingPrecision();
+    void adviceStaysWithinTheWorkingRange();
+    void aReviewerWouldSendItBack_data();
+    void aReviewerWouldSendItBack();
+    void theSheetSaysWhatItRestsOn();
     void curveSpansTheOperatingPoint_data();
     void curveSpansTheOperatingPoint();
 };
@@ -351,6 +355,15 @@ void CalculationSheetTest::readingPrecision_data()
     QTest::newRow("minus infinity as the window writes it") << -qInf() << 3 << "-∞";
     QTest::newRow("NaN as the window writes it") << qQNaN() << 2 << "NaN";
     QTest::newRow("a huge value in the window's notation") << 1e20 << 1 << "1e+20";
+    // Half to even, from the decimal the window shows: 1000.45 is 1000.4500000000000455 as a
+    // double, and still a half.
+    QTest::newRow("an exact half rounds to the even digit below") << 1000.25 << 1 << "1000.2";
+    QTest::newRow("a half whose double lies just above it still rounds to even") << 1000.45 << 1
+                                                                                << "1000.4";
+    QTest::newRow("an exact half rounds to the even digit above") << 1000.35 << 1 << "1000.4";
+    QTest::newRow("a half that carries into the integer part") << 9.995 << 2 << "10.00";
+    QTest::newRow("a negative half") << -1.25 << 1 << "-1.2";
+    QTest::newRow("just past a half rounds up") << 1000.2500001 << 1 << "1000.3";
 }
 
 void CalculationSheetTest::readingPrecision()
@@ -359,6 +372,116 @@ void CalculationSheetTest::readingPrecision()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(readingText(value, decimals), text);
+}
+
+void CalculationSheetTest::aReviewerWouldSendItBack_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("condition"); // of the check that must say so
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("shows"); // in what the check prints
+    const auto fails = Verdict::Fails;
+    const auto cannot = Verdict::CannotCheck;
+    // Wo 1000, Ws 1000 from the window; spring data typed over where a case needs them.
+    QTest::newRow("isolating at all is not isolating well: T = 37.45 % against 90 %")
+        << QStringList { "W1=2000", "W2=2000", "K=900", "D=0.05", "Ws=1350" } << "T ≥ T_req"
+        << fails << "T = 37.45 %";
+    QTest::newRow("a stiffness just short of resonance: T of a few 1e-10 % is not 满足")
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
+        << "T ≥ T_req" << fails << "e-10 %";
+    QTest::newRow("just above √2, η does not read as 100.00 % < 100 %")
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
+        << "λ > √2" << Verdict::Holds << "η = 99.99999999";
+    QTest::newRow("a variable-speed pump is judged at its lowest speed")
+        << QStringList { "W1=1500", "W2=2000", "N=6", "K=25", "nmin=600" } << "Tmin ≥ T_req"
+        << fails << "n = 600 rpm 时 T = ";
+    QTest::newRow("a free height far above the deflection says nothing of solid")
+        << QStringList { "K=4.15375" } << "H − δ ≥ H_s" << Verdict::NotJudged
+        << "未给出压并高度 H_s";
+    QTest::newRow("a negative stiffness gives no deflection verdict")
+        << QStringList { "K=-20" } << "δ ≤ δmax" << cannot << "刚度 K = -20 kg/mm（-196.0 N/mm），应大于 0";
+    QTest::newRow("a negative stiffness fails its range")
+        << QStringList { "K=-20" } << "K > 0" << fails << "应大于 0";
+    QTest::newRow("a negative pump weight fails its range")
+        << QStringList { "W1=-1500" } << "W1 > 0" << fails << "应大于 0";
+    QTest::newRow("a negative pump weight gives no verdict on the base")
+        << QStringList { "W1=-1500" } << "W2 ≥ W1" << cannot << "W1 = -1500 kg";
+    QTest::newRow("a negative damping ratio fails its range")
+        << QStringList { "D=-0.05" } << "0 ≤ D < 1" << fails << "应满足 0 ≤ D < 1";
+    QTest::newRow("a negative damping ratio gives no verdict on the efficiency")
+        << QStringList { "D=-0.05" } << "T ≥ T_req" << cannot << "阻尼比 D = -0.05";
+    QTest::newRow("half a spring is no count")
+        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << fails << "应为不小于 1 的整数";
+    QTest::newRow("a lowest speed above the speed is named")
+        << QStringList { "nmin=2900" } << "nmin ≤ n" << fails << "nmin = 2900 rpm";
+    QTest::newRow("a requirement beyond 100 % fails its range")
+        << QStringList { "Treq=120" } << "0 < T_req < 100 %" << fails << "应在 0 与 100 % 之间";
+    // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
+    QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
+        << QStringList { "W1=2000.0000000000005", "W2=2000" } << "W ≤ Wo" << fails
+        << "W = 1000.0000000000001 kg";
+    QTest::newRow("one that reads alike and holds prints them in full too")
+        << QStringList { "W1=1999.9999999999995", "W2=2000" } << "W ≤ Wo" << Verdict::Holds
+        << "W = 999.9999999999999 kg";
+}
+
+void CalculationSheetTest::aReviewerWouldSendItBack()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, condition);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, shows);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetCheck* check = checkFor(sheet, condition);
+    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    QCOMPARE(verdictText(check->verdict), verdictText(verdict));
+    const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
+    QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
+    if (verdict != Verdict::Holds && verdict != Verdict::NotJudged) {
+        QVERIFY2(sheet.conclusion.contains(check->title), qUtf8Printable(sheet.conclusion));
+        QVERIFY(worstVerdict(sheet.checks).verdict != Verdict::Holds);
+    }
+}
+
+// With the window's loads, T = 95 % needs δ ≥ 9.53 mm: a spring of δmax = 5 mm cannot give it. The
+// sheet says so, keeps the stiffness out of the results, and gives the best the spring allows:
+// K ≥ 830.75 / 5 = 166.15 kg/mm, at which T is what the calculation gives for it.
+void CalculationSheetTest::adviceStaysWithinTheWorkingRange()
+{
+    const CalculationSheet sheet = buildSheet(inputsWith({ "δmax=5" }));
+    const StiffnessForTarget& usual = sheet.stiffnessTargets[0]; // 90 %: δ ≥ 4.84 mm fits
+    QVERIFY(!usual.beyondWorkingRange);
+    QVERIFY(usual.K);
+    const StiffnessForTarget& high = sheet.stiffnessTargets[1];
+    QCOMPARE(high.targetT, 95.0);
+    QVERIFY(high.beyondWorkingRange);
+    QVERIFY(!high.K && !high.delta);
+    QVERIFY2(high.headline.contains(u"需 δ ≥ 9.53 mm，超过 δmax = 5.0 mm"_s),
+        qUtf8Printable(high.headline));
+    IsolationInputs atSoftest = sheet.numbers;
+    atSoftest.K = 166.15;
+    const QString best = readingText(computeIsolation(atSoftest).T, 2);
+    QVERIFY2(high.detail.contains(u"K ≥ 166.15 kg/mm"_s) && high.detail.contains(best),
+        qUtf8Printable(high.detail + u" / "_s + best));
+}
+
+// The sheet names its method, its constants and the engineer's own grounds, prints a blank as a
+// blank, the requirement's default as such, and a load in kN beside its kilograms.
+void CalculationSheetTest::theSheetSaysWhatItRestsOn()
+{
+    SheetInputs in = inputsWith({ "Wo=" });
+    in.identification.basis = u"GB 50736-2012"_s;
+    const CalculationSheet sheet = buildSheet(in);
+    const QString basis = sheet.basis.join(u'\n');
+    QVERIFY2(basis.contains(u"单自由度"_s) && basis.contains(u"GB 50736-2012"_s),
+        qUtf8Printable(basis));
+    QVERIFY2(basis.contains(u"9800 mm/s²"_s) && basis.contains(u"6.28"_s), qUtf8Printable(basis));
+    QCOMPARE(sheet.input(QuantityId::Wo).shown, u"—（未填写）"_s);
+    QCOMPARE(sheet.input(QuantityId::Treq).shown, u"90 %（默认）"_s);
+    QCOMPARE(sheet.input(QuantityId::W1).shown, u"1680 kg（16.46 kN）"_s);
+    QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
+    QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
+    QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
 }
 
 void CalculationSheetTest::curveSpansTheOperatingPoint_data()

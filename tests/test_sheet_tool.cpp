@@ -255,6 +255,10 @@ void SheetToolTest::resultsTable_data()
         << 0 << u"最低转速时频率比（λ）"_s << QString();
     QTest::newRow("the frequency ratio at the lowest speed, on three springs")
         << 1 << u"最低转速时频率比（λ）"_s << u"7.5536374104064"_s;
+    QTest::newRow("the stiffness for the usual 90 %, as the calculation reaches it")
+        << 0 << u"T = 90 % 所需刚度（K）"_s << u"171.976830118713"_s;
+    QTest::newRow("the design's requirement, 90 % when left blank, is the same")
+        << 0 << u"设计要求所需刚度（K）"_s << u"171.976830118713"_s;
     QTest::newRow("a load within the rating holds")
         << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
     QTest::newRow("a blank rating cannot be checked")
