@@ -41,7 +41,7 @@ SupportLayout rectangularLayout(double N, double Lx, double Ly)
     layout.rectangular = true;
     layout.Lx = Lx;
     layout.Ly = Ly;
-    layout.points.reserve(static_cast<std::size_t>(2 * perSide));
+    layout.points.reserve(2 * static_cast<std::size_t>(perSide));
     for (const double y : { -Ly / 2.0, Ly / 2.0 })
         for (int i = 0; i < perSide; ++i)
             layout.points.push_back({ alongSide(i, perSide, Lx), y });

@@ -78,7 +78,7 @@ QList<long double> loadsOfTheThreeByThreeSystem(
                 m[row][j] -= factor * m[column][j];
         }
     }
-    long double plane[3];
+    long double plane[3] = {};
     for (int row = 2; row >= 0; --row) {
         long double value = m[row][3];
         for (int j = row + 1; j < 3; ++j)
