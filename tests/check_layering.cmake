@@ -1,8 +1,9 @@
 # Compiles one-line files with the include paths of a library, as that library's own files are
 # compiled, and checks that what the library may include is found and what it may not is not: the
 # calculation sees no Qt, the sheet and the batch tool see nothing of the window.
-#   cmake -DCOMPILER=... -DCALC_INCLUDES=... -DSHEET_INCLUDES=... -DSCHEDULE_INCLUDES=...
-#         -DQT_INCLUDES=... -DWORK=dir -P check_layering.cmake
+#   cmake -DCOMPILER=... -DCALC_INCLUDES=... -DSUPPORTS_INCLUDES=... -DSHEET_INCLUDES=...
+#         -DSCHEDULE_INCLUDES=...
+#         -DWORK=dir -P check_layering.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 set(probe 0)
@@ -29,6 +30,7 @@ endfunction()
 # What each may see, so that a failure below means the include is refused, not that the probe is
 # broken.
 expect(builds CALC "\"calc/isolation.h\"")
+expect(builds SUPPORTS "\"supports/support_loads.h\"")
 expect(builds SHEET "\"sheet/calculation_sheet.h\"")
 expect(builds SCHEDULE "\"schedule/schedule_reader.h\"")
 expect(builds SCHEDULE "\"sheet/sheet_document.h\"")
@@ -36,6 +38,8 @@ expect(builds SCHEDULE "\"sheet/sheet_document.h\"")
 expect(fails CALC "<QString>")
 expect(fails CALC "<QWidget>")
 expect(fails CALC "\"model/numbers.h\"")
+expect(fails SUPPORTS "<QString>")
+expect(fails SUPPORTS "\"sheet/calculation_sheet.h\"")
 expect(fails SHEET "\"app/layout.h\"")
 expect(fails SHEET "\"window_sheet/sheet_preview.h\"")
 expect(fails SHEET "\"runtime/runtime.h\"")
