@@ -129,7 +129,8 @@ Decimal decimalOf(double value)
     std::array<char, 32> buffer {};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
         std::fabs(value), std::chars_format::scientific, 14);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::string_view text(
+        buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     Decimal decimal { std::signbit(value), {}, 0 };
     for (const char c : text.substr(0, e))
@@ -152,7 +153,8 @@ std::string roundedDigits(const Decimal& decimal, int kept)
         return "0";
     std::string digits = decimal.digits.substr(0, static_cast<std::size_t>(kept));
     const char next = decimal.digits[static_cast<std::size_t>(kept)];
-    const bool restNonZero = decimal.digits.find_first_not_of('0', static_cast<std::size_t>(kept) + 1)
+    const bool restNonZero
+        = decimal.digits.find_first_not_of('0', static_cast<std::size_t>(kept) + 1)
         != std::string::npos;
     const bool lastOdd = !digits.empty() && (digits.back() - '0') % 2 == 1;
     if (!(next > '5' || (next == '5' && (restNonZero || lastOdd))))
@@ -232,8 +234,8 @@ QString significantText(double value, int digits)
     double rounded = 0.0;
     std::from_chars(numeral.data(), numeral.data() + numeral.size(), rounded);
     std::array<char, 32> buffer {};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
-        std::chars_format::general, digits);
+    const auto written = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::general, digits);
     return (decimal.negative ? QStringLiteral("-") : QString())
         + QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
 }

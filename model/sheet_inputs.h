@@ -20,7 +20,8 @@ struct SheetIdentification {
     QString calculatedBy; // 计算人
     QString checkedBy; // 校对
     QString approvedBy; // 审核
-    QString date; // 日期, printed as given; whoever reads the inputs fills in today's for a blank one
+    QString
+        date; // 日期, printed as given; whoever reads the inputs fills in today's for a blank one
     QString revision; // 版次
     QString basis; // 计算依据: the standards and other grounds the engineer names
 };
@@ -47,7 +48,8 @@ struct SheetInputs {
 
     // The lowest speed of a variable-speed pump; blank for a fixed-speed one (hasLowestSpeed).
     SheetField nMin;
-    // The isolation efficiency the design asks for, %; blank for the usual 90 % (requiredEfficiency).
+    // The isolation efficiency the design asks for, %; blank for the usual 90 %
+    // (requiredEfficiency).
     SheetField Treq;
 
     SheetIdentification identification;

@@ -37,8 +37,8 @@ bool open(Output& output)
     return false;
 }
 
-// A cell that is neither blank nor a number still gives its sheet, which shows what follows from it;
-// the tool says where it is, once.
+// A cell that is neither blank nor a number still gives its sheet, which shows what follows from
+// it; the tool says where it is, once.
 void warnOfUnreadableCells(
     const QString& fileName, const Schedule& schedule, qsizetype row, const SheetInputs& inputs)
 {
@@ -48,8 +48,9 @@ void warnOfUnreadableCells(
             continue;
         const SheetField& cell = inputs.*field.field;
         if (!isBlank(cell) && std::isnan(cell.value))
-            printError(u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName,
-                QString::number(schedule.line(row)), schedule.headerOf(column), cell.text.trimmed()));
+            printError(
+                u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
+                    schedule.headerOf(column), cell.text.trimmed()));
     }
 }
 

@@ -89,8 +89,8 @@ QStringList titlesOf(std::span<const SheetCheck> checks, Verdict verdict, CheckL
     return titles;
 }
 
-// 结论: the worst verdict, then the requirements that failed or could not be checked, and the advice
-// not followed, by name.
+// 结论: the worst verdict, then the requirements that failed or could not be checked, and the
+// advice not followed, by name.
 QString conclusionOf(std::span<const SheetCheck> checks)
 {
     QString text = u"结论："_s + worstVerdictText(worstVerdict(checks)) + u'。';
@@ -111,8 +111,10 @@ QString conclusionOf(std::span<const SheetCheck> checks)
 
 QStringList basisOf(const SheetIdentification& id)
 {
-    QStringList basis { u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"
-                        u"传递率 η 与隔振效率 T 按下列公式。"_s };
+    QStringList basis {
+        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"
+        u"传递率 η 与隔振效率 T 按下列公式。"_s
+    };
     if (!id.basis.trimmed().isEmpty())
         basis.last() += u"另据："_s + id.basis.trimmed() + u'。';
     basis << u"常数：重力加速度 g 取 9800 mm/s²，2π 取 6.28；kN、N/mm 按 1 kg = 9.8 N 换算。"_s;
@@ -138,7 +140,7 @@ QString readingText(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15 || decimals < 0)
         return numberToText(value); // beyond the places a decimal can hold, or never rounded
-    const QString rounded = decimalText(value, decimals);
+    QString rounded = decimalText(value, decimals);
     // A value that would read as zero, and is not, keeps three significant digits.
     if (value != 0.0 && textToNumber(rounded) == 0.0)
         return significantText(value, 3);
@@ -167,7 +169,8 @@ CalculationSheet buildSheet(const SheetInputs& in)
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "
-          u"位，四舍六入五成双（GB/T 8170）；代入下一行的中间值按需多保留位数，使每行按所列数值可以复算；"
+          u"位，四舍六入五成双（GB/T "
+          u"8170）；代入下一行的中间值按需多保留位数，使每行按所列数值可以复算；"
           u"校核按未修约的数值比较。"_s.arg(decimalsOf(QuantityId::W), decimalsOf(QuantityId::fo),
               decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
     sheet.conclusion = conclusionOf(sheet.checks);

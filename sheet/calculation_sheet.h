@@ -124,7 +124,8 @@ struct CalculationSheet {
 CalculationSheet buildSheet(const SheetInputs& inputs);
 
 // What a whole sheet comes to: the worst of its checks. A failed requirement is worse than one that
-// cannot be checked, and both are worse than advice that is not followed; information is no verdict.
+// cannot be checked, and both are worse than advice that is not followed; information is no
+// verdict.
 struct WorstVerdict {
     Verdict verdict;
     CheckLevel level;

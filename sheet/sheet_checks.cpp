@@ -247,16 +247,16 @@ QString transmissibilityText(double eta)
 SheetCheck isolatesCheck(const QString& title, const QString& condition, const Operand& lambda,
     const IsolationResults& results)
 {
-    return compare(
-        { title, condition, CheckLevel::Requirement, std::greater<double>(),
-            [&results](double, double) {
-                return u"η = "_s + transmissibilityText(results.eta) + u" % < 100 %，弹簧隔振"_s;
-            },
-            [&results, &lambda](double, double) {
-                return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s
-                    + transmissibilityText(results.eta) + u" %，T = "_s
-                    + printedValue(QuantityId::T, results.T) + u" %）"_s;
-            } },
+    return compare({ title, condition, CheckLevel::Requirement, std::greater<double>(),
+                       [&results](double, double) {
+                           return u"η = "_s + transmissibilityText(results.eta)
+                               + u" % < 100 %，弹簧隔振"_s;
+                       },
+                       [&results, &lambda](double, double) {
+                           return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s
+                               + transmissibilityText(results.eta) + u" %，T = "_s
+                               + printedValue(QuantityId::T, results.T) + u" %）"_s;
+                       } },
         lambda, sqrtTwo());
 }
 
@@ -289,8 +289,8 @@ SheetCheck springCountCheck(const InputField& springs)
 
 // The spring against solid: with the height at solid, a requirement; without it, the height left
 // is shown, with no verdict, since the free height says nothing of where the coils close.
-SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const InputField& H,
-    const InputField& Hs)
+SheetCheck solidCheck(
+    const SheetInputs& in, const Operand& deflection, const InputField& H, const InputField& Hs)
 {
     constexpr int mmDecimals = quantity(QuantityId::H).decimals;
     Operand heightLeft { u"H − δ"_s, u"mm"_s, mmDecimals, in.H.value - deflection.value,
@@ -307,17 +307,16 @@ SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const In
             check.left = u"H − δ = —"_s;
         return check;
     }
-    return compare(
-        { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"), CheckLevel::Requirement,
-            std::greater_equal<double>(),
-            [](double left, double solid) {
-                return u"压缩后余高高出压并高度 "_s + readingText(left - solid, mmDecimals)
-                    + u" mm"_s;
-            },
-            [](double left, double solid) {
-                return u"压缩后余高低于压并高度 "_s + readingText(solid - left, mmDecimals)
-                    + u" mm，弹簧被压并"_s;
-            } },
+    return compare({ QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
+                       CheckLevel::Requirement, std::greater_equal<double>(),
+                       [](double left, double solid) {
+                           return u"压缩后余高高出压并高度 "_s
+                               + readingText(left - solid, mmDecimals) + u" mm"_s;
+                       },
+                       [](double left, double solid) {
+                           return u"压缩后余高低于压并高度 "_s
+                               + readingText(solid - left, mmDecimals) + u" mm，弹簧被压并"_s;
+                       } },
         heightLeft, inputOperand(Hs));
 }
 
@@ -335,17 +334,17 @@ SheetCheck requirementCheck(const SheetInputs& in, const Operand& efficiency, do
         requirement.problem = fieldProblem(inputField(in, QuantityId::Treq));
     if (std::isnan(requirement.value))
         requirement.display = u"T_req = —"_s;
-    const QString at = u"n = "_s + numberToText(speed) + u" rpm 时"_s;
+    const QString speedSymbol = hasLowestSpeed(in) ? u"nmin"_s : u"n"_s;
+    const QString at = speedSymbol + u" = "_s + numberToText(speed) + u" rpm 时 "_s
+        + efficiency.symbol + u" = "_s;
     return compare({ QStringLiteral("隔振效率满足设计要求"), efficiency.symbol + u" ≥ T_req"_s,
                        CheckLevel::Requirement, std::greater_equal<double>(),
                        [at](double T, double) {
-                           return at + u" T = "_s + printedValue(QuantityId::T, T)
-                               + u" %，满足设计要求"_s;
+                           return at + printedValue(QuantityId::T, T) + u" %，满足设计要求"_s;
                        },
                        [at](double T, double required) {
-                           return at + u" T = "_s + printedValue(QuantityId::T, T)
-                               + u" %，低于设计要求 "_s + numberToText(required)
-                               + u" %，宜选更软的弹簧"_s;
+                           return at + printedValue(QuantityId::T, T) + u" %，低于设计要求 "_s
+                               + numberToText(required) + u" %，宜选更软的弹簧"_s;
                        } },
         efficiency, requirement);
 }
@@ -391,7 +390,8 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
         checks << compare({ QStringLiteral("最低转速不高于设备转速"), QStringLiteral("nmin ≤ n"),
                               CheckLevel::Requirement, std::less_equal<double>(),
                               [](double lowest, double speed) {
-                                  return u"最低转速为设备转速的 "_s + percent(lowest / speed * 100.0);
+                                  return u"最低转速为设备转速的 "_s
+                                      + percent(lowest / speed * 100.0);
                               },
                               [](double, double) {
                                   return QStringLiteral("最低转速高于设备转速，转速数据有误");
@@ -408,7 +408,8 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + readingText(limit / rated, 2) + u" 倍"_s;
                           },
                           [](double, double) {
-                              return QStringLiteral("极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
+                              return QStringLiteral(
+                                  "极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
                           } },
         inputOperand(Wo), inputOperand(Ws));
     checks.last().aboutInputs = true;
@@ -424,18 +425,17 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + u"，应换用更大规格或增加弹簧"_s;
                           } },
         load, inputOperand(Wo));
-    checks << compare(
-        { QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
-            CheckLevel::Requirement, std::less_equal<double>(),
-            [](double w, double limit) {
-                return u"距极限工作荷载尚余 "_s
-                    + withUnits(readingText(limit - w, kgDecimals), limit - w, u"kg");
-            },
-            [](double w, double limit) {
-                return u"超出极限工作荷载 "_s
-                    + withUnits(readingText(w - limit, kgDecimals), w - limit, u"kg")
-                    + u"，弹簧会损坏"_s;
-            } },
+    checks << compare({ QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
+                          CheckLevel::Requirement, std::less_equal<double>(),
+                          [](double w, double limit) {
+                              return u"距极限工作荷载尚余 "_s
+                                  + withUnits(readingText(limit - w, kgDecimals), limit - w, u"kg");
+                          },
+                          [](double w, double limit) {
+                              return u"超出极限工作荷载 "_s
+                                  + withUnits(readingText(w - limit, kgDecimals), w - limit, u"kg")
+                                  + u"，弹簧会损坏"_s;
+                          } },
         load, inputOperand(Ws));
     checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
                           CheckLevel::Requirement, std::less_equal<double>(),

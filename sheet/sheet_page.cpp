@@ -3,8 +3,8 @@
 #include "sheet/curve_plot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -102,8 +102,9 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
     const double rowHeight = 15.0;
     const double cellWidth = contentWidth / 3;
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t row = i / 3;
         const double x = left + cellWidth * static_cast<double>(i % 3);
-        const double rowTop = y + rowHeight * static_cast<double>(i / 3);
+        const double rowTop = y + rowHeight * static_cast<double>(row);
         canvas.frame(QRectF(x, rowTop, cellWidth, rowHeight), palette::rule, 0.4);
         canvas.fill(QRectF(x + 0.2, rowTop + 0.2, 46, rowHeight - 0.4), palette::tableHead);
         canvas.setText(TextSize::Table, false, palette::muted);
@@ -149,8 +150,8 @@ double paintInputs(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         const double rowTop = y + rowHeight * static_cast<double>(i % perColumn);
         const double baseline = rowTop + 9.5;
         canvas.setText(TextSize::Body);
-        canvas.fittedText(QRectF(x, rowTop, 86, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-            line.caption);
+        canvas.fittedText(
+            QRectF(x, rowTop, 86, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line.caption);
         canvas.setText(TextSize::Body, false, palette::muted);
         canvas.text(x + 88, baseline, line.symbol);
         // A field left blank is marked where a check then cannot be made; the model, the height
@@ -176,8 +177,8 @@ double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         const QString head = line.symbol + u" = "_s + line.formula;
         const QString put = u" = "_s + line.substituted;
         canvas.setText(TextSize::Body, false, palette::muted);
-        canvas.fittedText(QRectF(left, y, indent - 4, lineStep), Qt::AlignLeft | Qt::AlignVCenter,
-            line.caption);
+        canvas.fittedText(
+            QRectF(left, y, indent - 4, lineStep), Qt::AlignLeft | Qt::AlignVCenter, line.caption);
         canvas.setText(TextSize::Body);
         if (canvas.width(head + put + value) <= available) {
             double x = left + indent;
@@ -264,7 +265,8 @@ double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>&
     double x = left;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool isVerdict = i == 5;
-        canvas.setText(TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
+        canvas.setText(
+            TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
         canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1),
             Qt::AlignVCenter | Qt::AlignLeft, cells[i]);
         x += checkColumns[i].width;
@@ -315,7 +317,8 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("四、传递率曲线与调整建议"));
-    const QRectF plot(plotLeft, y + 14.0, plotWidth, std::min(plotBottom - (y + 14.0), plotTallest));
+    const QRectF plot(
+        plotLeft, y + 14.0, plotWidth, std::min(plotBottom - (y + 14.0), plotTallest));
     if (canvas.drawing())
         paintCurve(canvas, sheet.curve, plot);
 
@@ -343,8 +346,9 @@ QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& s
         }
     }
     paragraph(TextSize::Small, false, palette::muted,
-        QStringLiteral("按相同荷载、弹簧数量与阻尼比，在所注转速（有最低转速时取最低转速）下、λ > √2 "
-                       "一侧反算；所列限值代回计算即满足目标，且不超出 δmax。"));
+        QStringLiteral(
+            "按相同荷载、弹簧数量与阻尼比，在所注转速（有最低转速时取最低转速）下、λ > √2 "
+            "一侧反算；所列限值代回计算即满足目标，且不超出 δmax。"));
     if (!sheet.curve.note.isEmpty())
         paragraph(TextSize::Table, false, palette::cannotCheck, sheet.curve.note);
     return plot;
@@ -435,7 +439,8 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     return { flow.pages(), plot };
 }
 
-SheetLayout measureSheet(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+SheetLayout measureSheet(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
 {
     CountedPages pages(device, font);
     return paintSheet(pages, sheet);
@@ -484,18 +489,17 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         return Qt::AlignLeft | Qt::AlignVCenter;
     };
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        canvas.fittedText(
-            QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i), columns[i].title);
+        canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
+            columns[i].title);
         x += columns[i].width;
     }
     y += rowHeight;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
         const auto force = forceUnitFor(u"kg");
-        const QString load = std::isfinite(line.W)
-            ? printedValue(QuantityId::W, line.W) + u" / "_s
+        const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
-            : printedValue(QuantityId::W, line.W);
+                                                   : printedValue(QuantityId::W, line.W);
         const std::array<QString, 10> cells { QString::number(firstNumber + qsizetype(row)),
             line.tag, line.equipmentName, load, printedValue(QuantityId::delta, line.delta),
             printedValue(QuantityId::fo, line.fo), printedValue(QuantityId::lambda, line.lambda),

@@ -44,8 +44,10 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet);
 
 // How paintSheet lays the sheet out on a device with the metrics of `device`, measured without
 // drawing: the pages are counted in a first pass, before the document that numbers them is begun.
-SheetLayout measureSheet(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
-int sheetPageCount(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
+SheetLayout measureSheet(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
+int sheetPageCount(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
 
 // One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber.
 inline constexpr int summaryLinesPerPage = 40;

@@ -85,8 +85,8 @@ double unitsAt(double units, int places)
 // The largest value in steps of the printed place not above `around`, or the smallest not below,
 // whose `meets` holds, moving a step at a time from where `around` rounds to: the printed limit of
 // a condition that holds on one side of `around`. Empty when none is found near it.
-std::optional<double> printedLimit(double around, int places, bool largest,
-    const std::function<bool(double)>& meets)
+std::optional<double> printedLimit(
+    double around, int places, bool largest, const std::function<bool(double)>& meets)
 {
     const double scale = std::pow(10.0, places);
     double units = largest ? std::floor(around * scale) : std::ceil(around * scale);
@@ -142,8 +142,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     const int kPlaces = placesFor(K, kDecimals);
     const int deltaPlaces = placesFor(results.delta, deltaDecimals);
     target.limitK = printedLimit(K, kPlaces, true, meetsWithK);
-    target.limitDelta = printedLimit(results.delta, deltaPlaces, false,
-        [&](double delta) { return meetsWithK(W / delta); });
+    target.limitDelta = printedLimit(
+        results.delta, deltaPlaces, false, [&](double delta) { return meetsWithK(W / delta); });
     if (!target.limitK || !target.limitDelta) {
         target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
         target.K = K;
@@ -161,8 +161,9 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
         target.headline = label + u"需 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
             + u" mm，超过 δmax = "_s + readingText(deltaMax, deltaDecimals) + u" mm"_s;
         const double softest = question.deflectionLoad / deltaMax;
-        const std::optional<double> allowed = printedLimit(softest, placesFor(softest, kDecimals),
-            false, [&](double stiffness) { return question.deflectionLoad / stiffness <= deltaMax; });
+        const std::optional<double> allowed
+            = printedLimit(softest, placesFor(softest, kDecimals), false,
+                [&](double stiffness) { return question.deflectionLoad / stiffness <= deltaMax; });
         if (allowed) {
             IsolationInputs trial = in;
             trial.K = *allowed;
@@ -181,8 +182,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     atLimit.K = *target.limitK;
     const IsolationResults limit = computeIsolation(atLimit);
     target.headline = label + u"K ≤ "_s + stiffnessText(*target.limitK, kPlaces);
-    target.detail = u"或按变形 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces) + u" mm；K = "_s
-        + readingText(*target.limitK, kPlaces) + u" kg/mm 时 λ = "_s
+    target.detail = u"或按变形 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
+        + u" mm；K = "_s + readingText(*target.limitK, kPlaces) + u" kg/mm 时 λ = "_s
         + printedValue(QuantityId::lambda, limit.lambda) + u"，T = "_s
         + printedValue(QuantityId::T, limit.T) + u" %"_s;
     return target;

@@ -22,4 +22,5 @@ struct StiffnessQuestion {
 // exceeds δmax, says so and gives the best the spring allows instead. Empty K, with a reason in the
 // headline, when there is none: no speed, no positive load per spring, a damping ratio or a speed
 // that is not a number.
-StiffnessForTarget stiffnessForTarget(const IsolationInputs& inputs, const StiffnessQuestion& question);
+StiffnessForTarget stiffnessForTarget(
+    const IsolationInputs& inputs, const StiffnessQuestion& question);

@@ -21,8 +21,8 @@ long double readBack(const QString& text)
 {
     const QByteArray ascii = text.toLatin1();
     long double value = 0.0L;
-    const auto [end, error] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(),
-        value, std::chars_format::general);
+    const auto [end, error] = std::from_chars(
+        ascii.constData(), ascii.constData() + ascii.size(), value, std::chars_format::general);
     if (error != std::errc() || end != ascii.constData() + ascii.size())
         return notANumber;
     return value;
@@ -91,7 +91,8 @@ bool recomputes(long double value, const QString& result)
 
 // The value carried into later lines: at its reading precision, or with a digit more at a time,
 // up to the 15 significant digits the window shows, until every line it is put into recomputes.
-Printed carried(double value, int decimals, const std::function<bool(const Printed&)>& recomputesWith)
+Printed carried(
+    double value, int decimals, const std::function<bool(const Printed&)>& recomputesWith)
 {
     if (!std::isfinite(value))
         return printed(numberToText(value));
@@ -104,7 +105,8 @@ Printed carried(double value, int decimals, const std::function<bool(const Print
     return candidate;
 }
 
-// η from D and λ as the η line writes it: ((4 × D² × λ² + 1) / ((1 − λ²)² + 4 × D² × λ²))^0.5 × 100.
+// η from D and λ as the η line writes it: ((4 × D² × λ² + 1) / ((1 − λ²)² + 4 × D² × λ²))^0.5 ×
+// 100.
 long double transmissibility(long double D, long double lambda)
 {
     const long double damping = 4.0L * D * D * lambda * lambda;
@@ -144,8 +146,8 @@ int decimalsOf(QuantityId id)
 
 } // namespace
 
-QList<SheetResultLine> workedLines(const IsolationInputs& in, const IsolationResults& r,
-    const std::optional<LowestSpeed>& lowest)
+QList<SheetResultLine> workedLines(
+    const IsolationInputs& in, const IsolationResults& r, const std::optional<LowestSpeed>& lowest)
 {
     const Printed W1 = printed(numberToText(in.W1));
     const Printed W2 = printed(numberToText(in.W2));
@@ -162,9 +164,8 @@ QList<SheetResultLine> workedLines(const IsolationInputs& in, const IsolationRes
     const Printed W0c = carried(r.W0, decimalsOf(QuantityId::W0), [&](const Printed& w0) {
         return recomputes(w0.value / N.value, W) && recomputes(w0.value / N.value / K.value, delta);
     });
-    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta), [&](const Printed& d) {
-        return recomputes(std::sqrt(9800.0L / d.value) / 6.28L, fo);
-    });
+    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta),
+        [&](const Printed& d) { return recomputes(std::sqrt(9800.0L / d.value) / 6.28L, fo); });
     std::optional<Printed> nMin;
     QString lambdaMin;
     if (lowest) {
@@ -192,8 +193,8 @@ QList<SheetResultLine> workedLines(const IsolationInputs& in, const IsolationRes
     lines.add(QuantityId::f, u"n / 60"_s, bracketed(n) + u" / 60"_s, r.f);
     lines.add(QuantityId::fo, u"(9800 / δ)^0.5 / 6.28"_s,
         u"(9800 / "_s + bracketed(deltaC) + u")^0.5 / 6.28"_s, r.fo);
-    lines.add(QuantityId::lambda, u"n / 60 / fo"_s,
-        bracketed(n) + u" / 60 / "_s + bracketed(foC), r.lambda);
+    lines.add(QuantityId::lambda, u"n / 60 / fo"_s, bracketed(n) + u" / 60 / "_s + bracketed(foC),
+        r.lambda);
     lines.add(QuantityId::eta, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
         transmissibilitySubstituted(D, lambdaC), r.eta);
     lines.add(QuantityId::T, u"(1 − η / 100) × 100"_s,
@@ -203,15 +204,20 @@ QList<SheetResultLine> workedLines(const IsolationInputs& in, const IsolationRes
     if (lowest) {
         const IsolationResults& at = lowest->results;
         const QString etaMin = printedValue(QuantityId::etaAtLowestSpeed, at.eta);
-        const Printed lambdaMinC = carried(at.lambda, decimalsOf(QuantityId::lambdaAtLowestSpeed),
-            [&](const Printed& l) { return recomputes(transmissibility(D.value, l.value), etaMin); });
-        const Printed etaMinC = carried(at.eta, decimalsOf(QuantityId::etaAtLowestSpeed), [&](const Printed& e) {
-            return recomputes((1.0L - e.value / 100.0L) * 100.0L,
-                readingText(at.T, std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(e.text))));
-        });
+        const Printed lambdaMinC = carried(
+            at.lambda, decimalsOf(QuantityId::lambdaAtLowestSpeed), [&](const Printed& l) {
+                return recomputes(transmissibility(D.value, l.value), etaMin);
+            });
+        const Printed etaMinC
+            = carried(at.eta, decimalsOf(QuantityId::etaAtLowestSpeed), [&](const Printed& e) {
+                  return recomputes((1.0L - e.value / 100.0L) * 100.0L,
+                      readingText(at.T,
+                          std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(e.text))));
+              });
         lines.add(QuantityId::lambdaAtLowestSpeed, u"nmin / 60 / fo"_s,
             bracketed(*nMin) + u" / 60 / "_s + bracketed(foC), at.lambda);
-        lines.add(QuantityId::etaAtLowestSpeed, u"((4·D²·λmin² + 1) / ((1 − λmin²)² + 4·D²·λmin²))^0.5 × 100"_s,
+        lines.add(QuantityId::etaAtLowestSpeed,
+            u"((4·D²·λmin² + 1) / ((1 − λmin²)² + 4·D²·λmin²))^0.5 × 100"_s,
             transmissibilitySubstituted(D, lambdaMinC), at.eta);
         lines.add(QuantityId::TAtLowestSpeed, u"(1 − ηmin / 100) × 100"_s,
             u"(1 − "_s + bracketed(etaMinC) + u" / 100) × 100"_s, at.T,

@@ -146,7 +146,8 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
         << QStringList { "nmin=slow" } << "λmin > √2" << requirement << cannot
         << "最低转速 nmin 不是数字";
     QTest::newRow("a lowest speed above the speed is a fault of the data")
-        << QStringList { "nmin=2900" } << "nmin ≤ n" << requirement << fails << "最低转速高于设备转速";
+        << QStringList { "nmin=2900" } << "nmin ≤ n" << requirement << fails
+        << "最低转速高于设备转速";
     QTest::newRow("a limit load below the rated load is a fault of the spring's data")
         << QStringList { "Ws=900" } << "Wo ≤ Ws" << requirement << fails << "自相矛盾";
 }
@@ -266,7 +267,8 @@ void CalculationSheetTest::stiffnessForATargetReachesIt()
     QCOMPARE(sheet.stiffnessTargets[1].targetT, 95.0);
     QVERIFY(*sheet.stiffnessTargets[1].K < *sheet.stiffnessTargets[0].K); // softer isolates more
     for (const StiffnessForTarget& target : sheet.stiffnessTargets)
-        QVERIFY2(target.headline.contains(u" = "_s + numberToText(sheet.governingSpeed) + u" rpm"_s),
+        QVERIFY2(
+            target.headline.contains(u" = "_s + numberToText(sheet.governingSpeed) + u" rpm"_s),
             qUtf8Printable(target.headline)); // the speed it is found for
 }
 
@@ -358,8 +360,8 @@ void CalculationSheetTest::readingPrecision_data()
     // Half to even, from the decimal the window shows: 1000.45 is 1000.4500000000000455 as a
     // double, and still a half.
     QTest::newRow("an exact half rounds to the even digit below") << 1000.25 << 1 << "1000.2";
-    QTest::newRow("a half whose double lies just above it still rounds to even") << 1000.45 << 1
-                                                                                << "1000.4";
+    QTest::newRow("a half whose double lies just above it still rounds to even")
+        << 1000.45 << 1 << "1000.4";
     QTest::newRow("an exact half rounds to the even digit above") << 1000.35 << 1 << "1000.4";
     QTest::newRow("a half that carries into the integer part") << 9.995 << 2 << "10.00";
     QTest::newRow("a negative half") << -1.25 << 1 << "-1.2";
@@ -390,16 +392,17 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
         << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
         << "T ≥ T_req" << fails << "e-10 %";
     QTest::newRow("just above √2, η does not read as 100.00 % < 100 %")
-        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
-        << "λ > √2" << Verdict::Holds << "η = 99.99999999";
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" } << "λ > √2"
+        << Verdict::Holds << "η = 99.99999999";
     QTest::newRow("a variable-speed pump is judged at its lowest speed")
         << QStringList { "W1=1500", "W2=2000", "N=6", "K=25", "nmin=600" } << "Tmin ≥ T_req"
-        << fails << "n = 600 rpm 时 T = ";
+        << fails << "nmin = 600 rpm 时 Tmin = ";
     QTest::newRow("a free height far above the deflection says nothing of solid")
         << QStringList { "K=4.15375" } << "H − δ ≥ H_s" << Verdict::NotJudged
         << "未给出压并高度 H_s";
     QTest::newRow("a negative stiffness gives no deflection verdict")
-        << QStringList { "K=-20" } << "δ ≤ δmax" << cannot << "刚度 K = -20 kg/mm（-196.0 N/mm），应大于 0";
+        << QStringList { "K=-20" } << "δ ≤ δmax" << cannot
+        << "刚度 K = -20 kg/mm（-196.0 N/mm），应大于 0";
     QTest::newRow("a negative stiffness fails its range")
         << QStringList { "K=-20" } << "K > 0" << fails << "应大于 0";
     QTest::newRow("a negative pump weight fails its range")
@@ -473,8 +476,8 @@ void CalculationSheetTest::theSheetSaysWhatItRestsOn()
     in.identification.basis = u"GB 50736-2012"_s;
     const CalculationSheet sheet = buildSheet(in);
     const QString basis = sheet.basis.join(u'\n');
-    QVERIFY2(basis.contains(u"单自由度"_s) && basis.contains(u"GB 50736-2012"_s),
-        qUtf8Printable(basis));
+    QVERIFY2(
+        basis.contains(u"单自由度"_s) && basis.contains(u"GB 50736-2012"_s), qUtf8Printable(basis));
     QVERIFY2(basis.contains(u"9800 mm/s²"_s) && basis.contains(u"6.28"_s), qUtf8Printable(basis));
     QCOMPARE(sheet.input(QuantityId::Wo).shown, u"—（未填写）"_s);
     QCOMPARE(sheet.input(QuantityId::Treq).shown, u"90 %（默认）"_s);

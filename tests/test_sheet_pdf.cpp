@@ -170,7 +170,8 @@ void SheetPdfTest::aScheduleReadsBack()
     QVERIFY2(second.contains(u"隔振效率 T = (1 − η / 100) × 100"_s), qUtf8Printable(second));
     QVERIFY2(second.contains(u"= 99.60 %"_s), qUtf8Printable(second)); // T at 2900 rpm on 3 springs
     QVERIFY2(second.contains(u"Orvelan 1.0.0.0"_s), qUtf8Printable(second));
-    QVERIFY2(second.contains(u"第 "_s + QString::number(secondStarts) + of), qUtf8Printable(second));
+    QVERIFY2(
+        second.contains(u"第 "_s + QString::number(secondStarts) + of), qUtf8Printable(second));
     QVERIFY2(pageText(pdf, total).contains(u"第 "_s + QString::number(total) + of),
         qUtf8Printable(pageText(pdf, total)));
 
@@ -272,7 +273,8 @@ void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
     // The curve is on the sheet's last page.
     const QString last = QString::number(layout.pages);
     runTool(u"pdftoppm"_s,
-        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, last, u"-l"_s, last, u"-singlefile"_s, pdf, prefix });
+        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, last, u"-l"_s, last, u"-singlefile"_s, pdf,
+            prefix });
     const QImage page(prefix + u".png"_s);
     QCOMPARE(page.size(), QSize(1190, 1684)); // A4, 595 by 842 points, at 144 dots per inch
 

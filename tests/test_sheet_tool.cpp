@@ -119,7 +119,8 @@ void SheetToolTest::run_data()
     QTest::newRow("unknown columns under a title row are listed on the header's line")
         << both << QByteArray("冷冻机房水泵表\n备注,W1,W2,N,K,D,n\n屋面,1680,1643,4,20,0.04,1450\n")
         << 0 << exactly(u"{schedule}:2: 未读取的列：备注\n"_s) << true;
-    QTest::newRow("values out of range or not numbers are no fault, and a cell that is no number is named")
+    QTest::newRow(
+        "values out of range or not numbers are no fault, and a cell that is no number is named")
         << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0
         << exactly(u"{schedule}:2: K: 不是数字：“abc”\n"_s) << true;
     QTest::newRow("each cell that is no number is named once, under its header as written")
@@ -127,8 +128,9 @@ void SheetToolTest::run_data()
         << QByteArray("W1,W2,N,刚度（K）,D,n,Wo\n\"1,680\",1643,4,inf,0.04,1450,\n"
                       "1680,1643,4,20,0.04,1450,一千\n")
         << 0
-        << exactly(u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
-                   u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
+        << exactly(
+               u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
+               u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
         << true;
     QTest::newRow("a missing column writes nothing")
         << both << QByteArray("W1,W2,N,D,n\n1680,1643,4,0.04,1450\n") << 2

@@ -131,7 +131,7 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
     QTest::newRow("a requirement of its own replaces the usual 90 %")
         << u"设计要求隔振效率"_s << u"99"_s << u"T ≥ T_req"_s << u"T_req = 99 %"_s;
     QTest::newRow("a lowest speed moves the requirement there")
-        << u"最低转速"_s << u"600"_s << u"Tmin ≥ T_req"_s << u"n = 600 rpm 时"_s;
+        << u"最低转速"_s << u"600"_s << u"Tmin ≥ T_req"_s << u"nmin = 600 rpm 时"_s;
     QTest::newRow("a solid height makes solidity a requirement")
         << u"减振器压并高度"_s << u"200"_s << u"H − δ ≥ H_s"_s << u"H_s = 200.0 mm"_s;
 }

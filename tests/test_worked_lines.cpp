@@ -1,5 +1,5 @@
-// The lines of 计算过程 as a reviewer with a calculator checks them: the printed values, operated on
-// exactly as written, must round to the printed result (or, where the exact value sits on a half
+// The lines of 计算过程 as a reviewer with a calculator checks them: the printed values, operated
+// on exactly as written, must round to the printed result (or, where the exact value sits on a half
 // of the result's last digit, to either neighbour), and every printed result must be the
 // calculation's own value, rounded half to even from the decimal the window shows. The arithmetic
 // here is exact, in GMP's rationals, and the rounding is this test's own.
@@ -282,16 +282,15 @@ void WorkedLinesTest::theEvaluatorReadsTheLinesExactly_data()
     const int roundsTo = int(Reading::RoundsTo), onAHalf = int(Reading::OnAHalf),
               elsewhere = int(Reading::Elsewhere);
     QTest::newRow("a sum") << u"1680 + (-680)"_s << u"1000.0"_s << roundsTo;
-    QTest::newRow("a quotient on a half of its last digit") << u"3323.0 / 4"_s << u"830.8"_s
-                                                           << onAHalf;
+    QTest::newRow("a quotient on a half of its last digit")
+        << u"3323.0 / 4"_s << u"830.8"_s << onAHalf;
     QTest::newRow("the other neighbour of the half") << u"3323.0 / 4"_s << u"830.7"_s << onAHalf;
     // (9800 / 41.5)^0.5 / 6.28 = 2.44698…, which a reviewer would read as 2.447.
-    QTest::newRow("a root that reads otherwise") << u"(9800 / 41.5)^0.5 / 6.28"_s << u"2.446"_s
-                                                 << elsewhere;
-    QTest::newRow("the same root with δ carried further") << u"(9800 / 41.54)^0.5 / 6.28"_s
-                                                          << u"2.446"_s << roundsTo;
-    QTest::newRow("a root that comes out exact") << u"(0.0001)^0.5 × 100"_s
-                                                               << u"1.0"_s << roundsTo;
+    QTest::newRow("a root that reads otherwise")
+        << u"(9800 / 41.5)^0.5 / 6.28"_s << u"2.446"_s << elsewhere;
+    QTest::newRow("the same root with δ carried further")
+        << u"(9800 / 41.54)^0.5 / 6.28"_s << u"2.446"_s << roundsTo;
+    QTest::newRow("a root that comes out exact") << u"(0.0001)^0.5 × 100"_s << u"1.0"_s << roundsTo;
     QTest::newRow("squares and the minus sign of the formulas")
         << u"((4 × 0.04² × 9.881² + 1) / ((1 − 9.881²)² + 4 × 0.04² × 9.881²))^0.5 × 100"_s
         << u"1.32"_s << roundsTo;
@@ -324,7 +323,8 @@ void WorkedLinesTest::theExampleSchedulesRecompute()
     const Schedule& schedule = std::get<Schedule>(read);
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
         const auto problem = checkLines(buildSheet(schedule.row(row)));
-        QVERIFY2(!problem, qUtf8Printable(problem ? problem->line + u": "_s + problem->what : u""_s));
+        QVERIFY2(
+            !problem, qUtf8Printable(problem ? problem->line + u": "_s + problem->what : u""_s));
     }
 }
 
@@ -344,9 +344,9 @@ void WorkedLinesTest::randomSetsRecompute()
         const CalculationSheet sheet = buildSheet(inputsWith(edits));
         const auto problem = checkLines(sheet);
         QVERIFY2(!problem,
-            qUtf8Printable(problem ? edits.join(u", "_s) + u"\n"_s + problem->line + u": "_s
-                        + problem->what
-                                   : u""_s));
+            qUtf8Printable(problem
+                    ? edits.join(u", "_s) + u"\n"_s + problem->line + u": "_s + problem->what
+                    : u""_s));
     }
 }
 

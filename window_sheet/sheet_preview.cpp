@@ -1,8 +1,8 @@
 #include "window_sheet/sheet_preview.h"
 
+#include "model/numbers.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_font.h"
-#include "model/numbers.h"
 #include "sheet/sheet_page.h"
 
 #include <QDateEdit>
@@ -77,11 +77,12 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
                 date_->setObjectName(u"date"_s);
                 date_->setDisplayFormat(u"yyyy-MM-dd"_s);
                 date_->setCalendarPopup(true);
-                grid->addWidget(new QLabel(quantity(date).sheetName.toString(), form), row, column * 2);
+                grid->addWidget(
+                    new QLabel(quantity(date).sheetName.toString(), form), row, column * 2);
                 grid->addWidget(date_, row, column * 2 + 1);
                 continue;
             }
-            fields_.push_back({ field, addField(grid, row, column, field) });
+            fields_.emplace_back(field, addField(grid, row, column, field));
         }
     }
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
