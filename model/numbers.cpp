@@ -116,6 +116,59 @@ double parseDecimalNumeral(std::string_view text)
     return negative ? -magnitude : magnitude;
 }
 
+// A finite double as numberToText sees it: up to 15 significant digits and the decimal exponent
+// of the first, 0.d1 d2 … d15 × 10^(exponent + 1).
+struct Decimal {
+    bool negative;
+    std::string digits; // 15 of them, the first nonzero unless the value is zero
+    int exponent;
+};
+
+Decimal decimalOf(double value)
+{
+    std::array<char, 32> buffer {};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+        std::fabs(value), std::chars_format::scientific, 14);
+    const std::string_view text(
+        buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t e = text.find('e');
+    Decimal decimal { std::signbit(value), {}, 0 };
+    for (const char c : text.substr(0, e))
+        if (isDigit(c))
+            decimal.digits += c;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+        decimal.exponent);
+    return decimal;
+}
+
+// The first `kept` digits of the decimal as a whole number, the dropped ones rounded half to even,
+// so that the decimal is about that number times 10^(exponent + 1 − kept). A carry out of the
+// first digit gives one digit more ("999" rounds to "1000"); keeping none gives "1" or "0".
+std::string roundedDigits(const Decimal& decimal, int kept)
+{
+    const auto count = static_cast<int>(decimal.digits.size());
+    if (kept >= count)
+        return decimal.digits + std::string(static_cast<std::size_t>(kept - count), '0');
+    if (kept < 0)
+        return "0";
+    std::string digits = decimal.digits.substr(0, static_cast<std::size_t>(kept));
+    const char next = decimal.digits[static_cast<std::size_t>(kept)];
+    const bool restNonZero
+        = decimal.digits.find_first_not_of('0', static_cast<std::size_t>(kept) + 1)
+        != std::string::npos;
+    const bool lastOdd = !digits.empty() && (digits.back() - '0') % 2 == 1;
+    if (!(next > '5' || (next == '5' && (restNonZero || lastOdd))))
+        return digits.empty() ? "0" : digits;
+    int i = kept - 1;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+        digits[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0)
+        ++digits[static_cast<std::size_t>(i)];
+    else
+        digits.insert(digits.begin(), '1');
+    return digits;
+}
+
 } // namespace
 
 double textToNumber(QStringView text)
@@ -145,5 +198,53 @@ QString numberToText(double value)
     std::array<char, 32> buffer {};
     const auto written = std::to_chars(
         buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+    return QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+}
+
+QString decimalText(double value, int decimals)
+{
+    const Decimal decimal = decimalOf(value);
+    // The digits from the first significant one down to the last decimal place, as a whole number
+    // of units of that place.
+    std::string units = roundedDigits(decimal, decimal.exponent + 1 + decimals);
+    if (units.size() <= static_cast<std::size_t>(decimals))
+        units.insert(0, static_cast<std::size_t>(decimals) + 1 - units.size(), '0');
+    const std::size_t point = units.size() - static_cast<std::size_t>(decimals);
+    std::string text = units.substr(0, point);
+    if (decimals > 0)
+        text += '.' + units.substr(point);
+    if (decimal.negative && units.find_first_not_of('0') != std::string::npos)
+        text.insert(0, 1, '-');
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString significantText(double value, int digits)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    const Decimal decimal = decimalOf(value);
+    std::string kept = roundedDigits(decimal, digits);
+    int exponent = decimal.exponent;
+    if (kept.size() > static_cast<std::size_t>(digits)) { // 9.99… rounded up to 10.0…
+        kept.pop_back();
+        ++exponent;
+    }
+    // Read back and written as %.*g writes it; the digits are exact decimals, so they stay.
+    const std::string numeral = kept + 'e' + std::to_string(exponent - digits + 1);
+    double rounded = 0.0;
+    std::from_chars(numeral.data(), numeral.data() + numeral.size(), rounded);
+    std::array<char, 32> buffer {};
+    const auto written = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::general, digits);
+    return (decimal.negative ? QStringLiteral("-") : QString())
+        + QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+}
+
+QString exactText(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return numberToText(value);
+    std::array<char, 32> buffer {};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
 }

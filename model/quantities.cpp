@@ -29,6 +29,15 @@ const Quantity* quantityInBox(QStringView box)
     return nullptr;
 }
 
+std::optional<ForceUnit> forceUnitFor(QStringView unit)
+{
+    if (unit == u"kg")
+        return ForceUnit { u"kN", 9.8 / 1000.0, 2 };
+    if (unit == u"kg/mm")
+        return ForceUnit { u"N/mm", 9.8, 1 };
+    return std::nullopt;
+}
+
 QString sheetNameAndSymbol(const Quantity& quantity)
 {
     return quantity.sheetName.toString() + u' ' + quantity.sheetSymbol.toString();

@@ -29,11 +29,18 @@ enum class QuantityId {
     Ws,
     deltaMax,
     H,
+    Hs,
     nMin,
+    Treq,
     tag,
     equipmentName,
     projectName,
     calculatedBy,
+    checkedBy,
+    approvedBy,
+    date,
+    revision,
+    basis,
     W0,
     W,
     delta,
@@ -58,6 +65,17 @@ enum class QuantityRole {
 
 enum class QuantityType { Number, Text };
 
+// The values a number may take for the calculation to mean anything; the sheet checks each input
+// against its domain and gives no verdict that rests on one outside it.
+enum class QuantityDomain {
+    Any,
+    Positive, // > 0
+    NonNegative, // ≥ 0
+    Count, // a whole number ≥ 1
+    Ratio, // 0 ≤ x < 1
+    Percentage, // 0 < x < 100
+};
+
 struct Quantity {
     QuantityId id;
     QuantityRole role;
@@ -68,6 +86,7 @@ struct Quantity {
     QStringView sheetSymbol; // the symbol the sheet prints
     QStringView unit; // empty for a pure number or a text
     int decimals; // the places the sheet rounds it to where it rounds it; -1: always as read
+    QuantityDomain domain;
     QStringView box; // the window's edit box or result label; empty where the window has none
     QStringView header = {}; // a results table's header for it, where that is not the caption
     std::span<const QStringView> otherHeaders = {}; // further headers a file may use
@@ -81,74 +100,93 @@ namespace quantity_table {
 using enum QuantityId;
 using enum QuantityRole;
 using enum QuantityType;
+using enum QuantityDomain;
 using R = IsolationResults;
 
 // clang-format off
-inline constexpr std::array<Quantity, 28> rows {{
-    { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, u"编辑框1",
-        {}, {}, &SheetInputs::W1 },
-    { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, u"编辑框2",
-        {}, {}, &SheetInputs::W2 },
-    { N, Input, Number, u"N", u"弹簧数量（N）", u"弹簧数量", u"N", u"只", -1, u"编辑框4",
-        {}, {}, &SheetInputs::N },
-    { K, Input, Number, u"K", u"刚度（K）", u"刚度", u"K", u"kg/mm", 2, u"编辑框9",
-        {}, {}, &SheetInputs::K },
-    { D, Input, Number, u"D", u"阻尼比（D）", u"阻尼比", u"D", u"", -1, u"编辑框11",
-        {}, {}, &SheetInputs::D },
-    { n, Input, Number, u"n", u"设备转速（n）", u"设备转速", u"n", u"rpm", -1, u"编辑框12",
-        {}, {}, &SheetInputs::n },
-    { A, SpringDatum, Text, u"A", u"弹簧选型型号（A）", u"弹簧选型型号", u"A", u"", -1, u"编辑框5",
-        {}, {}, &SheetInputs::A },
-    { Wo, SpringDatum, Number, u"Wo", u"额定工作荷载（Wo）", u"额定工作荷载", u"Wo", u"kg", 1,
+inline constexpr std::array<Quantity, 35> rows {{
+    { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
+        u"编辑框1", {}, {}, &SheetInputs::W1 },
+    { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
+        u"编辑框2", {}, {}, &SheetInputs::W2 },
+    { N, Input, Number, u"N", u"弹簧数量（N）", u"弹簧数量", u"N", u"只", -1, Count,
+        u"编辑框4", {}, {}, &SheetInputs::N },
+    { K, Input, Number, u"K", u"刚度（K）", u"刚度", u"K", u"kg/mm", 2, Positive,
+        u"编辑框9", {}, {}, &SheetInputs::K },
+    { D, Input, Number, u"D", u"阻尼比（D）", u"阻尼比", u"D", u"", -1, Ratio,
+        u"编辑框11", {}, {}, &SheetInputs::D },
+    { n, Input, Number, u"n", u"设备转速（n）", u"设备转速", u"n", u"rpm", -1, Positive,
+        u"编辑框12", {}, {}, &SheetInputs::n },
+    { A, SpringDatum, Text, u"A", u"弹簧选型型号（A）", u"弹簧选型型号", u"A", u"", -1, Any,
+        u"编辑框5", {}, {}, &SheetInputs::A },
+    { Wo, SpringDatum, Number, u"Wo", u"额定工作荷载（Wo）", u"额定工作荷载", u"Wo", u"kg", 1, Any,
         u"编辑框6", {}, {}, &SheetInputs::Wo },
-    { Ws, SpringDatum, Number, u"Ws", u"极限工作荷载（Ws）", u"极限工作荷载", u"Ws", u"kg", 1,
+    { Ws, SpringDatum, Number, u"Ws", u"极限工作荷载（Ws）", u"极限工作荷载", u"Ws", u"kg", 1, Any,
         u"编辑框7", {}, {}, &SheetInputs::Ws },
     { deltaMax, SpringDatum, Number, u"δmax", u"最大工作变形量（δmax）", u"最大工作变形量", u"δmax",
-        u"mm", 1, u"编辑框8", {}, {}, &SheetInputs::deltaMax },
-    { H, SpringDatum, Number, u"H", u"减振器空载高度（H）", u"减振器空载高度", u"H", u"mm", 1,
+        u"mm", 1, Any, u"编辑框8", {}, {}, &SheetInputs::deltaMax },
+    { H, SpringDatum, Number, u"H", u"减振器空载高度（H）", u"减振器空载高度", u"H", u"mm", 1, Any,
         u"编辑框10", {}, {}, &SheetInputs::H },
+    // The isolator's height with its spring pressed solid, measured like H; the window has no field
+    // for it.
+    { Hs, SpringDatum, Number, u"H_s", u"减振器压并高度（H_s）", u"减振器压并高度", u"H_s", u"mm", 1,
+        Any, u"", {}, {}, &SheetInputs::Hs },
     // A variable-speed pump's lowest speed has no field in the window; its caption reads like the
     // speed's.
     { nMin, Condition, Number, u"n_min", u"设备最低转速（n_min）", u"最低转速", u"nmin", u"rpm", -1,
-        u"", {}, {}, &SheetInputs::nMin },
+        Positive, u"", {}, {}, &SheetInputs::nMin },
+    // The isolation efficiency the design asks for, at the lowest speed where one is given.
+    { Treq, Condition, Number, u"T_req", u"设计要求隔振效率（T_req）", u"设计要求隔振效率", u"T_req",
+        u"%", -1, Percentage, u"", {}, {}, &SheetInputs::Treq },
 
-    { tag, Identification, Text, u"", u"设备编号", u"设备编号", u"", u"", -1, u"",
+    { tag, Identification, Text, u"", u"设备编号", u"设备编号", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::tag },
-    { equipmentName, Identification, Text, u"", u"设备名称", u"设备名称", u"", u"", -1, u"",
+    { equipmentName, Identification, Text, u"", u"设备名称", u"设备名称", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::equipmentName },
-    { projectName, Identification, Text, u"", u"工程名称", u"工程名称", u"", u"", -1, u"",
+    { projectName, Identification, Text, u"", u"工程名称", u"工程名称", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::projectName },
-    { calculatedBy, Identification, Text, u"", u"计算人", u"计算人", u"", u"", -1, u"",
+    { calculatedBy, Identification, Text, u"", u"计算人", u"计算人", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::calculatedBy },
+    { checkedBy, Identification, Text, u"", u"校对", u"校对", u"", u"", -1, Any, u"",
+        {}, {}, nullptr, &SheetIdentification::checkedBy },
+    { approvedBy, Identification, Text, u"", u"审核", u"审核", u"", u"", -1, Any, u"",
+        {}, {}, nullptr, &SheetIdentification::approvedBy },
+    { date, Identification, Text, u"", u"日期", u"日期", u"", u"", -1, Any, u"",
+        {}, {}, nullptr, &SheetIdentification::date },
+    { revision, Identification, Text, u"", u"版次", u"版次", u"", u"", -1, Any, u"",
+        {}, {}, nullptr, &SheetIdentification::revision },
+    // The standards and other grounds the engineer names beside the program's own method.
+    { basis, Identification, Text, u"", u"计算依据", u"计算依据", u"", u"", -1, Any, u"",
+        {}, {}, nullptr, &SheetIdentification::basis },
 
-    { W0, Result, Number, u"W0", u"总重量（W0）", u"总重量", u"W0", u"kg", 1, u"编辑框3",
-        {}, {}, nullptr, nullptr, &R::W0 },
-    { W, Result, Number, u"W", u"每个弹簧工作荷载（W）", u"每个弹簧工作荷载", u"W", u"kg", 1, u"标签11",
-        {}, {}, nullptr, nullptr, &R::W },
+    { W0, Result, Number, u"W0", u"总重量（W0）", u"总重量", u"W0", u"kg", 1, Any,
+        u"编辑框3", {}, {}, nullptr, nullptr, &R::W0 },
+    { W, Result, Number, u"W", u"每个弹簧工作荷载（W）", u"每个弹簧工作荷载", u"W", u"kg", 1, Any,
+        u"标签11", {}, {}, nullptr, nullptr, &R::W },
     // The window shows δ twice: as the springs' compression depth and as the isolators'
     // compression (σ), the same value.
-    { delta, Result, Number, u"δ", u"弹簧压缩深度（δYY）", u"弹簧压缩深度", u"δ", u"mm", 1, u"标签27",
-        u"弹簧压缩深度（δ）", {}, nullptr, nullptr, &R::delta },
-    { f, Result, Number, u"f", u"振动源干扰频率（f）", u"振动源干扰频率", u"f", u"Hz", 3, u"标签31",
-        {}, {}, nullptr, nullptr, &R::f },
-    { sigma, Result, Number, u"σ", u"减振器压缩变形量（σ）", u"减振器压缩变形量", u"σ", u"mm", 1,
+    { delta, Result, Number, u"δ", u"弹簧压缩深度（δYY）", u"弹簧压缩深度", u"δ", u"mm", 1, Any,
+        u"标签27", u"弹簧压缩深度（δ）", {}, nullptr, nullptr, &R::delta },
+    { f, Result, Number, u"f", u"振动源干扰频率（f）", u"振动源干扰频率", u"f", u"Hz", 3, Any,
+        u"标签31", {}, {}, nullptr, nullptr, &R::f },
+    { sigma, Result, Number, u"σ", u"减振器压缩变形量（σ）", u"减振器压缩变形量", u"σ", u"mm", 1, Any,
         u"标签33", {}, {}, nullptr, nullptr, &R::delta },
-    { fo, Result, Number, u"fo", u"减振器固有频率（fo）", u"减振器固有频率", u"fo", u"Hz", 3, u"标签35",
-        {}, {}, nullptr, nullptr, &R::fo },
-    { lambda, Result, Number, u"λ", u"频率比（λ）", u"频率比", u"λ", u"", 3, u"标签37",
-        {}, {}, nullptr, nullptr, &R::lambda },
-    { eta, Result, Number, u"η", u"传递率（η）", u"传递率", u"η", u"%", 2, u"标签39",
-        {}, {}, nullptr, nullptr, &R::eta },
-    { T, Result, Number, u"T", u"隔振效率（T）", u"隔振效率", u"T", u"%", 2, u"标签41",
-        {}, {}, nullptr, nullptr, &R::T },
+    { fo, Result, Number, u"fo", u"减振器固有频率（fo）", u"减振器固有频率", u"fo", u"Hz", 3, Any,
+        u"标签35", {}, {}, nullptr, nullptr, &R::fo },
+    { lambda, Result, Number, u"λ", u"频率比（λ）", u"频率比", u"λ", u"", 3, Any,
+        u"标签37", {}, {}, nullptr, nullptr, &R::lambda },
+    { eta, Result, Number, u"η", u"传递率（η）", u"传递率", u"η", u"%", 2, Any,
+        u"标签39", {}, {}, nullptr, nullptr, &R::eta },
+    { T, Result, Number, u"T", u"隔振效率（T）", u"隔振效率", u"T", u"%", 2, Any,
+        u"标签41", {}, {}, nullptr, nullptr, &R::T },
 
     // The same results with the lowest speed in place of the speed.
     { lambdaAtLowestSpeed, Result, Number, u"λ", u"最低转速时频率比（λ）", u"最低转速下的频率比",
-        u"λmin", u"", 3, u"", {}, {}, nullptr, nullptr, &R::lambda, true },
+        u"λmin", u"", 3, Any, u"", {}, {}, nullptr, nullptr, &R::lambda, true },
     { etaAtLowestSpeed, Result, Number, u"η", u"最低转速时传递率（η）", u"最低转速下的传递率",
-        u"ηmin", u"%", 2, u"", {}, {}, nullptr, nullptr, &R::eta, true },
+        u"ηmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::eta, true },
     { TAtLowestSpeed, Result, Number, u"T", u"最低转速时隔振效率（T）", u"最低转速下的隔振效率",
-        u"Tmin", u"%", 2, u"", {}, {}, nullptr, nullptr, &R::T, true },
+        u"Tmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::T, true },
 }};
 // clang-format on
 
@@ -183,6 +221,15 @@ std::optional<QuantityId> fieldForHeader(QStringView header);
 
 // The quantity whose window field is the named control, if any.
 const Quantity* quantityInBox(QStringView box);
+
+// The unit in which many reviewers check a load or a stiffness that the window gives in kilograms:
+// a kilogram of load is 9.8 N, with g = 9.8 m/s² as the calculation's 9800 mm/s².
+struct ForceUnit {
+    QStringView unit; // "kN" for kg, "N/mm" for kg/mm
+    double perKilogram; // how many of it a kilogram (per mm) is
+    int decimals;
+};
+std::optional<ForceUnit> forceUnitFor(QStringView unit);
 
 // The sheet's name and symbol of a quantity, as the checks and reasons print it: "刚度 K".
 QString sheetNameAndSymbol(const Quantity& quantity);

@@ -16,3 +16,13 @@ bool hasLowestSpeed(const SheetInputs& inputs)
 {
     return !isBlank(inputs.nMin);
 }
+
+double requiredEfficiency(const SheetInputs& inputs)
+{
+    return isBlank(inputs.Treq) ? usualRequiredEfficiency : inputs.Treq.value;
+}
+
+const SheetField& governingSpeed(const SheetInputs& inputs)
+{
+    return hasLowestSpeed(inputs) ? inputs.nMin : inputs.n;
+}

@@ -4,7 +4,6 @@
 // whether in the window or in a row of a pump schedule. Each field keeps its text beside the
 // number it reads as, so that a check can say whether a field was blank or not a number.
 
-#include <QDate>
 #include <QString>
 #include <limits>
 
@@ -19,7 +18,12 @@ struct SheetIdentification {
     QString tag; // 设备编号
     QString equipmentName; // 设备名称
     QString calculatedBy; // 计算人
-    QDate date; // the date of the calculation; a null date prints nothing
+    QString checkedBy; // 校对
+    QString approvedBy; // 审核
+    QString
+        date; // 日期, printed as given; whoever reads the inputs fills in today's for a blank one
+    QString revision; // 版次
+    QString basis; // 计算依据: the standards and other grounds the engineer names
 };
 
 // The members are named by the symbols of the table of quantities (model/quantities.h), which
@@ -40,9 +44,13 @@ struct SheetInputs {
     SheetField Ws;
     SheetField deltaMax;
     SheetField H;
+    SheetField Hs; // the height at solid; blank where it is not known
 
     // The lowest speed of a variable-speed pump; blank for a fixed-speed one (hasLowestSpeed).
     SheetField nMin;
+    // The isolation efficiency the design asks for, %; blank for the usual 90 %
+    // (requiredEfficiency).
+    SheetField Treq;
 
     SheetIdentification identification;
 };
@@ -56,3 +64,13 @@ bool isBlank(const SheetField& field);
 // Whether a lowest speed was given at all: a blank one means a fixed-speed pump, whose sheet has no
 // check at a lower speed. The one place that decides it.
 bool hasLowestSpeed(const SheetInputs& inputs);
+
+// The efficiency a blank requirement stands for, %.
+inline constexpr double usualRequiredEfficiency = 90.0;
+
+// The design's required isolation efficiency: as given, or the usual 90 % when left blank.
+double requiredEfficiency(const SheetInputs& inputs);
+
+// The speed the design requirement is checked at: the lowest one where given, since a
+// variable-speed pump must isolate where it runs slowest; else the speed.
+const SheetField& governingSpeed(const SheetInputs& inputs);

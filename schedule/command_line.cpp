@@ -1,5 +1,6 @@
 #include "schedule/command_line.h"
 
+#include "model/numbers.h"
 #include "schedule/schedule_columns.h"
 
 using namespace Qt::StringLiterals;
@@ -57,7 +58,8 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
         bool valueGiven = false;
         for (const auto& [names, field] :
             { std::pair { QStringList { u"-o"_s, u"--output"_s }, &options.pdf },
-                std::pair { QStringList { u"--csv"_s }, &options.csv } }) {
+                std::pair { QStringList { u"--csv"_s }, &options.csv },
+                std::pair { QStringList { u"--target"_s }, &options.target } }) {
             for (const QString& name : names) {
                 if (argument == name) {
                     target = field;
@@ -71,11 +73,13 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
         if (target) {
             if (!valueGiven) {
                 if (i + 1 >= arguments.size())
-                    return UsageError { argument + u" 后面缺少文件名"_s };
+                    return UsageError { argument + u" 后面缺少"_s
+                        + (target == &options.target ? u"百分数"_s : u"文件名"_s) };
                 value = arguments[++i];
             }
             if (value.isEmpty())
-                return UsageError { argument + u" 后面缺少文件名"_s };
+                return UsageError { argument + u" 后面缺少"_s
+                    + (target == &options.target ? u"百分数"_s : u"文件名"_s) };
             if (!target->isEmpty())
                 return UsageError { argument + u" 只能给一次"_s };
             *target = value;
@@ -91,6 +95,12 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
         return UsageError { u"只能给一个水泵表，多出了 "_s + inputs[1] };
     if (options.pdf.isEmpty() && options.csv.isEmpty())
         return UsageError { u"缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表"_s };
+    if (!options.target.isEmpty()) {
+        const double target = textToNumber(options.target);
+        if (!(target > 0.0 && target < 100.0))
+            return UsageError { u"--target 应是 0 与 100 之间的百分数，不是“"_s + options.target
+                + u"”"_s };
+    }
     options.schedule = inputs.front();
     return options;
 }
@@ -105,6 +115,8 @@ QString helpText()
            u"  -o, --output 文件   写出 PDF 计算书\n"
            u"      --csv 文件      写出结果表：全部输入、结果（与窗口相同的 15 位有效数字）和\n"
            u"                      各项校核结论，UTF-8 带 BOM，电子表格可直接打开\n"
+           u"      --target 百分数 T_req 列空白的各行的设计要求隔振效率（默认 90）；有最低转速\n"
+           u"                      n_min 时按最低转速校核\n"
            u"  -h, --help          显示本说明\n"
            u"\n"
            u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）、带 BOM 的 UTF-16（电子表格的\n"

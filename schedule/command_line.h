@@ -9,6 +9,9 @@ struct SheetToolOptions {
     QString schedule; // the CSV file to read
     QString pdf; // the sheets to write; empty for none
     QString csv; // the results table to write; empty for none
+    // The isolation efficiency required of the rows that leave T_req blank, as typed (a
+    // percentage between 0 and 100); empty for the usual 90 %.
+    QString target;
 };
 
 struct ShowHelp { };

@@ -4,6 +4,7 @@
 #include "schedule/schedule_columns.h"
 
 #include <QtGlobal>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,7 @@ CalculationSheet sheetWithEveryCheck()
 {
     SheetInputs inputs {};
     inputs.nMin = SheetField { u"1"_s, 1.0 };
+    inputs.Treq = SheetField { u"90"_s, 90.0 };
     return buildSheet(inputs);
 }
 
@@ -49,6 +51,9 @@ bool isTableResult(const Quantity& quantity)
     return quantity.role == QuantityRole::Result && quantity.id != QuantityId::sigma;
 }
 
+// The stiffness columns: for the usual 90 % and 95 %, and for the design's own requirement.
+constexpr std::array<double, 2> usualTargets { 90.0, 95.0 };
+
 QString stiffnessHeader(double targetT)
 {
     return u"T = "_s + numberToText(targetT) + u" % 所需刚度（K）"_s;
@@ -57,6 +62,30 @@ QString stiffnessHeader(double targetT)
 QString deflectionHeader(double targetT)
 {
     return u"T = "_s + numberToText(targetT) + u" % 时压缩深度（δ）"_s;
+}
+
+const StiffnessForTarget* targetFor(const CalculationSheet& sheet, double targetT)
+{
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
+        if (target.targetT == targetT)
+            return &target;
+    return nullptr;
+}
+
+const StiffnessForTarget* requirementTarget(const CalculationSheet& sheet)
+{
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
+        if (target.isRequirement)
+            return &target;
+    return nullptr;
+}
+
+// A stiffness and the deflection it gives, at full precision; nothing where none reaches the
+// target or the deflection needed lies beyond the spring's working range.
+void addStiffness(QStringList& fields, const StiffnessForTarget* target)
+{
+    fields << (target ? optionalCell(target->K) : QString())
+           << (target ? optionalCell(target->delta) : QString());
 }
 
 } // namespace
@@ -70,8 +99,9 @@ ResultsCsv::ResultsCsv()
         if (isTableResult(result))
             resultHeaders << headerOf(result).toString();
     }
-    for (const StiffnessForTarget& target : probe.stiffnessTargets)
-        resultHeaders << stiffnessHeader(target.targetT) << deflectionHeader(target.targetT);
+    for (const double targetT : usualTargets)
+        resultHeaders << stiffnessHeader(targetT) << deflectionHeader(targetT);
+    resultHeaders << u"设计要求所需刚度（K）"_s << u"设计要求时压缩深度（δ）"_s;
 }
 
 QByteArray ResultsCsv::header() const
@@ -98,8 +128,9 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         else
             fields << QString();
     }
-    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
-        fields << optionalCell(target.K) << optionalCell(target.delta);
+    for (const double targetT : usualTargets)
+        addStiffness(fields, targetFor(sheet, targetT));
+    addStiffness(fields, requirementTarget(sheet));
 
     for (const QString& title : checkTitles) {
         QString verdict;

@@ -8,8 +8,10 @@
 namespace {
 
 using enum QuantityId;
+// The columns a results table has always had come first, in their old order, so that a table kept
+// from before still lines up; later ones follow.
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
-    projectName, calculatedBy };
+    projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis };
 
 } // namespace
 

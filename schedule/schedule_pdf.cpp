@@ -6,7 +6,9 @@ bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummar
     const std::function<SheetInputs(qsizetype)>& inputsOf)
 {
     const qsizetype rowCount = summary.size();
-    const int pages = SheetDocument::summaryPageCount(rowCount) + static_cast<int>(rowCount);
+    int pages = SheetDocument::summaryPageCount(rowCount);
+    for (const SheetSummaryLine& line : summary)
+        pages += line.pages;
     SheetDocument document(&device, { title, pages });
     document.addSummaryPages(summary);
     summary = {};

@@ -7,7 +7,8 @@
 #include <QString>
 #include <functional>
 
-// The PDF of a schedule: the summary page(s) first, one line per pump set, then a page per set.
+// The PDF of a schedule: the summary page(s) first, one line per pump set, then each set's sheet on
+// the pages its summary line counts for it.
 // Each sheet is built from its row when its page is drawn and dropped after it, so that memory
 // grows with the number of rows only by a summary line each. Returns false when the device fails.
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,

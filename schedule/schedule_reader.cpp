@@ -73,6 +73,14 @@ QString ScheduleError::text() const
     return QStringLiteral("%1:%2: %3: %4").arg(fileName, where, column, message);
 }
 
+QString Schedule::headerOf(QuantityId column) const
+{
+    for (const auto& [found, header] : headers)
+        if (found == column)
+            return header;
+    return quantity(column).symbol.toString();
+}
+
 SheetInputs Schedule::row(qsizetype index) const
 {
     const RowStart& start = rows[static_cast<std::size_t>(index)];
@@ -130,6 +138,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
                 return error(headerRecord.line, columnName(headers, i),
                     QStringLiteral("重复的列：与%1（%2）是同一列")
                         .arg(fieldName(earlier), columnName(headers, earlier)));
+            schedule.headers.append({ *column, columnName(headers, i) });
         } else if (!headers[i].trimmed().isEmpty()) {
             schedule.ignoredHeaders << columnName(headers, i);
         }

@@ -38,6 +38,9 @@ public:
     // Headers that name no column, in the file's order; their fields are not read.
     QStringList ignoredHeaders;
 
+    // The header of a column as the file writes it, for messages about its cells.
+    QString headerOf(QuantityId column) const;
+
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
         QByteArrayView bytes, const QString& fileName);
@@ -48,6 +51,7 @@ private:
     };
     QString text;
     QList<std::optional<QuantityId>> columns; // per field of the header
+    QList<std::pair<QuantityId, QString>> headers; // each column found, with its header
     std::vector<RowStart> rows;
 };
 

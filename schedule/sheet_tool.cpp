@@ -3,12 +3,15 @@
 #include "schedule/results_csv.h"
 #include "schedule/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
+#include "sheet/sheet_document.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,23 @@ bool open(Output& output)
         return true;
     printError(output.fileName + u": 无法写出："_s + output.file->errorString());
     return false;
+}
+
+// A cell that is neither blank nor a number still gives its sheet, which shows what follows from
+// it; the tool says where it is, once.
+void warnOfUnreadableCells(
+    const QString& fileName, const Schedule& schedule, qsizetype row, const SheetInputs& inputs)
+{
+    for (const QuantityId column : scheduleColumns()) {
+        const Quantity& field = quantity(column);
+        if (!field.field || field.type != QuantityType::Number)
+            continue;
+        const SheetField& cell = inputs.*field.field;
+        if (!isBlank(cell) && std::isnan(cell.value))
+            printError(
+                u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
+                    schedule.headerOf(column), cell.text.trimmed()));
+    }
 }
 
 } // namespace
@@ -61,9 +81,15 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
             QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
 
-    auto inputsOf = [&schedule, date](qsizetype row) {
+    // What a row leaves blank and the run supplies: today's date, and the requirement given for
+    // the whole schedule.
+    const QString today = date.toString(Qt::ISODate);
+    auto inputsOf = [&](qsizetype row) {
         SheetInputs inputs = schedule.row(row);
-        inputs.identification.date = date;
+        if (inputs.identification.date.trimmed().isEmpty())
+            inputs.identification.date = today;
+        if (isBlank(inputs.Treq) && !options.target.isEmpty())
+            inputs.Treq = sheetFieldFromText(options.target);
         return inputs;
     };
 
@@ -79,16 +105,23 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     if (csv.file)
         csv.file->write(table.header());
     QList<SheetSummaryLine> summary;
-    if (pdf.file)
+    std::optional<SheetPagination> pagination;
+    if (pdf.file) {
         summary.reserve(schedule.rowCount());
+        pagination.emplace();
+    }
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
         const SheetInputs inputs = inputsOf(row);
+        warnOfUnreadableCells(options.schedule, schedule, row, inputs);
         const CalculationSheet sheet = buildSheet(inputs);
         if (csv.file)
             csv.file->write(table.line(inputs, sheet));
-        if (pdf.file)
+        if (pdf.file) {
             summary << summaryLineOf(sheet);
+            summary.last().pages = pagination->pageCount(sheet);
+        }
     }
+    pagination.reset();
     if (pdf.file && !writeSchedulePdf(*pdf.file, title, std::move(summary), inputsOf)) {
         printError(pdf.fileName + u": 无法写出 PDF"_s);
         return exitCannotWrite;

@@ -28,6 +28,7 @@ case "${1:-}" in
         clang libclang-rt-14-dev      # the checked build: sanitizers and libFuzzer
         clang-tidy cppcheck           # static analysis
         poppler-utils                 # pdftotext and pdftoppm, to read back and render the sheet
+        libgmp-dev                    # exact rationals, to recompute the sheet's worked lines
     )
     ;;
 --bench) packages+=(libbenchmark-dev libxcb-damage0-dev pkgconf) ;;

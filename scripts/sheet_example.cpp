@@ -28,16 +28,22 @@ int main(int argc, char* argv[])
     inputs.deltaMax = sheetFieldFromText(QStringLiteral("50"));
     inputs.H = sheetFieldFromText(QStringLiteral("291"));
     inputs.nMin = sheetFieldFromText(QStringLiteral("980"));
-    inputs.identification = { QStringLiteral("某办公楼空调水系统"), QStringLiteral("CHWP-01"),
-        QStringLiteral("冷冻水循环泵"), QStringLiteral("张工"), QDate(2026, 12, 18) };
+    inputs.identification.projectName = QStringLiteral("某办公楼空调水系统（示例）");
+    inputs.identification.tag = QStringLiteral("CHWP-01");
+    inputs.identification.equipmentName = QStringLiteral("冷冻水循环泵");
+    inputs.identification.calculatedBy = QStringLiteral("张工");
+    inputs.identification.date = QStringLiteral("2026-12-18");
+    inputs.identification.revision = QStringLiteral("A");
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "%s: %s\n", argv[1], qUtf8Printable(file.errorString()));
         return 1;
     }
-    SheetDocument document(&file, { QStringLiteral("隔振计算书 CHWP-01"), 1 });
-    document.addSheet(buildSheet(inputs));
+    const CalculationSheet sheet = buildSheet(inputs);
+    SheetDocument document(
+        &file, { QStringLiteral("隔振计算书 CHWP-01"), SheetPagination().pageCount(sheet) });
+    document.addSheet(sheet);
     if (!document.finish() || !file.commit()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], qUtf8Printable(file.errorString()));
         return 1;

@@ -4,6 +4,7 @@
 #include "sheet/sheet_checks.h"
 #include "sheet/stiffness_target.h"
 #include "sheet/transmissibility_curve.h"
+#include "sheet/worked_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +21,25 @@ QString decimalsOf(QuantityId id)
 SheetInputLine inputLine(const Quantity& quantity, const SheetField& field)
 {
     SheetInputLine line { quantity.id, quantity.sheetName.toString(),
-        quantity.sheetSymbol.toString(), quantity.unit.toString(), {}, {}, field.value };
+        quantity.sheetSymbol.toString(), quantity.unit.toString(), {}, {}, field.value, {} };
+    const QString typed = field.text.trimmed();
     if (quantity.type == QuantityType::Text) {
-        line.valueText = field.text.trimmed();
-        line.note = line.valueText.isEmpty() ? QStringLiteral("未填写") : QString();
         line.value = std::nan("");
+        line.valueText = typed.isEmpty() ? u"—"_s : typed;
+        line.note = typed.isEmpty() ? u"未填写"_s : QString();
+    } else if (quantity.id == QuantityId::Treq && typed.isEmpty()) {
+        line.value = usualRequiredEfficiency;
+        line.valueText = numberToText(usualRequiredEfficiency);
+        line.note = u"默认"_s;
+        line.shown = withUnits(line.valueText, line.value, quantity.unit) + u"（默认）"_s;
+        return line;
     } else {
-        line.valueText = numberToText(field.value);
         line.note = unreadableNote(field);
+        line.valueText = !line.note.isEmpty() ? (typed.isEmpty() ? u"—"_s : u"“"_s + typed + u"”"_s)
+                                              : numberToText(field.value);
     }
+    line.shown = line.note.isEmpty() ? withUnits(line.valueText, line.value, quantity.unit)
+                                     : line.valueText + u'（' + line.note + u'）';
     return line;
 }
 
@@ -44,57 +55,76 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
     return lines;
 }
 
-// An input as it is put into a formula: as read, in brackets when negative.
-QString put(double value)
+// The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
+// asks for something else.
+QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers)
 {
-    const QString text = numberToText(value);
-    return value < 0 ? u'(' + text + u')' : text;
+    IsolationInputs atGoverning = numbers;
+    atGoverning.n = governingSpeed(in).value;
+    const Quantity& speed = quantity(hasLowestSpeed(in) ? QuantityId::nMin : QuantityId::n);
+    StiffnessQuestion question { 0.0, false, speed.sheetSymbol.toString(),
+        sheetNameAndSymbol(speed), in.deltaMax.value, (numbers.W1 + numbers.W2) / numbers.N };
+    const double required = requiredEfficiency(in);
+    QList<StiffnessForTarget> targets;
+    for (const double usual : { 90.0, 95.0 }) {
+        question.targetT = usual;
+        question.isRequirement = usual == required;
+        targets << stiffnessForTarget(atGoverning, question);
+    }
+    if (required != 90.0 && required != 95.0 && std::isfinite(required) && required > 0.0
+        && required < 100.0) {
+        question.targetT = required;
+        question.isRequirement = true;
+        targets << stiffnessForTarget(atGoverning, question);
+    }
+    return targets;
 }
 
-// A result as it is carried into a later formula: at its reading precision.
-QString carried(QuantityId id, double value)
+QStringList titlesOf(std::span<const SheetCheck> checks, Verdict verdict, CheckLevel level)
 {
-    const QString text = printedValue(id, value);
-    return value < 0 ? u'(' + text + u')' : text;
+    QStringList titles;
+    for (const SheetCheck& check : checks)
+        if (check.verdict == verdict && check.level == level)
+            titles << check.title;
+    return titles;
 }
 
-SheetResultLine resultLine(
-    QuantityId id, const QString& formula, const QString& substituted, const IsolationResults& r)
+// 结论: the worst verdict, then the requirements that failed or could not be checked, and the
+// advice not followed, by name.
+QString conclusionOf(std::span<const SheetCheck> checks)
 {
-    const Quantity& result = quantity(id);
-    const double value = r.*result.result;
-    return { result.sheetName.toString(), result.sheetSymbol.toString(), result.unit.toString(),
-        formula, substituted, value, result.decimals, printedValue(id, value) };
-}
-
-QList<SheetResultLine> resultLines(const IsolationInputs& in, const IsolationResults& r)
-{
-    const QString W0 = carried(QuantityId::W0, r.W0);
-    const QString delta = carried(QuantityId::delta, r.delta);
-    const QString fo = carried(QuantityId::fo, r.fo);
-    const QString D = put(in.D);
-    const QString lambda = carried(QuantityId::lambda, r.lambda);
-    const QString damping = u"4 × "_s + D + u"² × "_s + lambda + u"²"_s;
-    return {
-        resultLine(QuantityId::W0, u"W1 + W2"_s, put(in.W1) + u" + "_s + put(in.W2), r),
-        resultLine(QuantityId::W, u"W0 / N"_s, W0 + u" / "_s + put(in.N), r),
-        resultLine(QuantityId::delta, u"W0 / N / K"_s,
-            W0 + u" / "_s + put(in.N) + u" / "_s + put(in.K), r),
-        resultLine(QuantityId::f, u"n / 60"_s, put(in.n) + u" / 60"_s, r),
-        resultLine(QuantityId::fo, u"(9800 / δ)^0.5 / 6.28"_s,
-            u"(9800 / "_s + delta + u")^0.5 / 6.28"_s, r),
-        resultLine(QuantityId::lambda, u"n / 60 / fo"_s, put(in.n) + u" / 60 / "_s + fo, r),
-        resultLine(QuantityId::eta, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
-            u"(("_s + damping + u" + 1) / ((1 − "_s + lambda + u"²)² + "_s + damping
-                + u"))^0.5 × 100"_s,
-            r),
-        resultLine(QuantityId::T, u"(1 − η / 100) × 100"_s,
-            u"(1 − "_s + carried(QuantityId::eta, r.eta) + u" / 100) × 100"_s, r),
+    QString text = u"结论："_s + worstVerdictText(worstVerdict(checks)) + u'。';
+    const std::pair<QStringList, QString> parts[] = {
+        { titlesOf(checks, Verdict::Fails, CheckLevel::Requirement), u"不满足的要求"_s },
+        { titlesOf(checks, Verdict::CannotCheck, CheckLevel::Requirement), u"无法校核的要求"_s },
+        { titlesOf(checks, Verdict::Fails, CheckLevel::Advice), u"未满足的建议"_s },
+        { titlesOf(checks, Verdict::CannotCheck, CheckLevel::Advice), u"无法校核的建议"_s },
     };
+    QStringList said;
+    for (const auto& [titles, heading] : parts)
+        if (!titles.isEmpty())
+            said << heading + u"："_s + titles.join(u"、"_s);
+    if (!said.isEmpty())
+        text += said.join(u"；"_s) + u'。';
+    return text;
+}
+
+QStringList basisOf(const SheetIdentification& id)
+{
+    QStringList basis {
+        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"
+        u"传递率 η 与隔振效率 T 按下列公式。"_s
+    };
+    if (!id.basis.trimmed().isEmpty())
+        basis.last() += u"另据："_s + id.basis.trimmed() + u'。';
+    basis << u"常数：重力加速度 g 取 9800 mm/s²，2π 取 6.28；kN、N/mm 按 1 kg = 9.8 N 换算。"_s;
+    return basis;
 }
 
 int severity(Verdict verdict, CheckLevel level)
 {
+    if (level == CheckLevel::Information)
+        return 0;
     const int base = verdict == Verdict::Fails ? 2 : verdict == Verdict::CannotCheck ? 1 : 0;
     return base == 0 ? 0 : base + (level == CheckLevel::Requirement ? 2 : 0);
 }
@@ -103,20 +133,18 @@ int severity(Verdict verdict, CheckLevel level)
 
 QString printedValue(QuantityId id, double value)
 {
-    const int decimals = quantity(id).decimals;
-    return decimals < 0 ? numberToText(value) : readingText(value, decimals);
+    return readingText(value, quantity(id).decimals);
 }
 
 QString readingText(double value, int decimals)
 {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
-        return numberToText(value);
-    const double smallest = 0.5 * std::pow(10.0, -decimals);
-    if (value != 0.0 && std::fabs(value) < smallest)
-        return QString::number(value, 'g', 3); // would read as zero, and is not
-    if (std::fabs(value) < smallest)
-        value = 0.0; // no "-0.0"
-    return QString::number(value, 'f', decimals);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15 || decimals < 0)
+        return numberToText(value); // beyond the places a decimal can hold, or never rounded
+    QString rounded = decimalText(value, decimals);
+    // A value that would read as zero, and is not, keeps three significant digits.
+    if (value != 0.0 && textToNumber(rounded) == 0.0)
+        return significantText(value, 3);
+    return rounded;
 }
 
 CalculationSheet buildSheet(const SheetInputs& in)
@@ -126,20 +154,27 @@ CalculationSheet buildSheet(const SheetInputs& in)
     sheet.inputs = inputLines(in);
     sheet.numbers = { in.W1.value, in.W2.value, in.N.value, in.K.value, in.D.value, in.n.value };
     sheet.results = computeIsolation(sheet.numbers);
+    sheet.requiredT = requiredEfficiency(in);
+    sheet.governingSpeed = governingSpeed(in).value;
+    std::optional<LowestSpeed> lowest;
     if (hasLowestSpeed(in)) {
-        IsolationInputs lowest = sheet.numbers;
-        lowest.n = in.nMin.value;
-        sheet.lowestSpeedResults = computeIsolation(lowest);
+        IsolationInputs atLowest = sheet.numbers;
+        atLowest.n = in.nMin.value;
+        sheet.lowestSpeedResults = computeIsolation(atLowest);
+        lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     }
-    sheet.resultLines = resultLines(sheet.numbers, sheet.results);
+    sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults);
-    for (const double target : { 90.0, 95.0 })
-        sheet.stiffnessTargets << stiffnessForTarget(sheet.numbers, target);
+    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "
-          u"位；校核按未修约的数值比较。"_s.arg(decimalsOf(QuantityId::W),
-              decimalsOf(QuantityId::fo), decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
+          u"位，四舍六入五成双（GB/T "
+          u"8170）；代入下一行的中间值按需多保留位数，使每行按所列数值可以复算；"
+          u"校核按未修约的数值比较。"_s.arg(decimalsOf(QuantityId::W), decimalsOf(QuantityId::fo),
+              decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
+    sheet.conclusion = conclusionOf(sheet.checks);
+    sheet.basis = basisOf(in.identification);
     return sheet;
 }
 
@@ -172,13 +207,23 @@ QString verdictText(Verdict verdict)
         return QStringLiteral("不满足");
     case Verdict::CannotCheck:
         return QStringLiteral("无法校核");
+    case Verdict::NotJudged:
+        return QStringLiteral("—");
     }
     return {};
 }
 
 QString levelText(CheckLevel level)
 {
-    return level == CheckLevel::Requirement ? QStringLiteral("要求") : QStringLiteral("建议");
+    switch (level) {
+    case CheckLevel::Requirement:
+        return QStringLiteral("要求");
+    case CheckLevel::Advice:
+        return QStringLiteral("建议");
+    case CheckLevel::Information:
+        return QStringLiteral("参考");
+    }
+    return {};
 }
 
 QString worstVerdictText(WorstVerdict worst)
@@ -190,7 +235,21 @@ QString worstVerdictText(WorstVerdict worst)
 
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
 {
+    std::optional<double> TAtLowestSpeed;
+    if (sheet.lowestSpeedResults)
+        TAtLowestSpeed = sheet.lowestSpeedResults->T;
     return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
         sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        worstVerdict(sheet.checks) };
+        TAtLowestSpeed, worstVerdict(sheet.checks) };
+}
+
+QString withUnits(const QString& valueText, double value, QStringView unit)
+{
+    if (unit.isEmpty())
+        return valueText;
+    QString text = valueText + u' ' + unit.toString();
+    if (const auto force = forceUnitFor(unit); force && std::isfinite(value))
+        text += u'（' + readingText(value * force->perKilogram, force->decimals) + u' '
+            + force->unit.toString() + u'）';
+    return text;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The calculation sheet of one pump set as a value: what was put in, every result with its formula,
-// the checks against the spring's ratings, the stiffness that would reach a target efficiency and
-// the points of the transmissibility curve. The PDF page, the CSV line and the window's preview
-// each take this value and hold no formula of their own.
+// the checks against the design requirement and the spring's ratings, the stiffness that would
+// reach a target efficiency and the points of the transmissibility curve. The PDF page, the CSV
+// line and the window's preview each take this value and hold no formula of their own, and every
+// text a page prints is built here.
 
 #include "calc/isolation.h"
 #include "model/quantities.h"
@@ -11,57 +12,77 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <span>
 
-// One input as the sheet lists it: 水泵工作重量 W1 = 1680 kg.
+// One input as the sheet lists it: 水泵工作重量 W1 = 1680 kg（16.46 kN）.
 struct SheetInputLine {
     QuantityId quantity;
     QString caption; // the window's caption without its bracketed symbol
     QString symbol;
     QString unit; // empty for a pure number
-    QString valueText; // numberToText of the value read, or the text itself for the spring model
-    QString note; // why a value reads as NaN ("未填写", "不是数字"); empty otherwise
+    QString valueText; // numberToText of the value read, the model's text, or "—" when blank
+    QString note; // why a value gives no number ("未填写", "不是数字"), or that it is the default
     double value; // NaN for the spring model, which is a name
+    QString shown = {}; // as printed: the value with its unit and its force in N, or with its note
 };
 
-// One result: W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg.
+// One line of the calculation: W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg.
 struct SheetResultLine {
+    QuantityId quantity;
     QString caption;
     QString symbol;
     QString unit;
     QString formula; // in symbols, in the order of the calculation
     QString substituted; // the same formula with the values put in, as printed
     double value; // full precision, from computeIsolation
-    int decimals; // the reading precision of this quantity
+    int decimals; // the places the result is printed with
     QString valueText; // the value rounded to `decimals`, or "∞", "-∞", "NaN"
+    QString shown; // the result as printed after "=": the value, its unit and its force in N
 };
 
-enum class Verdict { Holds, Fails, CannotCheck };
-enum class CheckLevel { Requirement, Advice };
+enum class Verdict {
+    Holds,
+    Fails,
+    CannotCheck,
+    NotJudged, // information shown beside the checks, without a verdict
+};
+enum class CheckLevel { Requirement, Advice, Information };
 
-// One check (校核): a result against a rating or a usual limit.
+// One check (校核): an input against the range it must lie in, a result against a rating, the
+// design requirement or a usual limit.
 struct SheetCheck {
     QString title; // what is checked, in a few words
     QString condition; // when it holds, in symbols: "W ≤ Wo"
     CheckLevel level;
     Verdict verdict;
-    QString left; // the first value compared, as printed: "W = 830.8 kg"
-    QString right; // the second one: "Wo = 1000.0 kg"
+    QString left; // the first value compared, as printed: "W = 830.8 kg（8.14 kN）"
+    QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
+    bool aboutInputs = false; // a check of an input's range, which a page may list in brief
 };
 
-// The stiffness per spring that reaches a target isolation efficiency with the same loads, spring
-// count, damping and speed, on the isolating side of resonance (λ > √2).
+// The stiffness per spring that reaches a target isolation efficiency at the governing speed with
+// the same loads, spring count and damping, on the isolating side of resonance (λ > √2), bounded by
+// the spring's working range where δmax is given.
 struct StiffnessForTarget {
-    double targetT; // %
-    std::optional<double> K; // kg/mm; empty when no stiffness reaches the target
+    double targetT = 0.0; // %
+    bool isRequirement = false; // the design's own T_req rather than a usual figure
+    // Where T(K) = targetT, at full precision; empty when no stiffness reaches it, or when the
+    // deflection it needs lies beyond the spring's working range.
+    std::optional<double> K; // kg/mm
     std::optional<double> delta; // the static deflection that K gives, mm
     std::optional<double> lambda; // the frequency ratio that K gives
-    // As the sheet prints it: the stiffness ("T = 90 %：K = 171.98 kg/mm"), or why there is none;
-    // and beneath a stiffness, the deflection and frequency ratio it gives and what it means.
+    // The limits as printed: the largest K and the smallest δ at their printed precision whose T,
+    // put back into the calculation at the governing speed, meets the target.
+    std::optional<double> limitK;
+    std::optional<double> limitDelta;
+    bool beyondWorkingRange = false; // the deflection needed exceeds δmax
+    // As the sheet prints it: the limit ("T ≥ 90 %（n = 1450 rpm）：K ≤ 171.97 kg/mm …"), or why
+    // there is none; and beneath it what the limit means or what the spring allows instead.
     QString headline;
-    QString detail; // empty when there is no stiffness
+    QString detail;
 };
 
 struct CurvePoint {
@@ -86,11 +107,15 @@ struct CalculationSheet {
     IsolationInputs numbers; // the six numbers the calculation read
     IsolationResults results; // full precision, as computeIsolation gave them
     std::optional<IsolationResults> lowestSpeedResults; // the same at the lowest speed, when given
-    QList<SheetResultLine> resultLines;
+    double requiredT; // the design requirement T_req, %
+    double governingSpeed; // the speed it is checked at: the lowest where given, else n
+    QList<SheetResultLine> resultLines; // those at the lowest speed after the rest
     QList<SheetCheck> checks;
-    QList<StiffnessForTarget> stiffnessTargets; // for T = 90 % and 95 %
+    QList<StiffnessForTarget> stiffnessTargets; // for T = 90 %, 95 % and T_req
     TransmissibilityCurve curve;
     QString precisionNote; // the reading precision of each kind of quantity, in one line
+    QString conclusion; // 结论: the worst verdict and the checks that did not hold, by name
+    QStringList basis; // 计算依据: the method, the constants, the standards the engineer gave
 
     // The line of an input; every input, spring datum and the model is always listed.
     const SheetInputLine& input(QuantityId quantity) const;
@@ -99,15 +124,16 @@ struct CalculationSheet {
 CalculationSheet buildSheet(const SheetInputs& inputs);
 
 // What a whole sheet comes to: the worst of its checks. A failed requirement is worse than one that
-// cannot be checked, and both are worse than advice that is not followed.
+// cannot be checked, and both are worse than advice that is not followed; information is no
+// verdict.
 struct WorstVerdict {
     Verdict verdict;
     CheckLevel level;
 };
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks);
 
-QString verdictText(Verdict verdict); // 满足, 不满足, 无法校核
-QString levelText(CheckLevel level); // 要求, 建议
+QString verdictText(Verdict verdict); // 满足, 不满足, 无法校核, —
+QString levelText(CheckLevel level); // 要求, 建议, 参考
 // 满足; 不满足 or 无法校核 for a requirement; the same followed by "（建议）" for advice.
 QString worstVerdictText(WorstVerdict worst);
 
@@ -120,14 +146,21 @@ struct SheetSummaryLine {
     double fo; // Hz
     double lambda;
     double T; // %
+    std::optional<double> TAtLowestSpeed; // %, for a variable-speed pump
     WorstVerdict worst;
+    int pages = 1; // the pages of its sheet, where a document counts them
 };
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet);
 
-// The reading precision of the sheet: a value rounded to `decimals` places, or "∞", "-∞", "NaN" as
-// the window writes them.
+// The reading precision of the sheet: a value rounded half to even to `decimals` places (from the
+// decimal the window shows for it), or "∞", "-∞", "NaN" as the window writes them; a value that
+// would read as zero, and is not, keeps three significant digits.
 QString readingText(double value, int decimals);
 
 // A value of a quantity as the sheet prints it: rounded to the quantity's decimals, or as read
 // where the sheet never rounds it.
 QString printedValue(QuantityId id, double value);
+
+// A load or a stiffness with its unit and, beside it, in kN or N/mm: "830.8 kg（8.14 kN）". Other
+// units as they are: "41.5 mm".
+QString withUnits(const QString& valueText, double value, QStringView unit);

@@ -26,11 +26,18 @@ inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
 
 enum class TextSize { Small, Table, Body, Heading, Title };
 
+// Draws, or only measures: a canvas made on a paint device alone lays the page out with that
+// device's font metrics and draws nothing, so that the pages a sheet takes can be counted before
+// the document that will hold them is begun.
 class PageCanvas {
 public:
     PageCanvas(QPainter& painter, const SheetFont& font);
+    PageCanvas(const QPaintDevice& metrics, const SheetFont& font);
 
-    QPainter& painter() { return painter_; }
+    bool drawing() const { return painter_ != nullptr; }
+    // A canvas that measures as this one does and draws nothing.
+    PageCanvas measuring() const { return { *metrics_, font_ }; }
+    QPainter& painter() { return *painter_; } // only while drawing
     double unit() const { return unit_; } // device units per point
 
     QPointF at(double x, double y) const { return { x * unit_, y * unit_ }; }
@@ -43,13 +50,21 @@ public:
     double width(const QString& text) const;
     // The height, in points, that text takes when wrapped into a box `width` points wide.
     double wrappedHeight(double width, const QString& text) const;
+    // Text in the current style kept inside a box: as set where it fits on one line, else drawn
+    // smaller, down to 70 %, else wrapped between characters (never cut through one) and smaller
+    // still until it fits the box's height.
+    void fittedText(const QRectF& box, int alignment, const QString& text);
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
     void fill(const QRectF& box, const QColor& colour);
     void frame(const QRectF& box, const QColor& colour, double width = 0.5);
 
 private:
-    QPainter& painter_;
+    QPainter* painter_;
+    const QPaintDevice* metrics_;
     const SheetFont& font_;
     double unit_;
+    double points_ = 8.5; // the current text's size and weight
+    bool bold_ = false;
+    QFont currentFont_;
 };

@@ -20,73 +20,122 @@ struct Operand {
     double value;
     QString problem; // empty when the value can be compared
     QString display = {}; // how a constant prints, when not by its value
+    bool blank = false; // nothing was typed, or nothing that reads as a number
 };
 
-QString withUnit(const QString& text, const QString& unit)
+QString shownValue(const Operand& operand, const QString& valueText)
 {
-    return unit.isEmpty() ? text : text + u' ' + unit;
+    return operand.symbol + u" = "_s + withUnits(valueText, operand.value, operand.unit);
 }
 
 QString shown(const Operand& operand)
 {
     if (!operand.display.isEmpty())
         return operand.display;
-    return operand.symbol + u" = "_s
-        + withUnit(readingText(operand.value, operand.decimals), operand.unit);
+    if (operand.blank)
+        return operand.symbol + u" = —"_s;
+    return shownValue(operand, readingText(operand.value, operand.decimals));
 }
 
 // An input of the sheet with the table's wording for it.
 struct InputField {
     const SheetField* field;
-    QString caption;
-    QString symbol;
-    QString unit;
-    int decimals;
+    const Quantity* quantity;
 };
 
 InputField inputField(const SheetInputs& in, QuantityId id)
 {
     const Quantity& input = quantity(id);
-    return { &(in.*input.field), input.sheetName.toString(), input.sheetSymbol.toString(),
-        input.unit.toString(), input.decimals };
+    return { &(in.*input.field), &input };
 }
 
+bool withinDomain(QuantityDomain domain, double value)
+{
+    switch (domain) {
+    case QuantityDomain::Any:
+        return true;
+    case QuantityDomain::Positive:
+        return value > 0.0;
+    case QuantityDomain::NonNegative:
+        return value >= 0.0;
+    case QuantityDomain::Count:
+        return value >= 1.0 && value == std::floor(value);
+    case QuantityDomain::Ratio:
+        return value >= 0.0 && value < 1.0;
+    case QuantityDomain::Percentage:
+        return value > 0.0 && value < 100.0;
+    }
+    return true;
+}
+
+// What an input outside its domain should be, to follow its value: "应大于 0".
+QString domainRule(const Quantity& input)
+{
+    switch (input.domain) {
+    case QuantityDomain::Any:
+        break;
+    case QuantityDomain::Positive:
+        return u"应大于 0"_s;
+    case QuantityDomain::NonNegative:
+        return u"不应为负"_s;
+    case QuantityDomain::Count:
+        return u"应为不小于 1 的整数"_s;
+    case QuantityDomain::Ratio:
+        return u"应满足 0 ≤ "_s + input.sheetSymbol.toString() + u" < 1"_s;
+    case QuantityDomain::Percentage:
+        return u"应在 0 与 100 % 之间"_s;
+    }
+    return {};
+}
+
+QString valueWithUnit(const Quantity& quantity, double value)
+{
+    return withUnits(numberToText(value), value, quantity.unit);
+}
+
+// Why an input gives no verdict that rests on it: blank, not a number, not finite, or outside the
+// values for which the calculation means anything. Empty when it is usable.
 QString fieldProblem(const InputField& input)
 {
-    const QString note = unreadableNote(*input.field);
+    const SheetField& field = *input.field;
+    const QString name = sheetNameAndSymbol(*input.quantity);
+    const QString note = unreadableNote(field);
     if (!note.isEmpty()) {
-        const QString text = input.field->text.trimmed();
-        return input.caption + u' ' + input.symbol + u' ' + note
-            + (text.isEmpty() ? QString() : u"（“"_s + text + u"”）"_s);
+        const QString text = field.text.trimmed();
+        return name + u' ' + note + (text.isEmpty() ? QString() : u"（“"_s + text + u"”）"_s);
     }
-    if (!std::isfinite(input.field->value))
-        return input.caption + u' ' + input.symbol + u" 为 "_s + numberToText(input.field->value);
+    if (!std::isfinite(field.value))
+        return name + u" 为 "_s + numberToText(field.value);
+    if (!withinDomain(input.quantity->domain, field.value))
+        return name + u" = "_s + valueWithUnit(*input.quantity, field.value) + u"，"_s
+            + domainRule(*input.quantity);
     return {};
 }
 
 Operand inputOperand(const InputField& input)
 {
-    return { input.symbol, input.unit, input.decimals, input.field->value, fieldProblem(input) };
+    const Quantity& q = *input.quantity;
+    return { q.sheetSymbol.toString(), q.unit.toString(), q.decimals, input.field->value,
+        fieldProblem(input), {}, !unreadableNote(*input.field).isEmpty() };
 }
 
-// A result that is ∞ or NaN: named after the first input it depends on that gives no number, or
-// else after itself.
+// A result: named, when an input it rests on is unusable, after the first such input; when it is
+// ∞ or NaN for no fault of an input, after itself.
 Operand resultOperand(QuantityId id, double value, std::initializer_list<InputField> dependencies)
 {
     const Quantity& result = quantity(id);
-    const QString caption = result.sheetName.toString();
-    const QString symbol = result.sheetSymbol.toString();
-    Operand operand { symbol, result.unit.toString(), result.decimals, value, {} };
-    if (std::isfinite(value))
-        return operand;
+    Operand operand { result.sheetSymbol.toString(), result.unit.toString(), result.decimals, value,
+        {} };
+    const QString infinite = std::isfinite(value)
+        ? QString()
+        : sheetNameAndSymbol(result) + u" 为 "_s + numberToText(value);
     for (const InputField& input : dependencies) {
         if (const QString problem = fieldProblem(input); !problem.isEmpty()) {
-            operand.problem
-                = caption + u' ' + symbol + u" 为 "_s + numberToText(value) + u"："_s + problem;
+            operand.problem = infinite.isEmpty() ? problem : infinite + u"："_s + problem;
             return operand;
         }
     }
-    operand.problem = caption + u' ' + symbol + u" 为 "_s + numberToText(value);
+    operand.problem = infinite;
     return operand;
 }
 
@@ -117,11 +166,65 @@ SheetCheck compare(const Comparison& comparison, const Operand& left, const Oper
     const bool holds = comparison.holds(left.value, right.value);
     check.verdict = holds ? Verdict::Holds : Verdict::Fails;
     check.reason = (holds ? comparison.whyHolds : comparison.whyFails)(left.value, right.value);
-    // Two values that fail but print alike are printed in full, so that the reader sees the gap.
-    if (!holds
-        && readingText(left.value, left.decimals) == readingText(right.value, right.decimals)) {
-        check.left = withUnit(left.symbol + u" = "_s + numberToText(left.value), left.unit);
-        check.right = withUnit(right.symbol + u" = "_s + numberToText(right.value), right.unit);
+    // Two values that print alike are printed in full, so that the reader sees why the verdict
+    // goes the way it does: 2.4999999999999996 against 2.5.
+    if (textToNumber(readingText(left.value, left.decimals))
+        == textToNumber(readingText(right.value, right.decimals))) {
+        check.left = shownValue(left, exactText(left.value));
+        check.right = shownValue(right, exactText(right.value));
+    }
+    return check;
+}
+
+// An input against the values for which the calculation means anything.
+SheetCheck domainCheck(const InputField& input)
+{
+    const Quantity& q = *input.quantity;
+    const QString symbol = q.sheetSymbol.toString();
+    QString title = q.sheetName.toString();
+    QString condition;
+    QString bound;
+    switch (q.domain) {
+    case QuantityDomain::Any:
+        break;
+    case QuantityDomain::Positive:
+        title += u"为正"_s;
+        condition = symbol + u" > 0"_s;
+        bound = u"0"_s;
+        break;
+    case QuantityDomain::NonNegative:
+        title += u"不为负"_s;
+        condition = symbol + u" ≥ 0"_s;
+        bound = u"0"_s;
+        break;
+    case QuantityDomain::Count:
+        title += u"为正整数"_s;
+        condition = symbol + u" 为 ≥ 1 的整数"_s;
+        bound = u"≥ 1 的整数"_s;
+        break;
+    case QuantityDomain::Ratio:
+        title += u"在 0 与 1 之间"_s;
+        condition = u"0 ≤ "_s + symbol + u" < 1"_s;
+        bound = u"[0, 1)"_s;
+        break;
+    case QuantityDomain::Percentage:
+        title += u"在 0 与 100 % 之间"_s;
+        condition = u"0 < "_s + symbol + u" < 100 %"_s;
+        bound = u"(0, 100) %"_s;
+        break;
+    }
+    const Operand operand = inputOperand(input);
+    SheetCheck check { title, condition, CheckLevel::Requirement, Verdict::Holds, shown(operand),
+        bound, {}, true };
+    if (operand.blank) {
+        check.verdict = Verdict::CannotCheck;
+        check.reason = operand.problem;
+    } else if (!operand.problem.isEmpty()) {
+        check.verdict = Verdict::Fails;
+        check.reason = operand.problem;
+    } else {
+        check.left = symbol + u" = "_s + valueWithUnit(q, input.field->value);
+        check.reason = u"在计算适用的范围内"_s;
     }
     return check;
 }
@@ -134,17 +237,24 @@ Operand sqrtTwo()
         QStringLiteral("√2 ≈ 1.414") };
 }
 
+// η as a reason prints it; just under 100 % it would print as 100.00, which reads as no isolation.
+QString transmissibilityText(double eta)
+{
+    const QString text = printedValue(QuantityId::eta, eta);
+    return textToNumber(text) == 100.0 && eta != 100.0 ? exactText(eta) : text;
+}
+
 SheetCheck isolatesCheck(const QString& title, const QString& condition, const Operand& lambda,
     const IsolationResults& results)
 {
     return compare({ title, condition, CheckLevel::Requirement, std::greater<double>(),
                        [&results](double, double) {
-                           return u"η = "_s + printedValue(QuantityId::eta, results.eta)
+                           return u"η = "_s + transmissibilityText(results.eta)
                                + u" % < 100 %，弹簧隔振"_s;
                        },
                        [&results, &lambda](double, double) {
                            return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s
-                               + printedValue(QuantityId::eta, results.eta) + u" %，T = "_s
+                               + transmissibilityText(results.eta) + u" %，T = "_s
                                + printedValue(QuantityId::T, results.T) + u" %）"_s;
                        } },
         lambda, sqrtTwo());
@@ -156,12 +266,14 @@ SheetCheck springCountCheck(const InputField& springs)
     SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
         CheckLevel::Advice, Verdict::CannotCheck, u"N = "_s + numberToText(N),
         QStringLiteral("≥ 4 的偶数"), {} };
-    if (const QString problem = fieldProblem(springs); !problem.isEmpty()) {
-        check.reason = problem;
+    if (const QString note = unreadableNote(*springs.field); !note.isEmpty()) {
+        check.reason = fieldProblem(springs);
         return check;
     }
     bool holds = false;
-    if (N != std::floor(N))
+    if (!std::isfinite(N))
+        check.reason = u"N 为 "_s + numberToText(N);
+    else if (N != std::floor(N))
         check.reason = u"N = "_s + numberToText(N) + u" 不是整数"_s;
     else if (std::fmod(N, 2.0) != 0.0)
         check.reason = u"N = "_s + numberToText(N) + u" 不是偶数，支承不对称"_s;
@@ -173,6 +285,68 @@ SheetCheck springCountCheck(const InputField& springs)
     }
     check.verdict = holds ? Verdict::Holds : Verdict::Fails;
     return check;
+}
+
+// The spring against solid: with the height at solid, a requirement; without it, the height left
+// is shown, with no verdict, since the free height says nothing of where the coils close.
+SheetCheck solidCheck(
+    const SheetInputs& in, const Operand& deflection, const InputField& H, const InputField& Hs)
+{
+    constexpr int mmDecimals = quantity(QuantityId::H).decimals;
+    Operand heightLeft { u"H − δ"_s, u"mm"_s, mmDecimals, in.H.value - deflection.value,
+        fieldProblem(H) };
+    if (heightLeft.problem.isEmpty())
+        heightLeft.problem = deflection.problem;
+    if (isBlank(in.Hs)) {
+        SheetCheck check { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
+            CheckLevel::Information, Verdict::NotJudged, shown(heightLeft), u"H_s = —"_s, {} };
+        check.reason = heightLeft.problem.isEmpty()
+            ? u"未给出压并高度 H_s，不判断是否压并；压缩后余高 "_s + check.left
+            : heightLeft.problem;
+        if (!heightLeft.problem.isEmpty())
+            check.left = u"H − δ = —"_s;
+        return check;
+    }
+    return compare({ QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
+                       CheckLevel::Requirement, std::greater_equal<double>(),
+                       [](double left, double solid) {
+                           return u"压缩后余高高出压并高度 "_s
+                               + readingText(left - solid, mmDecimals) + u" mm"_s;
+                       },
+                       [](double left, double solid) {
+                           return u"压缩后余高低于压并高度 "_s
+                               + readingText(solid - left, mmDecimals) + u" mm，弹簧被压并"_s;
+                       } },
+        heightLeft, inputOperand(Hs));
+}
+
+// The isolation the design asks for, at the governing speed.
+SheetCheck requirementCheck(const SheetInputs& in, const Operand& efficiency, double speed)
+{
+    const Quantity& required = quantity(QuantityId::Treq);
+    Operand requirement { required.sheetSymbol.toString(), required.unit.toString(),
+        quantity(QuantityId::T).decimals, requiredEfficiency(in), {} };
+    // As stated, not at T's decimals: "T_req = 90 %".
+    requirement.display = u"T_req = "_s + numberToText(requirement.value) + u" %"_s;
+    if (isBlank(in.Treq))
+        requirement.display += u"（默认）"_s;
+    else
+        requirement.problem = fieldProblem(inputField(in, QuantityId::Treq));
+    if (std::isnan(requirement.value))
+        requirement.display = u"T_req = —"_s;
+    const QString speedSymbol = hasLowestSpeed(in) ? u"nmin"_s : u"n"_s;
+    const QString at = speedSymbol + u" = "_s + numberToText(speed) + u" rpm 时 "_s
+        + efficiency.symbol + u" = "_s;
+    return compare({ QStringLiteral("隔振效率满足设计要求"), efficiency.symbol + u" ≥ T_req"_s,
+                       CheckLevel::Requirement, std::greater_equal<double>(),
+                       [at](double T, double) {
+                           return at + printedValue(QuantityId::T, T) + u" %，满足设计要求"_s;
+                       },
+                       [at](double T, double required) {
+                           return at + printedValue(QuantityId::T, T) + u" %，低于设计要求 "_s
+                               + numberToText(required) + u" %，宜选更软的弹簧"_s;
+                       } },
+        efficiency, requirement);
 }
 
 } // namespace
@@ -191,11 +365,15 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
     const InputField W2 = inputField(in, QuantityId::W2);
     const InputField N = inputField(in, QuantityId::N);
     const InputField K = inputField(in, QuantityId::K);
+    const InputField D = inputField(in, QuantityId::D);
     const InputField n = inputField(in, QuantityId::n);
+    const InputField nMin = inputField(in, QuantityId::nMin);
     const InputField Wo = inputField(in, QuantityId::Wo);
     const InputField Ws = inputField(in, QuantityId::Ws);
     const InputField deltaMax = inputField(in, QuantityId::deltaMax);
     const InputField H = inputField(in, QuantityId::H);
+    const InputField Hs = inputField(in, QuantityId::Hs);
+    const bool variableSpeed = hasLowestSpeed(in);
 
     const Operand load = resultOperand(QuantityId::W, results.W, { W1, W2, N });
     const Operand deflection = resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K });
@@ -205,25 +383,58 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
     constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
 
     QList<SheetCheck> checks;
+    for (const InputField& input : { W1, W2, N, K, D, n })
+        checks << domainCheck(input);
+    if (variableSpeed) {
+        checks << domainCheck(nMin);
+        checks << compare({ QStringLiteral("最低转速不高于设备转速"), QStringLiteral("nmin ≤ n"),
+                              CheckLevel::Requirement, std::less_equal<double>(),
+                              [](double lowest, double speed) {
+                                  return u"最低转速为设备转速的 "_s
+                                      + percent(lowest / speed * 100.0);
+                              },
+                              [](double, double) {
+                                  return QStringLiteral("最低转速高于设备转速，转速数据有误");
+                              } },
+            inputOperand(nMin), inputOperand(n));
+        checks.last().aboutInputs = true;
+    }
+    if (!isBlank(in.Treq))
+        checks << domainCheck(inputField(in, QuantityId::Treq));
+    checks << compare({ QStringLiteral("额定荷载不超过极限荷载"), QStringLiteral("Wo ≤ Ws"),
+                          CheckLevel::Requirement, std::less_equal<double>(),
+                          [](double rated, double limit) {
+                              return u"极限工作荷载为额定工作荷载的 "_s
+                                  + readingText(limit / rated, 2) + u" 倍"_s;
+                          },
+                          [](double, double) {
+                              return QStringLiteral(
+                                  "极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
+                          } },
+        inputOperand(Wo), inputOperand(Ws));
+    checks.last().aboutInputs = true;
+
     checks << compare({ QStringLiteral("荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double w, double rated) {
                               return u"荷载为额定工作荷载的 "_s + percent(w / rated * 100.0);
                           },
                           [](double w, double rated) {
-                              return u"超出额定工作荷载 "_s + readingText(w - rated, kgDecimals)
-                                  + u" kg，应换用更大规格或增加弹簧"_s;
+                              return u"超出额定工作荷载 "_s
+                                  + withUnits(readingText(w - rated, kgDecimals), w - rated, u"kg")
+                                  + u"，应换用更大规格或增加弹簧"_s;
                           } },
         load, inputOperand(Wo));
     checks << compare({ QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double w, double limit) {
-                              return u"距极限工作荷载尚余 "_s + readingText(limit - w, kgDecimals)
-                                  + u" kg"_s;
+                              return u"距极限工作荷载尚余 "_s
+                                  + withUnits(readingText(limit - w, kgDecimals), limit - w, u"kg");
                           },
                           [](double w, double limit) {
-                              return u"超出极限工作荷载 "_s + readingText(w - limit, kgDecimals)
-                                  + u" kg，弹簧会损坏"_s;
+                              return u"超出极限工作荷载 "_s
+                                  + withUnits(readingText(w - limit, kgDecimals), w - limit, u"kg")
+                                  + u"，弹簧会损坏"_s;
                           } },
         load, inputOperand(Ws));
     checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
@@ -236,18 +447,21 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + readingText(delta - most, mmDecimals) + u" mm"_s;
                           } },
         deflection, inputOperand(deltaMax));
-    checks << compare({ QStringLiteral("弹簧未被压实"), QStringLiteral("δ < H"),
-                          CheckLevel::Requirement, std::less<double>(),
-                          [](double delta, double height) {
-                              return u"压缩后余高 H − δ = "_s
-                                  + readingText(height - delta, mmDecimals) + u" mm"_s;
-                          },
-                          [](double delta, double height) {
-                              return u"H − δ = "_s + readingText(height - delta, mmDecimals)
-                                  + u" mm，弹簧被压到底"_s;
-                          } },
-        deflection, inputOperand(H));
+    checks << solidCheck(in, deflection, H, Hs);
+
     checks << isolatesCheck(QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results);
+    const IsolationResults atLowest = lowestSpeed.value_or(IsolationResults {});
+    if (variableSpeed) {
+        const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
+            lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
+        checks << isolatesCheck(
+            QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"), lowest, atLowest);
+    }
+    const Operand efficiency = variableSpeed
+        ? resultOperand(QuantityId::TAtLowestSpeed, atLowest.T, { nMin, W1, W2, N, K, D })
+        : resultOperand(QuantityId::T, results.T, { n, W1, W2, N, K, D });
+    checks << requirementCheck(in, efficiency, governingSpeed(in).value);
+
     checks << compare(
         { QStringLiteral("频率比在常用范围内"), QStringLiteral("λ ≥ 2.5"), CheckLevel::Advice,
             std::greater_equal<double>(),
@@ -266,12 +480,5 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + u" 倍，宜不小于 1 倍"_s;
                           } },
         inputOperand(W2), inputOperand(W1));
-    if (hasLowestSpeed(in)) {
-        const InputField nMin = inputField(in, QuantityId::nMin);
-        const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
-            lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
-        checks << isolatesCheck(QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"),
-            lowest, lowestSpeed.value_or(IsolationResults {}));
-    }
     return checks;
 }

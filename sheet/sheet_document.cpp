@@ -3,11 +3,17 @@
 #include "sheet/sheet_font.h"
 #include "sheet/sheet_page.h"
 
+#include <QBuffer>
 #include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+namespace {
+// Fine enough that the page's vector drawing and its text need no rounding to whole dots.
+constexpr int documentResolution = 1200;
+} // namespace
 
 struct SheetDocument::Writer {
     Writer(QIODevice* device, const SheetDocumentInfo& info)
@@ -19,7 +25,7 @@ struct SheetDocument::Writer {
         pdf.setCreator(sheetProgramName());
         pdf.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        pdf.setResolution(1200);
+        pdf.setResolution(documentResolution);
     }
 
     // The painter begins on the first page; every later page starts with newPage.
@@ -66,10 +72,28 @@ void SheetDocument::addSummaryPages(std::span<const SheetSummaryLine> lines)
     }
 }
 
-void SheetDocument::addSheet(const CalculationSheet& sheet)
+namespace {
+
+// The document's next pages, handed to the sheet's layout one at a time.
+class DocumentPages : public SheetPages {
+public:
+    explicit DocumentPages(SheetDocument::Writer& writer)
+        : writer_(writer)
+    {
+    }
+    PageCanvas nextPage() override { return { writer_.nextPage(), writer_.font }; }
+    PageFooter footer() const override { return writer_.footer(); }
+
+private:
+    SheetDocument::Writer& writer_;
+};
+
+} // namespace
+
+int SheetDocument::addSheet(const CalculationSheet& sheet)
 {
-    QPainter& painter = writer_->nextPage();
-    paintSheetPage(painter, writer_->font, sheet, writer_->footer());
+    DocumentPages pages(*writer_);
+    return paintSheet(pages, sheet).pages;
 }
 
 bool SheetDocument::finish()
@@ -93,6 +117,32 @@ int SheetDocument::pagesAdded() const
 int SheetDocument::summaryPageCount(qsizetype lines)
 {
     return static_cast<int>((lines + summaryLinesPerPage - 1) / summaryLinesPerPage);
+}
+
+// A PDF writer of the document's own resolution on a buffer nothing reads, for its font metrics.
+struct SheetPagination::Measure {
+    Measure()
+        : pdf(&buffer)
+    {
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        pdf.setResolution(documentResolution);
+    }
+    QBuffer buffer;
+    QPdfWriter pdf;
+    SheetFont font;
+};
+
+SheetPagination::SheetPagination()
+    : measure_(std::make_unique<Measure>())
+{
+}
+
+SheetPagination::~SheetPagination() = default;
+
+int SheetPagination::pageCount(const CalculationSheet& sheet) const
+{
+    return sheetPageCount(measure_->pdf, measure_->font, sheet);
 }
 
 QString sheetProgramName()

@@ -5,7 +5,9 @@
 // as text in the face the program ships, page numbers and the program's name and version in every
 // footer and in the document's metadata.
 //
-//   SheetDocument document(&file, { title, SheetDocument::summaryPageCount(n) + n });
+//   SheetPagination pagination;                       // count each sheet's pages first
+//   for (...) pages += pagination.pageCount(buildSheet(inputs));
+//   SheetDocument document(&file, { title, SheetDocument::summaryPageCount(n) + pages });
 //   document.addSummaryPages(summaryLines);   // optional, first
 //   for (...) document.addSheet(buildSheet(inputs));
 //   const bool written = document.finish();
@@ -33,8 +35,8 @@ public:
     // The summary of a schedule, one line per pump set, on as many pages as summaryPageCount says;
     // the lines are numbered on from those of an earlier call.
     void addSummaryPages(std::span<const SheetSummaryLine> lines);
-    // The sheet of one pump set, on a page of its own.
-    void addSheet(const CalculationSheet& sheet);
+    // The sheet of one pump set, on pages of its own; returns how many it took.
+    int addSheet(const CalculationSheet& sheet);
     // Ends the document. False when the device cannot be written or a file reports a failed
     // write, or when the pages added were not as many as announced (their numbers would be
     // wrong). A QSaveFile must still be committed, and its commit reports a failed write too.
@@ -45,9 +47,26 @@ public:
     // The pages that a summary of `lines` lines takes: none for none.
     static int summaryPageCount(qsizetype lines);
 
-private:
     struct Writer;
+
+private:
     std::unique_ptr<Writer> writer_;
+};
+
+// The pages a sheet will take in a document, counted before the document is begun, with the
+// document's own face and resolution.
+class SheetPagination {
+public:
+    SheetPagination();
+    ~SheetPagination();
+    SheetPagination(const SheetPagination&) = delete;
+    SheetPagination& operator=(const SheetPagination&) = delete;
+
+    int pageCount(const CalculationSheet& sheet) const;
+
+private:
+    struct Measure;
+    std::unique_ptr<Measure> measure_;
 };
 
 // The program's name and version as the footer and the metadata give them: "Orvelan 1.0.0.0".

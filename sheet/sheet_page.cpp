@@ -1,11 +1,12 @@
 #include "sheet/sheet_page.h"
 
 #include "sheet/curve_plot.h"
-#include "sheet/page_canvas.h"
 
-#include <QDate>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,10 +17,16 @@ constexpr double right = a4InPoints.width() - 48.0;
 constexpr double contentWidth = right - left;
 constexpr double top = 40.0;
 constexpr double footerRule = a4InPoints.height() - 40.0;
+constexpr double contentBottom = footerRule - 8.0; // what a section may reach down to
 
 constexpr double plotLeft = left + 30.0;
 constexpr double plotWidth = 290.0;
 constexpr double plotBottom = footerRule - 30.0; // room for the λ axis's labels and title
+// Below this the curve and its advice would be too small to read: they go on a page of their own,
+// where the plot is no taller than this much more, so that it keeps the proportions of one on the
+// first page and leaves room for what follows.
+constexpr double curveSectionLeast = 260.0;
+constexpr double plotTallest = 380.0;
 
 QColor verdictColour(Verdict verdict)
 {
@@ -30,6 +37,8 @@ QColor verdictColour(Verdict verdict)
         return palette::fails;
     case Verdict::CannotCheck:
         return palette::cannotCheck;
+    case Verdict::NotJudged:
+        return palette::muted;
     }
     return palette::ink;
 }
@@ -40,7 +49,8 @@ void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& mi
     canvas.setText(TextSize::Small, false, palette::muted);
     const double baseline = footerRule + 11.0;
     canvas.text(left, baseline, footer.program);
-    canvas.text(left + contentWidth / 2 - canvas.width(middle) / 2, baseline, middle);
+    canvas.fittedText(
+        QRectF(left + 120, footerRule + 3, contentWidth - 240, 11), Qt::AlignHCenter, middle);
     const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
         + QString::number(footer.pageCount) + u" 页"_s;
     canvas.text(right - canvas.width(page), baseline, page);
@@ -54,53 +64,78 @@ double paintHeading(PageCanvas& canvas, double y, const QString& heading)
     return y + 21.0;
 }
 
+// A paragraph across the page, wrapped; returns where the next one starts.
+double paintParagraph(PageCanvas& canvas, double y, TextSize size, bool bold, const QColor& colour,
+    const QString& text)
+{
+    canvas.setText(size, bold, colour);
+    const double height = canvas.wrappedHeight(contentWidth, text);
+    canvas.textIn(QRectF(left, y, contentWidth, height + 2),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return y + height + 2.0;
+}
+
+const QString sheetTitle = u"水泵惯性基础弹簧隔振计算书"_s;
+
 double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
 {
     canvas.setText(TextSize::Title, true);
-    const QString title = QStringLiteral("水泵惯性基础弹簧隔振计算书");
-    canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
+    canvas.text(left + contentWidth / 2 - canvas.width(sheetTitle) / 2, top + 14.0, sheetTitle);
 
     const SheetIdentification& id = sheet.identification;
-    const QString date = id.date.isValid() ? id.date.toString(Qt::ISODate) : QString();
     auto named = [&id](QuantityId field) {
         const Quantity& identification = quantity(field);
         return std::pair { identification.sheetName.toString(), id.*identification.text };
     };
-    const std::array<std::pair<QString, QString>, 6> cells { {
+    const std::array<std::pair<QString, QString>, 9> cells { {
         named(QuantityId::projectName),
         named(QuantityId::tag),
         named(QuantityId::equipmentName),
-        { u"弹簧型号"_s, sheet.input(QuantityId::A).valueText },
+        { u"弹簧型号"_s, sheet.input(QuantityId::A).shown },
         named(QuantityId::calculatedBy),
-        { u"日期"_s, date },
+        named(QuantityId::checkedBy),
+        named(QuantityId::approvedBy),
+        named(QuantityId::date),
+        named(QuantityId::revision),
     } };
     const double y = top + 24.0;
     const double rowHeight = 15.0;
     const double cellWidth = contentWidth / 3;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const double x = left + cellWidth * static_cast<double>(i % 3);
         const std::size_t row = i / 3;
+        const double x = left + cellWidth * static_cast<double>(i % 3);
         const double rowTop = y + rowHeight * static_cast<double>(row);
         canvas.frame(QRectF(x, rowTop, cellWidth, rowHeight), palette::rule, 0.4);
         canvas.fill(QRectF(x + 0.2, rowTop + 0.2, 46, rowHeight - 0.4), palette::tableHead);
         canvas.setText(TextSize::Table, false, palette::muted);
         canvas.text(x + 4, rowTop + 10.5, cells[i].first);
         canvas.setText(TextSize::Table);
-        canvas.textIn(QRectF(x + 50, rowTop, cellWidth - 53, rowHeight),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, cells[i].second);
+        canvas.fittedText(QRectF(x + 50, rowTop + 0.5, cellWidth - 53, rowHeight - 1),
+            Qt::AlignVCenter | Qt::AlignLeft, cells[i].second);
     }
-    return y + 2 * rowHeight + 10.0;
+    return y + 3 * rowHeight + 6.0;
 }
 
-QString inputValue(const SheetInputLine& line)
+// The head of a page after the first: the sheet's title, marked as continued, and the tag.
+double paintContinuationHead(PageCanvas& canvas, const CalculationSheet& sheet)
 {
-    QString text = line.valueText;
-    if (!line.unit.isEmpty() && !line.valueText.isEmpty() && line.note.isEmpty())
-        text += u' ' + line.unit;
-    if (!line.note.isEmpty())
-        text += (line.valueText.isEmpty() ? QString() : QStringLiteral(" ")) + u'（' + line.note
-            + u'）';
-    return text;
+    canvas.setText(TextSize::Heading, true);
+    canvas.text(left, top + 12.0, sheetTitle + u"（续）"_s);
+    canvas.setText(TextSize::Table, false, palette::muted);
+    const QString tag = sheet.identification.tag.isEmpty()
+        ? QString()
+        : quantity(QuantityId::tag).sheetName.toString() + u"："_s + sheet.identification.tag;
+    canvas.fittedText(QRectF(left + contentWidth / 2, top + 3, contentWidth / 2, 12),
+        Qt::AlignRight | Qt::AlignVCenter, tag);
+    canvas.line(left, top + 17.0, right, top + 17.0, palette::ink, 0.6);
+    return top + 25.0;
+}
+
+double paintBasis(PageCanvas& canvas, double y, const CalculationSheet& sheet)
+{
+    for (const QString& line : sheet.basis)
+        y = paintParagraph(canvas, y, TextSize::Small, false, palette::muted, line);
+    return y + 6.0;
 }
 
 double paintInputs(PageCanvas& canvas, double y, const CalculationSheet& sheet)
@@ -108,21 +143,27 @@ double paintInputs(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     y = paintHeading(canvas, y, QStringLiteral("一、输入数据"));
     const double rowHeight = 13.0;
     const double blockWidth = contentWidth / 2 - 6;
-    const qsizetype perColumn = 6;
+    const qsizetype perColumn = (sheet.inputs.size() + 1) / 2;
     for (qsizetype i = 0; i < sheet.inputs.size(); ++i) {
         const SheetInputLine& line = sheet.inputs[i];
         const double x = left + (i < perColumn ? 0.0 : blockWidth + 12);
-        const double baseline = y + rowHeight * static_cast<double>(i % perColumn) + 9.5;
+        const double rowTop = y + rowHeight * static_cast<double>(i % perColumn);
+        const double baseline = rowTop + 9.5;
         canvas.setText(TextSize::Body);
-        canvas.text(x, baseline, line.caption);
+        canvas.fittedText(
+            QRectF(x, rowTop, 86, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line.caption);
         canvas.setText(TextSize::Body, false, palette::muted);
         canvas.text(x + 88, baseline, line.symbol);
-        canvas.setText(
-            TextSize::Body, false, line.note.isEmpty() ? palette::ink : palette::cannotCheck);
-        canvas.text(x + 122, baseline, inputValue(line));
+        // A field left blank is marked where a check then cannot be made; the model, the height
+        // at solid and the requirement's default are no such fault.
+        const bool unreadable = !line.note.isEmpty() && line.quantity != QuantityId::Treq
+            && line.quantity != QuantityId::A && line.quantity != QuantityId::Hs;
+        canvas.setText(TextSize::Body, false, unreadable ? palette::cannotCheck : palette::ink);
+        canvas.fittedText(QRectF(x + 122, rowTop, blockWidth - 122, rowHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, line.shown);
         canvas.line(x, baseline + 3.2, x + blockWidth, baseline + 3.2, palette::faint, 0.3);
     }
-    return y + rowHeight * perColumn + 8.0;
+    return y + rowHeight * static_cast<double>(perColumn) + 8.0;
 }
 
 double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)
@@ -130,35 +171,41 @@ double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     y = paintHeading(canvas, y, QStringLiteral("二、计算过程"));
     const double indent = 84.0;
     const double lineStep = 12.5;
+    const double available = contentWidth - indent;
     for (const SheetResultLine& line : sheet.resultLines) {
-        const QString value
-            = u" = "_s + line.valueText + (line.unit.isEmpty() ? QString() : u' ' + line.unit);
+        const QString value = u" = "_s + line.shown;
         const QString head = line.symbol + u" = "_s + line.formula;
         const QString put = u" = "_s + line.substituted;
         canvas.setText(TextSize::Body, false, palette::muted);
-        canvas.text(left, y + 9.0, line.caption);
+        canvas.fittedText(
+            QRectF(left, y, indent - 4, lineStep), Qt::AlignLeft | Qt::AlignVCenter, line.caption);
         canvas.setText(TextSize::Body);
-        const double available = contentWidth - indent;
         if (canvas.width(head + put + value) <= available) {
             double x = left + indent;
             x += canvas.text(x, y + 9.0, head + put);
             canvas.setText(TextSize::Body, true);
             canvas.text(x, y + 9.0, value);
             y += lineStep;
-        } else {
-            // Too long for one line: the formula, then its values and result beneath it.
-            canvas.text(left + indent, y + 9.0, head);
-            y += lineStep;
-            const double x = left + indent + canvas.width(line.symbol);
+            continue;
+        }
+        // Too long for one line: the formula, then its values and result beneath it, drawn
+        // smaller where they would run past the margin.
+        canvas.text(left + indent, y + 9.0, head);
+        y += lineStep;
+        const double x = left + indent + canvas.width(line.symbol);
+        if (canvas.width(put + value) <= right - x) {
             const double advance = canvas.text(x, y + 9.0, put);
             canvas.setText(TextSize::Body, true);
             canvas.text(x + advance, y + 9.0, value);
-            y += lineStep;
+        } else {
+            canvas.fittedText(
+                QRectF(x, y, right - x, lineStep), Qt::AlignLeft | Qt::AlignVCenter, put + value);
         }
+        y += lineStep;
     }
-    canvas.setText(TextSize::Small, false, palette::muted);
-    canvas.text(left, y + 7.0, sheet.precisionNote);
-    return y + 14.0;
+    y += 2.0;
+    return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, sheet.precisionNote)
+        + 6.0;
 }
 
 struct Column {
@@ -166,49 +213,103 @@ struct Column {
     double width;
 };
 
+const std::array<Column, 7> checkColumns { {
+    { u"校核项目"_s, 92 },
+    { u"条件"_s, 60 },
+    { u"计算值"_s, 80 },
+    { u"限值"_s, 80 },
+    { u"类别"_s, 22 },
+    { u"结论"_s, 34 },
+    { u"说明"_s, contentWidth - 368 },
+} };
+constexpr double cellPad = 3.0;
+
+// The inputs' ranges that hold, in one row: their conditions across the condition and value
+// columns.
+double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& conditions)
+{
+    canvas.setText(TextSize::Table);
+    const double spanned = checkColumns[1].width + checkColumns[2].width + checkColumns[3].width;
+    const QString joined = conditions.join(u"，"_s);
+    const double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
+    double x = left;
+    canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
+        Qt::AlignVCenter | Qt::AlignLeft, u"输入数据在适用范围内"_s);
+    x += checkColumns[0].width;
+    canvas.textIn(QRectF(x + cellPad, y + 1.6, spanned - cellPad, height),
+        Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, joined);
+    x += spanned;
+    canvas.text(x + cellPad, y + 8.5, levelText(CheckLevel::Requirement));
+    x += checkColumns[4].width;
+    canvas.setText(TextSize::Table, true, verdictColour(Verdict::Holds));
+    canvas.text(x + cellPad, y + 8.5, verdictText(Verdict::Holds));
+    x += checkColumns[5].width;
+    canvas.setText(TextSize::Table, false, palette::muted);
+    canvas.text(x + cellPad, y + 8.5, u"以上各项均满足"_s);
+    y += height;
+    canvas.line(left, y, right, y, palette::faint, 0.4);
+    return y;
+}
+
+// One row of the checks' table: its cells kept within their columns, its reason wrapped.
+double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>& cells,
+    const QString& reason, Verdict verdict)
+{
+    canvas.setText(TextSize::Table);
+    const double reasonWidth = checkColumns[6].width - 2 * cellPad;
+    double height = std::max(12.0, canvas.wrappedHeight(reasonWidth, reason) + 3.5);
+    // A value too wide for its column takes two lines rather than running into the next.
+    for (std::size_t i = 2; i < 4; ++i)
+        if (canvas.width(cells[i]) > checkColumns[i].width - cellPad)
+            height = std::max(height, 20.0);
+    double x = left;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool isVerdict = i == 5;
+        canvas.setText(
+            TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
+        canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1),
+            Qt::AlignVCenter | Qt::AlignLeft, cells[i]);
+        x += checkColumns[i].width;
+    }
+    canvas.setText(TextSize::Table, false, palette::muted);
+    canvas.textIn(QRectF(x + cellPad, y + 1.6, reasonWidth, height),
+        Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, reason);
+    y += height;
+    canvas.line(left, y, right, y, palette::faint, 0.4);
+    return y;
+}
+
 double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("三、校核"));
-    const std::array<Column, 7> columns { {
-        { u"校核项目"_s, 98 },
-        { u"条件"_s, 62 },
-        { u"计算值"_s, 68 },
-        { u"限值"_s, 68 },
-        { u"类别"_s, 24 },
-        { u"结论"_s, 36 },
-        { u"说明"_s, contentWidth - 356 },
-    } };
-    const double pad = 3.0;
     double x = left;
     canvas.fill(QRectF(left, y, contentWidth, 13), palette::tableHead);
     canvas.setText(TextSize::Table, true);
-    for (const Column& column : columns) {
-        canvas.text(x + pad, y + 9.3, column.title);
+    for (const Column& column : checkColumns) {
+        canvas.text(x + cellPad, y + 9.3, column.title);
         x += column.width;
     }
     y += 13;
+    // The inputs' ranges that hold are listed in one row; any that does not has a row of its own.
+    QStringList holding;
+    for (const SheetCheck& check : sheet.checks)
+        if (check.aboutInputs && check.verdict == Verdict::Holds)
+            holding << check.condition;
+    if (!holding.isEmpty())
+        y = paintHoldingInputs(canvas, y, holding);
     for (const SheetCheck& check : sheet.checks) {
-        canvas.setText(TextSize::Table);
-        const double reasonWidth = columns[6].width - 2 * pad;
-        const double height = std::max(12.0, canvas.wrappedHeight(reasonWidth, check.reason) + 3.5);
-        const std::array<QString, 6> cells { check.title, check.condition, check.left, check.right,
-            levelText(check.level), verdictText(check.verdict) };
-        x = left;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const bool verdict = i == 5;
-            canvas.setText(
-                TextSize::Table, verdict, verdict ? verdictColour(check.verdict) : palette::ink);
-            canvas.textIn(QRectF(x + pad, y, columns[i].width - pad, height),
-                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, cells[i]);
-            x += columns[i].width;
-        }
-        canvas.setText(TextSize::Table, false, palette::muted);
-        canvas.textIn(QRectF(x + pad, y + 1.6, reasonWidth, height),
-            Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, check.reason);
-        y += height;
-        canvas.line(left, y, right, y, palette::faint, 0.4);
+        if (check.aboutInputs && check.verdict == Verdict::Holds)
+            continue;
+        y = paintCheckRow(canvas, y,
+            { check.title, check.condition, check.left, check.right, levelText(check.level),
+                verdictText(check.verdict) },
+            check.reason, check.verdict);
     }
-    return y + 8.0;
+    y += 4.0;
+    const WorstVerdict worst = worstVerdict(sheet.checks);
+    return paintParagraph(
+               canvas, y, TextSize::Body, true, verdictColour(worst.verdict), sheet.conclusion)
+        + 6.0;
 }
 
 // The plot takes the rest of the page below the checks; beside it the damping it is drawn for,
@@ -216,8 +317,10 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("四、传递率曲线与调整建议"));
-    const QRectF plot(plotLeft, y + 14.0, plotWidth, plotBottom - (y + 14.0));
-    paintCurve(canvas, sheet.curve, plot);
+    const QRectF plot(
+        plotLeft, y + 14.0, plotWidth, std::min(plotBottom - (y + 14.0), plotTallest));
+    if (canvas.drawing())
+        paintCurve(canvas, sheet.curve, plot);
 
     const double x = plot.right() + 18.0;
     const double width = right - x;
@@ -234,34 +337,118 @@ QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& s
     textTop += 4.0;
     paragraph(TextSize::Body, true, palette::ink, QStringLiteral("达到目标隔振效率所需刚度"));
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
-        if (!target.K) {
-            paragraph(TextSize::Table, false, palette::cannotCheck, target.headline);
-            continue;
+        const bool limited = target.limitK && !target.beyondWorkingRange;
+        paragraph(TextSize::Table, limited, limited ? palette::ink : palette::cannotCheck,
+            target.isRequirement ? u"设计要求 "_s + target.headline : target.headline);
+        if (!target.detail.isEmpty()) {
+            textTop -= 4.0;
+            paragraph(TextSize::Table, false, palette::muted, target.detail);
         }
-        paragraph(TextSize::Table, true, palette::ink, target.headline);
-        textTop -= 4.0;
-        paragraph(TextSize::Table, false, palette::muted, target.detail);
     }
     paragraph(TextSize::Small, false, palette::muted,
-        QStringLiteral("按相同荷载、弹簧数量、阻尼比与转速，在 λ > √2 一侧反算。"));
+        QStringLiteral(
+            "按相同荷载、弹簧数量与阻尼比，在所注转速（有最低转速时取最低转速）下、λ > √2 "
+            "一侧反算；所列限值代回计算即满足目标，且不超出 δmax。"));
     if (!sheet.curve.note.isEmpty())
         paragraph(TextSize::Table, false, palette::cannotCheck, sheet.curve.note);
     return plot;
 }
 
+// Lays the sections of a sheet out page after page.
+class SheetFlow {
+public:
+    SheetFlow(SheetPages& pages, const CalculationSheet& sheet)
+        : pages_(pages)
+        , sheet_(sheet)
+    {
+        startPage();
+    }
+
+    // A section, on this page below the last one if it fits, else at the head of the next.
+    void add(const std::function<double(PageCanvas&, double)>& section)
+    {
+        PageCanvas measuring = canvas_->measuring();
+        const double height = section(measuring, 0.0);
+        if (y_ + height > contentBottom && !atHeadOfPage())
+            startPage();
+        y_ = section(*canvas_, y_);
+    }
+
+    // The curve section, which takes what is left of a page, at least curveSectionLeast.
+    QRectF addCurve()
+    {
+        if (plotBottom - y_ < curveSectionLeast && !atHeadOfPage())
+            startPage();
+        return paintCurveSection(*canvas_, y_, sheet_);
+    }
+
+    int pages() const { return pageCount_; }
+
+private:
+    bool atHeadOfPage() const { return y_ <= headBottom_; }
+
+    void startPage()
+    {
+        canvas_.emplace(pages_.nextPage());
+        ++pageCount_;
+        paintFooter(*canvas_, pages_.footer(), sheet_.identification.tag);
+        y_ = pageCount_ == 1 ? paintTitle(*canvas_, sheet_)
+                             : paintContinuationHead(*canvas_, sheet_);
+        headBottom_ = y_;
+    }
+
+    SheetPages& pages_;
+    const CalculationSheet& sheet_;
+    std::optional<PageCanvas> canvas_;
+    int pageCount_ = 0;
+    double y_ = top;
+    double headBottom_ = top;
+};
+
+// Pages that are only measured, to count them.
+class CountedPages : public SheetPages {
+public:
+    CountedPages(const QPaintDevice& device, const SheetFont& font)
+        : device_(device)
+        , font_(font)
+    {
+    }
+    PageCanvas nextPage() override
+    {
+        ++count_;
+        return { device_, font_ };
+    }
+    PageFooter footer() const override { return { {}, count_, count_ }; }
+
+private:
+    const QPaintDevice& device_;
+    const SheetFont& font_;
+    int count_ = 0;
+};
+
 } // namespace
 
-QRectF paintSheetPage(QPainter& painter, const SheetFont& font, const CalculationSheet& sheet,
-    const PageFooter& footer)
+SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
 {
-    PageCanvas canvas(painter, font);
-    double y = paintTitle(canvas, sheet);
-    y = paintInputs(canvas, y, sheet);
-    y = paintResults(canvas, y, sheet);
-    y = paintChecks(canvas, y, sheet);
-    const QRectF plot = paintCurveSection(canvas, y, sheet);
-    paintFooter(canvas, footer, sheet.identification.tag);
-    return plot;
+    SheetFlow flow(pages, sheet);
+    flow.add([&](PageCanvas& canvas, double y) { return paintBasis(canvas, y, sheet); });
+    flow.add([&](PageCanvas& canvas, double y) { return paintInputs(canvas, y, sheet); });
+    flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
+    flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
+    const QRectF plot = flow.addCurve();
+    return { flow.pages(), plot };
+}
+
+SheetLayout measureSheet(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+{
+    CountedPages pages(device, font);
+    return paintSheet(pages, sheet);
+}
+
+int sheetPageCount(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+{
+    return measureSheet(device, font, sheet).pages;
 }
 
 void paintSummaryPage(QPainter& painter, const SheetFont& font,
@@ -278,16 +465,17 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             ? column.sheetSymbol.toString()
             : column.sheetSymbol.toString() + u" ("_s + column.unit.toString() + u')';
     };
-    const std::array<Column, 9> columns { {
-        { u"序号"_s, 30 },
-        { quantity(QuantityId::tag).sheetName.toString(), 70 },
-        { quantity(QuantityId::equipmentName).sheetName.toString(), 105 },
-        { heading(QuantityId::W), 50 },
-        { heading(QuantityId::delta), 45 },
-        { heading(QuantityId::fo), 45 },
-        { heading(QuantityId::lambda), 42 },
-        { heading(QuantityId::T), 42 },
-        { u"结论"_s, contentWidth - 429 },
+    const std::array<Column, 10> columns { {
+        { u"序号"_s, 26 },
+        { quantity(QuantityId::tag).sheetName.toString(), 64 },
+        { quantity(QuantityId::equipmentName).sheetName.toString(), 70 },
+        { heading(QuantityId::W) + u" / kN"_s, 70 },
+        { heading(QuantityId::delta), 40 },
+        { heading(QuantityId::fo), 40 },
+        { heading(QuantityId::lambda), 38 },
+        { heading(QuantityId::T), 40 },
+        { heading(QuantityId::TAtLowestSpeed), 42 },
+        { u"结论"_s, contentWidth - 430 },
     } };
     double y = top + 30.0;
     const double rowHeight = 16.5;
@@ -297,28 +485,35 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     // Numbers stand right-aligned under right-aligned headings.
     auto flags = [&](std::size_t i) -> int {
         if (i >= 3 && i + 1 < columns.size())
-            return Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
-        return Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+            return Qt::AlignRight | Qt::AlignVCenter;
+        return Qt::AlignLeft | Qt::AlignVCenter;
     };
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        canvas.textIn(
-            QRectF(x + 3, y, columns[i].width - 8, rowHeight), flags(i), columns[i].title);
+        canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
+            columns[i].title);
         x += columns[i].width;
     }
     y += rowHeight;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
-        const std::array<QString, 9> cells { QString::number(firstNumber + qsizetype(row)),
-            line.tag, line.equipmentName, printedValue(QuantityId::W, line.W),
-            printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
-            printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
+        const auto force = forceUnitFor(u"kg");
+        const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
+                + readingText(line.W * force->perKilogram, force->decimals)
+                                                   : printedValue(QuantityId::W, line.W);
+        const std::array<QString, 10> cells { QString::number(firstNumber + qsizetype(row)),
+            line.tag, line.equipmentName, load, printedValue(QuantityId::delta, line.delta),
+            printedValue(QuantityId::fo, line.fo), printedValue(QuantityId::lambda, line.lambda),
+            printedValue(QuantityId::T, line.T),
+            line.TAtLowestSpeed ? printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed)
+                                : u"—"_s,
             worstVerdictText(line.worst) };
         x = left;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? verdictColour(line.worst.verdict) : palette::ink);
-            canvas.textIn(QRectF(x + 3, y, columns[i].width - 8, rowHeight), flags(i), cells[i]);
+            canvas.fittedText(
+                QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i), cells[i]);
             x += columns[i].width;
         }
         y += rowHeight;

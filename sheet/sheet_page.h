@@ -5,6 +5,7 @@
 // resolution, with the painter's origin at the top-left corner of the paper.
 
 #include "sheet/calculation_sheet.h"
+#include "sheet/page_canvas.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -21,11 +22,32 @@ struct PageFooter {
 
 inline constexpr QSizeF a4InPoints { 595.0, 842.0 }; // as Qt sizes the page, in whole points
 
-// The sheet of one pump set, on one page. Returns where the transmissibility curve was plotted, in
-// points from the paper's top-left corner: below the checks, which take more room when their
-// reasons are long.
-QRectF paintSheetPage(QPainter& painter, const SheetFont& font, const CalculationSheet& sheet,
-    const PageFooter& footer);
+// Where the pages of a sheet go: each call begins the next page and gives the canvas to draw it
+// on, with the footer it carries. A canvas that only measures counts the pages without drawing.
+class SheetPages {
+public:
+    virtual ~SheetPages() = default;
+    virtual PageCanvas nextPage() = 0;
+    virtual PageFooter footer() const = 0;
+};
+
+// How a sheet was laid out: the pages it took and where its transmissibility curve was plotted
+// (on its last page, in points from the paper's top-left corner).
+struct SheetLayout {
+    int pages;
+    QRectF curvePlot;
+};
+
+// The sheet of one pump set, section after section, on as many pages as it needs: a section that
+// would not fit below the one before starts a new page, whose head names the sheet again.
+SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet);
+
+// How paintSheet lays the sheet out on a device with the metrics of `device`, measured without
+// drawing: the pages are counted in a first pass, before the document that numbers them is begun.
+SheetLayout measureSheet(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
+int sheetPageCount(
+    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
 
 // One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber.
 inline constexpr int summaryLinesPerPage = 40;

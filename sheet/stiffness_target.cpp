@@ -3,6 +3,8 @@
 #include "model/numbers.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,12 +36,12 @@ double efficiencyWith(IsolationInputs inputs, double K)
     return computeIsolation(inputs).T;
 }
 
-QString whyNone(const IsolationInputs& in, double W)
+QString whyNone(const IsolationInputs& in, double W, const QString& speed)
 {
     if (std::isnan(in.n) || std::isinf(in.n))
-        return u"设备转速 n 为 "_s + numberToText(in.n) + u"，无法求刚度"_s;
+        return speed + u" 为 "_s + numberToText(in.n) + u"，无法求刚度"_s;
     if (in.n <= 0.0)
-        return u"设备转速 n 为 "_s + numberToText(in.n) + u"，任何刚度都不能隔振"_s;
+        return speed + u" 为 "_s + numberToText(in.n) + u"，任何刚度都不能隔振"_s;
     if (!std::isfinite(in.D))
         return u"阻尼比 D 为 "_s + numberToText(in.D) + u"，无法求刚度"_s;
     if (!std::isfinite(W) || W <= 0.0)
@@ -47,20 +49,11 @@ QString whyNone(const IsolationInputs& in, double W)
     return {};
 }
 
-} // namespace
-
-StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, double targetT)
+// The stiffness at which the calculation gives exactly targetT: the closed form lands within a few
+// ulp of it; a few secant steps on the calculation itself then take up what its own rounding (and
+// 6.28 against 2π) leaves over.
+double stiffnessReaching(const IsolationInputs& in, double W, double targetT)
 {
-    StiffnessForTarget target { targetT, {}, {}, {}, {}, {} };
-    const QString label = u"T = "_s + readingText(targetT, 0) + u" %："_s;
-    const double W = (in.W1 + in.W2) / in.N;
-    if (const QString reason = whyNone(in, W); !reason.isEmpty()) {
-        target.headline = label + reason;
-        return target;
-    }
-
-    // The closed form lands within a few ulp of the target; a few secant steps on the calculation
-    // itself then take up what its own rounding (and 6.28 against 2π) leaves over.
     double K = stiffnessFor(frequencyRatioFor(1.0 - targetT / 100.0, in.D), W, in.n);
     double miss = efficiencyWith(in, K) - targetT;
     double previousK = K * (1.0 + 1e-7);
@@ -73,7 +66,62 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, double targetT)
         previousK = std::exchange(K, nextK);
         previousMiss = std::exchange(miss, nextMiss);
     }
+    return K;
+}
 
+// The places a limit is printed with: its quantity's, or more for a small value, so that it keeps
+// three significant digits.
+int placesFor(double value, int decimals)
+{
+    return std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
+}
+
+// The value of a whole number of units in the given place, as its printed text reads it.
+double unitsAt(double units, int places)
+{
+    return textToNumber(decimalText(units / std::pow(10.0, places), places));
+}
+
+// The largest value in steps of the printed place not above `around`, or the smallest not below,
+// whose `meets` holds, moving a step at a time from where `around` rounds to: the printed limit of
+// a condition that holds on one side of `around`. Empty when none is found near it.
+std::optional<double> printedLimit(
+    double around, int places, bool largest, const std::function<bool(double)>& meets)
+{
+    const double scale = std::pow(10.0, places);
+    double units = largest ? std::floor(around * scale) : std::ceil(around * scale);
+    const double inward = largest ? -1.0 : 1.0;
+    for (int step = 0; step < 100 && !meets(unitsAt(units, places)); ++step)
+        units += inward;
+    if (!meets(unitsAt(units, places)))
+        return std::nullopt;
+    for (int step = 0; step < 100 && units - inward > 0.0 && meets(unitsAt(units - inward, places));
+         ++step)
+        units -= inward;
+    return unitsAt(units, places);
+}
+
+QString stiffnessText(double K, int places)
+{
+    return withUnits(readingText(K, places), K, u"kg/mm");
+}
+
+} // namespace
+
+StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const StiffnessQuestion& question)
+{
+    StiffnessForTarget target;
+    target.targetT = question.targetT;
+    target.isRequirement = question.isRequirement;
+    const QString label = u"T ≥ "_s + numberToText(question.targetT) + u" %（"_s
+        + question.speedSymbol + u" = "_s + numberToText(in.n) + u" rpm）："_s;
+    const double W = (in.W1 + in.W2) / in.N;
+    if (const QString reason = whyNone(in, W, question.speedName); !reason.isEmpty()) {
+        target.headline = label + reason;
+        return target;
+    }
+
+    const double K = stiffnessReaching(in, W, question.targetT);
     IsolationInputs reached = in;
     reached.K = K;
     const IsolationResults results = computeIsolation(reached);
@@ -81,12 +129,62 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, double targetT)
         target.headline = label + u"无可行的刚度"_s;
         return target;
     }
+
+    // Softer springs isolate more: the target holds for every K up to the limit, every δ from it.
+    auto meetsWithK = [&](double stiffness) {
+        IsolationInputs trial = in;
+        trial.K = stiffness;
+        const IsolationResults at = computeIsolation(trial);
+        return at.lambda > std::sqrt(2.0) && at.T >= question.targetT;
+    };
+    constexpr int kDecimals = quantity(QuantityId::K).decimals;
+    constexpr int deltaDecimals = quantity(QuantityId::delta).decimals;
+    const int kPlaces = placesFor(K, kDecimals);
+    const int deltaPlaces = placesFor(results.delta, deltaDecimals);
+    target.limitK = printedLimit(K, kPlaces, true, meetsWithK);
+    target.limitDelta = printedLimit(
+        results.delta, deltaPlaces, false, [&](double delta) { return meetsWithK(W / delta); });
+    if (!target.limitK || !target.limitDelta) {
+        target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
+        target.K = K;
+        target.delta = results.delta;
+        target.lambda = results.lambda;
+        return target;
+    }
+
+    // The deflection the softest stiffness asks of the spring, under the load that sets its
+    // largest deflection, against the spring's working range.
+    const double deltaMax = question.deltaMax;
+    const double needed = question.deflectionLoad / *target.limitK;
+    if (std::isfinite(deltaMax) && deltaMax > 0.0 && needed > deltaMax) {
+        target.beyondWorkingRange = true;
+        target.headline = label + u"需 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
+            + u" mm，超过 δmax = "_s + readingText(deltaMax, deltaDecimals) + u" mm"_s;
+        const double softest = question.deflectionLoad / deltaMax;
+        const std::optional<double> allowed
+            = printedLimit(softest, placesFor(softest, kDecimals), false,
+                [&](double stiffness) { return question.deflectionLoad / stiffness <= deltaMax; });
+        if (allowed) {
+            IsolationInputs trial = in;
+            trial.K = *allowed;
+            const IsolationResults at = computeIsolation(trial);
+            target.detail = u"本弹簧在 δ ≤ δmax 内：K ≥ "_s
+                + stiffnessText(*allowed, placesFor(softest, kDecimals)) + u"，T 最高为 "_s
+                + printedValue(QuantityId::T, at.T) + u" %"_s;
+        }
+        return target;
+    }
+
     target.K = K;
     target.delta = results.delta;
     target.lambda = results.lambda;
-    target.headline = label + u"K = "_s + printedValue(QuantityId::K, K) + u" kg/mm"_s;
-    target.detail = u"δ = "_s + printedValue(QuantityId::delta, results.delta) + u" mm，λ = "_s
-        + printedValue(QuantityId::lambda, results.lambda) + u"；K 不大于此值时 T 不低于 "_s
-        + readingText(targetT, 0) + u" %"_s;
+    IsolationInputs atLimit = in;
+    atLimit.K = *target.limitK;
+    const IsolationResults limit = computeIsolation(atLimit);
+    target.headline = label + u"K ≤ "_s + stiffnessText(*target.limitK, kPlaces);
+    target.detail = u"或按变形 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
+        + u" mm；K = "_s + readingText(*target.limitK, kPlaces) + u" kg/mm 时 λ = "_s
+        + printedValue(QuantityId::lambda, limit.lambda) + u"，T = "_s
+        + printedValue(QuantityId::T, limit.T) + u" %"_s;
     return target;
 }

@@ -1,8 +1,10 @@
 #include "calc/isolation.h"
+#include "model/numbers.h"
 #include "sheet/calculation_sheet.h"
 #include "test_support.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -42,6 +44,10 @@ private slots:
     void resultsReadAsTheCalculationGaveThem();
     void readingPrecision_data();
     void readingPrecision();
+    void adviceStaysWithinTheWorkingRange();
+    void aReviewerWouldSendItBack_data();
+    void aReviewerWouldSendItBack();
+    void theSheetSaysWhatItRestsOn();
     void curveSpansTheOperatingPoint_data();
     void curveSpansTheOperatingPoint();
 };
@@ -86,19 +92,29 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
         << QStringList { "δmax=41.5375" } << "δ ≤ δmax" << requirement << holds << "100.0 %";
     QTest::newRow("a deflection just beyond the working range fails and shows both in full")
         << QStringList { "δmax=41.5" } << "δ ≤ δmax" << requirement << fails << "0.0375 mm";
-    QTest::newRow("a spring pressed to exactly its height fails")
-        << QStringList { "H=41.5375" } << "δ < H" << requirement << fails << "H − δ = 0.0 mm";
-    QTest::newRow("a spring with some height left holds and shows it")
-        << QStringList { "H=41.6" } << "δ < H" << requirement << holds << "H − δ = 0.1 mm";
-    QTest::newRow("a blank stiffness leaves the height uncheckable")
-        << QStringList { "K=" } << "δ < H" << requirement << cannot << "刚度 K 未填写";
+    // H − δ = 291 − 41.5375 = 249.4625 mm.
+    QTest::newRow("a spring clear of its solid height holds and shows the reserve")
+        << QStringList { "Hs=249.4" } << "H − δ ≥ H_s" << requirement << holds << "0.1 mm";
+    QTest::newRow("a spring pressed beyond its solid height fails, by the gap in full")
+        << QStringList { "Hs=249.5" } << "H − δ ≥ H_s" << requirement << fails << "0.0375 mm";
+    QTest::newRow("without a solid height no verdict on solidity is given")
+        << QStringList {} << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
+        << "未给出压并高度 H_s";
+    QTest::newRow("a blank stiffness leaves the height left unknown")
+        << QStringList { "K=" } << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
+        << "刚度 K 未填写";
+    QTest::newRow("a solid height that is not a number cannot be checked")
+        << QStringList { "Hs=abc" } << "H − δ ≥ H_s" << requirement << cannot
+        << "减振器压并高度 H_s 不是数字";
     // fo = 2.44587 Hz, so λ = √2 lies between 207 and 208 rpm, λ = 2.5 between 366 and 367.
     QTest::newRow("just above √2 the springs isolate")
         << QStringList { "n=208" } << "λ > √2" << requirement << holds << "η = 99.13 %";
     QTest::newRow("just below √2 the springs amplify")
         << QStringList { "n=207" } << "λ > √2" << requirement << fails << "T = -1.03 %";
-    QTest::newRow("a pump at rest does not isolate")
-        << QStringList { "n=0" } << "λ > √2" << requirement << fails << "η = 100.00 %";
+    QTest::newRow("a pump at rest gives no verdict on isolation")
+        << QStringList { "n=0" } << "λ > √2" << requirement << cannot << "n = 0 rpm，应大于 0";
+    QTest::newRow("a pump at rest fails the range of its speed")
+        << QStringList { "n=0" } << "n > 0" << requirement << fails << "n = 0 rpm，应大于 0";
     QTest::newRow("a blank speed cannot be checked")
         << QStringList { "n=" } << "λ > √2" << requirement << cannot << "设备转速 n 未填写";
     QTest::newRow("a frequency ratio just above 2.5 follows the usual practice")
@@ -113,6 +129,9 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
         << QStringList { "N=2" } << "N 为 ≥ 4 的偶数" << advice << fails << "少于 4 只";
     QTest::newRow("a fractional count is not a count")
         << QStringList { "N=4.5" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是整数";
+    QTest::newRow("a fractional count fails the range of a count, as a requirement")
+        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << requirement << fails
+        << "应为不小于 1 的整数";
     QTest::newRow("a spring count that is not a number cannot be checked")
         << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot << "弹簧数量 N 不是数字";
     QTest::newRow("a base as heavy as the pump is heavy enough")
@@ -126,6 +145,11 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a lowest speed that is not a number cannot be checked")
         << QStringList { "nmin=slow" } << "λmin > √2" << requirement << cannot
         << "最低转速 nmin 不是数字";
+    QTest::newRow("a lowest speed above the speed is a fault of the data")
+        << QStringList { "nmin=2900" } << "nmin ≤ n" << requirement << fails
+        << "最低转速高于设备转速";
+    QTest::newRow("a limit load below the rated load is a fault of the spring's data")
+        << QStringList { "Ws=900" } << "Wo ≤ Ws" << requirement << fails << "自相矛盾";
 }
 
 void CalculationSheetTest::checksAtTheirBoundaries()
@@ -161,9 +185,12 @@ void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck()
 {
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    QCOMPARE(sheet.checks.size(), 8);
+    for (const SheetCheck& check : sheet.checks)
+        QVERIFY2(!check.condition.contains(u"min"_s), qUtf8Printable(check.condition));
     QVERIFY(!checkFor(sheet, QStringLiteral("λmin > √2")));
     QVERIFY(!sheet.lowestSpeedResults);
+    for (const SheetResultLine& line : sheet.resultLines)
+        QVERIFY2(!line.symbol.contains(u"min"_s), qUtf8Printable(line.symbol));
 }
 
 void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
@@ -189,33 +216,60 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
 
 void CalculationSheetTest::stiffnessForATargetReachesIt_data()
 {
+    // A spring with room enough to deflect, so that its working range bounds no target.
     QTest::addColumn<QStringList>("edits");
-    QTest::newRow("the window's inputs") << QStringList {};
-    QTest::newRow("no damping") << QStringList { "D=0" };
-    QTest::newRow("heavy damping") << QStringList { "D=0.5" };
-    QTest::newRow("a slow pump") << QStringList { "n=300" };
-    QTest::newRow("a fast pump on many springs") << QStringList { "n=2950", "N=10" };
-    QTest::newRow("a light set") << QStringList { "W1=12.5", "W2=0", "N=4" };
+    QTest::newRow("the window's inputs") << QStringList { "δmax=1000" };
+    QTest::newRow("no damping") << QStringList { "D=0", "δmax=1000" };
+    QTest::newRow("heavy damping") << QStringList { "D=0.5", "δmax=1000" };
+    QTest::newRow("a slow pump") << QStringList { "n=300", "δmax=1000" };
+    QTest::newRow("a fast pump on many springs") << QStringList { "n=2950", "N=10", "δmax=1000" };
+    QTest::newRow("a light set") << QStringList { "W1=12.5", "W2=0", "N=4", "δmax=1000" };
+    QTest::newRow("a variable-speed pump, at its lowest speed")
+        << QStringList { "nmin=600", "δmax=1000" };
+    QTest::newRow("a requirement of its own beside the usual two")
+        << QStringList { "Treq=85", "δmax=1000" };
 }
 
 void CalculationSheetTest::stiffnessForATargetReachesIt()
 {
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    QCOMPARE(sheet.stiffnessTargets.size(), 2);
+    QCOMPARE(sheet.stiffnessTargets.size(), sheet.requiredT == 90.0 ? 2 : 3);
+    // At the governing speed: the lowest where given.
+    IsolationInputs inputs = sheet.numbers;
+    inputs.n = sheet.governingSpeed;
+    auto efficiencyWith = [&](double K) {
+        IsolationInputs trial = inputs;
+        trial.K = K;
+        return computeIsolation(trial);
+    };
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
         QVERIFY2(target.K, qUtf8Printable(target.headline));
-        IsolationInputs inputs = sheet.numbers;
-        inputs.K = *target.K;
-        const IsolationResults reached = computeIsolation(inputs);
+        const IsolationResults reached = efficiencyWith(*target.K);
         QVERIFY2(std::fabs(reached.T - target.targetT) <= 1e-9,
             qPrintable(QString::number(reached.T, 'g', 17)));
         QVERIFY(reached.lambda > std::sqrt(2.0)); // the isolating side, not the resonant one
         QCOMPARE(*target.delta, reached.delta);
+        // The printed limits, put back, meet the target; a step beyond them at their printed
+        // precision does not.
+        QVERIFY(target.limitK && target.limitDelta);
+        const auto printed = QRegularExpression(u"K ≤ ([0-9.]+) kg/mm"_s).match(target.headline);
+        QVERIFY2(printed.hasMatch(), qUtf8Printable(target.headline));
+        const QString kText = printed.captured(1);
+        QCOMPARE(textToNumber(kText), *target.limitK);
+        const double step = std::pow(10.0, -(kText.size() - kText.indexOf(u'.') - 1));
+        QVERIFY(efficiencyWith(*target.limitK).T >= target.targetT);
+        QVERIFY(efficiencyWith(*target.limitK + step).T < target.targetT);
+        QVERIFY(efficiencyWith(reached.W / *target.limitDelta).T >= target.targetT);
+        QVERIFY2(target.detail.contains(u"δ ≥ "_s), qUtf8Printable(target.detail));
     }
     QCOMPARE(sheet.stiffnessTargets[0].targetT, 90.0);
     QCOMPARE(sheet.stiffnessTargets[1].targetT, 95.0);
     QVERIFY(*sheet.stiffnessTargets[1].K < *sheet.stiffnessTargets[0].K); // softer isolates more
+    for (const StiffnessForTarget& target : sheet.stiffnessTargets)
+        QVERIFY2(
+            target.headline.contains(u" = "_s + numberToText(sheet.governingSpeed) + u" rpm"_s),
+            qUtf8Printable(target.headline)); // the speed it is found for
 }
 
 void CalculationSheetTest::noStiffnessWhereNoneCanReachTheTarget_data()
@@ -247,11 +301,13 @@ void CalculationSheetTest::resultsReadAsTheCalculationGaveThem_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QStringList>("lines"); // "symbol = substituted = value"
 
+    // δ is carried as 41.54 and fo as 2.44587: at their reading precision (41.5, 2.446) the lines
+    // below them would give 2.447 and 9.880 by hand.
     QTest::newRow("the window's inputs")
         << QStringList {}
         << QStringList { "W0 = 1680 + 1643 = 3323.0", "W = 3323.0 / 4 = 830.8",
                "δ = 3323.0 / 4 / 20 = 41.5", "f = 1450 / 60 = 24.167",
-               "fo = (9800 / 41.5)^0.5 / 6.28 = 2.446", "λ = 1450 / 60 / 2.446 = 9.881",
+               "fo = (9800 / 41.54)^0.5 / 6.28 = 2.446", "λ = 1450 / 60 / 2.44587 = 9.881",
                "η = ((4 × 0.04² × 9.881² + 1) / ((1 − 9.881²)² + 4 × 0.04² × 9.881²))^0.5 × 100 "
                "= 1.32",
                "T = (1 − 1.32 / 100) × 100 = 98.68" };
@@ -301,6 +357,15 @@ void CalculationSheetTest::readingPrecision_data()
     QTest::newRow("minus infinity as the window writes it") << -qInf() << 3 << "-∞";
     QTest::newRow("NaN as the window writes it") << qQNaN() << 2 << "NaN";
     QTest::newRow("a huge value in the window's notation") << 1e20 << 1 << "1e+20";
+    // Half to even, from the decimal the window shows: 1000.45 is 1000.4500000000000455 as a
+    // double, and still a half.
+    QTest::newRow("an exact half rounds to the even digit below") << 1000.25 << 1 << "1000.2";
+    QTest::newRow("a half whose double lies just above it still rounds to even")
+        << 1000.45 << 1 << "1000.4";
+    QTest::newRow("an exact half rounds to the even digit above") << 1000.35 << 1 << "1000.4";
+    QTest::newRow("a half that carries into the integer part") << 9.995 << 2 << "10.00";
+    QTest::newRow("a negative half") << -1.25 << 1 << "-1.2";
+    QTest::newRow("just past a half rounds up") << 1000.2500001 << 1 << "1000.3";
 }
 
 void CalculationSheetTest::readingPrecision()
@@ -309,6 +374,117 @@ void CalculationSheetTest::readingPrecision()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(readingText(value, decimals), text);
+}
+
+void CalculationSheetTest::aReviewerWouldSendItBack_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("condition"); // of the check that must say so
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("shows"); // in what the check prints
+    const auto fails = Verdict::Fails;
+    const auto cannot = Verdict::CannotCheck;
+    // Wo 1000, Ws 1000 from the window; spring data typed over where a case needs them.
+    QTest::newRow("isolating at all is not isolating well: T = 37.45 % against 90 %")
+        << QStringList { "W1=2000", "W2=2000", "K=900", "D=0.05", "Ws=1350" } << "T ≥ T_req"
+        << fails << "T = 37.45 %";
+    QTest::newRow("a stiffness just short of resonance: T of a few 1e-10 % is not 满足")
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
+        << "T ≥ T_req" << fails << "e-10 %";
+    QTest::newRow("just above √2, η does not read as 100.00 % < 100 %")
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" } << "λ > √2"
+        << Verdict::Holds << "η = 99.99999999";
+    QTest::newRow("a variable-speed pump is judged at its lowest speed")
+        << QStringList { "W1=1500", "W2=2000", "N=6", "K=25", "nmin=600" } << "Tmin ≥ T_req"
+        << fails << "nmin = 600 rpm 时 Tmin = ";
+    QTest::newRow("a free height far above the deflection says nothing of solid")
+        << QStringList { "K=4.15375" } << "H − δ ≥ H_s" << Verdict::NotJudged
+        << "未给出压并高度 H_s";
+    QTest::newRow("a negative stiffness gives no deflection verdict")
+        << QStringList { "K=-20" } << "δ ≤ δmax" << cannot
+        << "刚度 K = -20 kg/mm（-196.0 N/mm），应大于 0";
+    QTest::newRow("a negative stiffness fails its range")
+        << QStringList { "K=-20" } << "K > 0" << fails << "应大于 0";
+    QTest::newRow("a negative pump weight fails its range")
+        << QStringList { "W1=-1500" } << "W1 > 0" << fails << "应大于 0";
+    QTest::newRow("a negative pump weight gives no verdict on the base")
+        << QStringList { "W1=-1500" } << "W2 ≥ W1" << cannot << "W1 = -1500 kg";
+    QTest::newRow("a negative damping ratio fails its range")
+        << QStringList { "D=-0.05" } << "0 ≤ D < 1" << fails << "应满足 0 ≤ D < 1";
+    QTest::newRow("a negative damping ratio gives no verdict on the efficiency")
+        << QStringList { "D=-0.05" } << "T ≥ T_req" << cannot << "阻尼比 D = -0.05";
+    QTest::newRow("half a spring is no count")
+        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << fails << "应为不小于 1 的整数";
+    QTest::newRow("a lowest speed above the speed is named")
+        << QStringList { "nmin=2900" } << "nmin ≤ n" << fails << "nmin = 2900 rpm";
+    QTest::newRow("a requirement beyond 100 % fails its range")
+        << QStringList { "Treq=120" } << "0 < T_req < 100 %" << fails << "应在 0 与 100 % 之间";
+    // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
+    QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
+        << QStringList { "W1=2000.0000000000005", "W2=2000" } << "W ≤ Wo" << fails
+        << "W = 1000.0000000000001 kg";
+    QTest::newRow("one that reads alike and holds prints them in full too")
+        << QStringList { "W1=1999.9999999999995", "W2=2000" } << "W ≤ Wo" << Verdict::Holds
+        << "W = 999.9999999999999 kg";
+}
+
+void CalculationSheetTest::aReviewerWouldSendItBack()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, condition);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, shows);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetCheck* check = checkFor(sheet, condition);
+    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    QCOMPARE(verdictText(check->verdict), verdictText(verdict));
+    const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
+    QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
+    if (verdict != Verdict::Holds && verdict != Verdict::NotJudged) {
+        QVERIFY2(sheet.conclusion.contains(check->title), qUtf8Printable(sheet.conclusion));
+        QVERIFY(worstVerdict(sheet.checks).verdict != Verdict::Holds);
+    }
+}
+
+// With the window's loads, T = 95 % needs δ ≥ 9.53 mm: a spring of δmax = 5 mm cannot give it. The
+// sheet says so, keeps the stiffness out of the results, and gives the best the spring allows:
+// K ≥ 830.75 / 5 = 166.15 kg/mm, at which T is what the calculation gives for it.
+void CalculationSheetTest::adviceStaysWithinTheWorkingRange()
+{
+    const CalculationSheet sheet = buildSheet(inputsWith({ "δmax=5" }));
+    const StiffnessForTarget& usual = sheet.stiffnessTargets[0]; // 90 %: δ ≥ 4.84 mm fits
+    QVERIFY(!usual.beyondWorkingRange);
+    QVERIFY(usual.K);
+    const StiffnessForTarget& high = sheet.stiffnessTargets[1];
+    QCOMPARE(high.targetT, 95.0);
+    QVERIFY(high.beyondWorkingRange);
+    QVERIFY(!high.K && !high.delta);
+    QVERIFY2(high.headline.contains(u"需 δ ≥ 9.53 mm，超过 δmax = 5.0 mm"_s),
+        qUtf8Printable(high.headline));
+    IsolationInputs atSoftest = sheet.numbers;
+    atSoftest.K = 166.15;
+    const QString best = readingText(computeIsolation(atSoftest).T, 2);
+    QVERIFY2(high.detail.contains(u"K ≥ 166.15 kg/mm"_s) && high.detail.contains(best),
+        qUtf8Printable(high.detail + u" / "_s + best));
+}
+
+// The sheet names its method, its constants and the engineer's own grounds, prints a blank as a
+// blank, the requirement's default as such, and a load in kN beside its kilograms.
+void CalculationSheetTest::theSheetSaysWhatItRestsOn()
+{
+    SheetInputs in = inputsWith({ "Wo=" });
+    in.identification.basis = u"GB 50736-2012"_s;
+    const CalculationSheet sheet = buildSheet(in);
+    const QString basis = sheet.basis.join(u'\n');
+    QVERIFY2(
+        basis.contains(u"单自由度"_s) && basis.contains(u"GB 50736-2012"_s), qUtf8Printable(basis));
+    QVERIFY2(basis.contains(u"9800 mm/s²"_s) && basis.contains(u"6.28"_s), qUtf8Printable(basis));
+    QCOMPARE(sheet.input(QuantityId::Wo).shown, u"—（未填写）"_s);
+    QCOMPARE(sheet.input(QuantityId::Treq).shown, u"90 %（默认）"_s);
+    QCOMPARE(sheet.input(QuantityId::W1).shown, u"1680 kg（16.46 kN）"_s);
+    QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
+    QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
+    QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
 }
 
 void CalculationSheetTest::curveSpansTheOperatingPoint_data()

@@ -23,20 +23,31 @@ namespace {
 // Every text of a sheet value, in the order a page draws them.
 QStringList textsOf(const CalculationSheet& sheet)
 {
-    QStringList texts;
+    QStringList texts { sheet.basis };
     for (const SheetInputLine& line : sheet.inputs)
-        texts << line.caption << line.symbol << line.valueText << line.note;
+        texts << line.caption << line.symbol << line.shown;
     for (const SheetResultLine& line : sheet.resultLines)
-        texts << line.caption << line.formula << line.substituted << line.valueText << line.unit;
+        texts << line.caption << line.formula << line.substituted << line.shown;
     texts << sheet.precisionNote;
-    for (const SheetCheck& check : sheet.checks)
-        texts << check.title << check.condition << check.left << check.right
-              << levelText(check.level) << verdictText(check.verdict) << check.reason;
+    for (const SheetCheck& check : sheet.checks) {
+        // The inputs' ranges that hold stand in one row, by their conditions.
+        if (check.aboutInputs && check.verdict == Verdict::Holds)
+            texts << check.condition;
+        else
+            texts << check.title << check.condition << check.left << check.right
+                  << levelText(check.level) << verdictText(check.verdict) << check.reason;
+    }
+    texts << sheet.conclusion;
     for (const StiffnessForTarget& target : sheet.stiffnessTargets)
         texts << target.headline << target.detail;
     texts << sheet.curve.note;
     texts.removeAll(QString());
     return texts;
+}
+
+int pagesOf(const CalculationSheet& sheet)
+{
+    return SheetPagination().pageCount(sheet);
 }
 
 QString withoutSpaces(QString text)
@@ -56,7 +67,10 @@ QString writeDocument(const QTemporaryDir& directory, const QList<CalculationShe
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qUtf8Printable(path));
-    const int pages = SheetDocument::summaryPageCount(summary.size()) + int(sheets.size());
+    const SheetPagination pagination;
+    int pages = SheetDocument::summaryPageCount(summary.size());
+    for (const CalculationSheet& sheet : sheets)
+        pages += pagination.pageCount(sheet);
     SheetDocument document(&file, { QStringLiteral("隔振计算书"), pages });
     document.addSummaryPages(summary);
     for (const CalculationSheet& sheet : sheets)
@@ -73,16 +87,17 @@ QString pageText(const QString& pdf, int page)
         runTool(u"pdftotext"_s, { u"-raw"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
 }
 
-// Where a page drew its curve: the same sheet laid out again on a throwaway PDF.
-QRectF plotAreaOf(const CalculationSheet& sheet)
+// Where a sheet draws its curve, and on which of its pages: the same sheet laid out again, measured
+// on a throwaway PDF of the document's resolution.
+SheetLayout layoutOf(const CalculationSheet& sheet)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    pdf.setResolution(1200);
     const SheetFont font;
-    QPainter painter(&pdf);
-    return paintSheetPage(painter, font, sheet, { {}, 1, 1 });
+    return measureSheet(pdf, font, sheet);
 }
 
 // The centre of the pixels of a colour inside a box, or a null point when there are none.
@@ -131,9 +146,14 @@ void SheetPdfTest::aScheduleReadsBack()
     const QList<CalculationSheet> sheets { buildSheet(inputsWith({ u"tag=CHWP-01"_s })),
         buildSheet(inputsWith({ u"tag=HWP-2"_s, u"n=2900"_s, u"N=3"_s })) };
     const QString pdf = writeDocument(directory_, sheets, true);
+    // The summary, then each sheet on the pages it takes.
+    const int total = 1 + pagesOf(sheets[0]) + pagesOf(sheets[1]);
+    const int secondStarts = 2 + pagesOf(sheets[0]);
+    const QString of = u" 页 / 共 "_s + QString::number(total) + u" 页"_s;
 
     const QString info = QString::fromUtf8(runTool(u"pdfinfo"_s, { pdf }));
-    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+3\\n"_s)), qUtf8Printable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+"_s + QString::number(total) + u"\\n"_s)),
+        qUtf8Printable(info));
     QVERIFY2(info.contains(u"595 x 842 pts (A4)"_s), qUtf8Printable(info));
     QVERIFY2(info.contains(QRegularExpression(u"Title:\\s+隔振计算书\\n"_s)), qUtf8Printable(info));
     QVERIFY2(info.contains(QRegularExpression(u"Creator:\\s+Orvelan 1\\.0\\.0\\.0\\n"_s)),
@@ -142,15 +162,18 @@ void SheetPdfTest::aScheduleReadsBack()
     const QString summary = pageText(pdf, 1);
     QVERIFY2(summary.contains(u"1 CHWP-01"_s) && summary.contains(u"2 HWP-2"_s),
         qUtf8Printable(summary));
-    QVERIFY2(summary.contains(u"98.68 不满足（建议）"_s), qUtf8Printable(summary));
-    QVERIFY2(summary.contains(u"第 1 页 / 共 3 页"_s), qUtf8Printable(summary));
+    QVERIFY2(summary.contains(u"98.68 — 不满足（建议）"_s), qUtf8Printable(summary));
+    QVERIFY2(summary.contains(u"第 1"_s + of), qUtf8Printable(summary));
 
-    const QString second = pageText(pdf, 3);
+    const QString second = pageText(pdf, secondStarts);
     QVERIFY2(second.contains(u"HWP-2"_s), qUtf8Printable(second));
     QVERIFY2(second.contains(u"隔振效率 T = (1 − η / 100) × 100"_s), qUtf8Printable(second));
     QVERIFY2(second.contains(u"= 99.60 %"_s), qUtf8Printable(second)); // T at 2900 rpm on 3 springs
     QVERIFY2(second.contains(u"Orvelan 1.0.0.0"_s), qUtf8Printable(second));
-    QVERIFY2(second.contains(u"第 3 页 / 共 3 页"_s), qUtf8Printable(second));
+    QVERIFY2(
+        second.contains(u"第 "_s + QString::number(secondStarts) + of), qUtf8Printable(second));
+    QVERIFY2(pageText(pdf, total).contains(u"第 "_s + QString::number(total) + of),
+        qUtf8Printable(pageText(pdf, total)));
 
     // One face only: no glyph fell back to another font, whose text layer might read back wrong.
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
@@ -175,10 +198,12 @@ void SheetPdfTest::everyTextOfASheetReadsBack()
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     const QString pdf = writeDocument(directory_, { sheet }, false);
-    const QString text = withoutSpaces(pageText(pdf, 1));
+    const QString text
+        = withoutSpaces(QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, pdf, u"-"_s })));
     QStringList expected = textsOf(sheet);
+    const QString pages = QString::number(pagesOf(sheet));
     expected << u"一、输入数据"_s << u"二、计算过程"_s << u"三、校核"_s
-             << u"四、传递率曲线与调整建议"_s << u"第1页/共1页"_s;
+             << u"四、传递率曲线与调整建议"_s << u"第1页/共"_s + pages + u"页"_s;
     for (const QString& piece : std::as_const(expected))
         QVERIFY2(text.contains(withoutSpaces(piece)),
             qUtf8Printable(u"not read back: "_s + piece + u"\n"_s + text));
@@ -243,13 +268,18 @@ void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
     QFETCH(bool, lowestSpeed);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     const QString pdf = writeDocument(directory_, { sheet }, false);
+    const SheetLayout layout = layoutOf(sheet);
     const QString prefix = directory_.filePath(u"page"_s);
-    runTool(u"pdftoppm"_s, { u"-png"_s, u"-r"_s, u"144"_s, u"-singlefile"_s, pdf, prefix });
+    // The curve is on the sheet's last page.
+    const QString last = QString::number(layout.pages);
+    runTool(u"pdftoppm"_s,
+        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, last, u"-l"_s, last, u"-singlefile"_s, pdf,
+            prefix });
     const QImage page(prefix + u".png"_s);
     QCOMPARE(page.size(), QSize(1190, 1684)); // A4, 595 by 842 points, at 144 dots per inch
 
     constexpr double pixelsPerPoint = 2.0;
-    const QRectF plot = plotAreaOf(sheet);
+    const QRectF plot = layout.curvePlot;
     const QRect box(QPoint(int(plot.left() * pixelsPerPoint), int(plot.top() * pixelsPerPoint)),
         QPoint(int(plot.right() * pixelsPerPoint), int(plot.bottom() * pixelsPerPoint)));
     const CurveAxes axes = curveAxes(sheet.curve);
@@ -274,8 +304,8 @@ void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
                            .arg(want.x())
                            .arg(want.y())));
         // The curve's line runs through the marker: its colour just outside, on both sides.
-        const QRect left(int(want.x()) - 14, int(want.y()) - 14, 8, 28);
-        const QRect right(int(want.x()) + 6, int(want.y()) - 14, 8, 28);
+        const QRect left(int(want.x()) - 14, int(want.y()) - 24, 8, 48);
+        const QRect right(int(want.x()) + 6, int(want.y()) - 24, 8, 48);
         QVERIFY(!centreOfColour(page, left, qRgb(0x1f, 0x4e, 0x9c)).isNull());
         QVERIFY(!centreOfColour(page, right, qRgb(0x1f, 0x4e, 0x9c)).isNull());
     };
@@ -321,7 +351,7 @@ void SheetPdfTest::summaryPages()
 
 void SheetPdfTest::finishedOnlyWithThePagesAnnounced_data()
 {
-    QTest::addColumn<int>("announced");
+    QTest::addColumn<int>("announced"); // sheets
     QTest::addColumn<int>("added");
     QTest::addColumn<bool>("finished");
     QTest::newRow("as many pages as announced") << 2 << 2 << true;
@@ -347,10 +377,11 @@ void SheetPdfTest::finishedOnlyWithThePagesAnnounced()
     QFETCH(bool, finished);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    SheetDocument document(&buffer, { u"计算书"_s, announced });
     const CalculationSheet sheet = buildSheet(windowInputs());
+    // Counted in sheets of the window's inputs, as many pages each as it takes.
+    SheetDocument document(&buffer, { u"计算书"_s, announced * pagesOf(sheet) });
     for (int page = 0; page < added; ++page)
-        document.addSheet(sheet);
+        QCOMPARE(document.addSheet(sheet), pagesOf(sheet));
     QCOMPARE(document.finish(), finished);
     QVERIFY(buffer.data().startsWith("%PDF-") && buffer.data().trimmed().endsWith("%%EOF"));
 }

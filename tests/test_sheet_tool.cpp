@@ -119,8 +119,19 @@ void SheetToolTest::run_data()
     QTest::newRow("unknown columns under a title row are listed on the header's line")
         << both << QByteArray("冷冻机房水泵表\n备注,W1,W2,N,K,D,n\n屋面,1680,1643,4,20,0.04,1450\n")
         << 0 << exactly(u"{schedule}:2: 未读取的列：备注\n"_s) << true;
-    QTest::newRow("values out of range or not numbers are no fault")
-        << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0 << u"^$"_s << true;
+    QTest::newRow(
+        "values out of range or not numbers are no fault, and a cell that is no number is named")
+        << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0
+        << exactly(u"{schedule}:2: K: 不是数字：“abc”\n"_s) << true;
+    QTest::newRow("each cell that is no number is named once, under its header as written")
+        << both
+        << QByteArray("W1,W2,N,刚度（K）,D,n,Wo\n\"1,680\",1643,4,inf,0.04,1450,\n"
+                      "1680,1643,4,20,0.04,1450,一千\n")
+        << 0
+        << exactly(
+               u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
+               u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
+        << true;
     QTest::newRow("a missing column writes nothing")
         << both << QByteArray("W1,W2,N,D,n\n1680,1643,4,0.04,1450\n") << 2
         << exactly(u"{schedule}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s) << false;
@@ -246,6 +257,10 @@ void SheetToolTest::resultsTable_data()
         << 0 << u"最低转速时频率比（λ）"_s << QString();
     QTest::newRow("the frequency ratio at the lowest speed, on three springs")
         << 1 << u"最低转速时频率比（λ）"_s << u"7.5536374104064"_s;
+    QTest::newRow("the stiffness for the usual 90 %, as the calculation reaches it")
+        << 0 << u"T = 90 % 所需刚度（K）"_s << u"171.976830118713"_s;
+    QTest::newRow("the design's requirement, 90 % when left blank, is the same")
+        << 0 << u"设计要求所需刚度（K）"_s << u"171.976830118713"_s;
     QTest::newRow("a load within the rating holds")
         << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
     QTest::newRow("a blank rating cannot be checked")
@@ -299,12 +314,11 @@ void SheetToolTest::exampleSchedules_data()
     QTest::newRow("the GB18030 schedule with captions as headers")
         << u"schedule-gb18030.csv"_s << 20 << u"{file}:1: 未读取的列：备注\n"_s
         << QStringList { u"隔振计算汇总表"_s, u"CHWP-01"_s, u"地源侧循环泵（变频）"_s,
-               u"潜污泵（试算）"_s, u"隔振效率"_s, u"最低转速下仍隔振"_s,
-               u"第 21 页 / 共 21 页"_s };
+               u"潜污泵（试算）"_s, u"隔振效率"_s, u"最低转速下仍隔振"_s };
     QTest::newRow("the UTF-8 schedule with symbols as headers")
         << u"schedule-example.csv"_s << 6 << QString()
         << QStringList { u"隔振计算汇总表"_s, u"PHWP-01"_s, u"一次热水泵"_s,
-               u"W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg"_s, u"第 7 页 / 共 7 页"_s };
+               u"W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg"_s };
 }
 
 // The examples in the documentation, as a user would first try them.
@@ -335,6 +349,14 @@ void SheetToolTest::exampleSchedules()
     const QString text = squeezed(QString::fromUtf8(pdftotext.readAllStandardOutput()));
     for (const QString& expected : texts)
         QVERIFY2(text.contains(squeezed(expected)), qUtf8Printable(expected));
+    // The last page is numbered as the last of them all.
+    QProcess pdfinfo;
+    pdfinfo.start(u"pdfinfo"_s, { pdf });
+    QVERIFY(pdfinfo.waitForFinished(60'000) && pdfinfo.exitCode() == 0);
+    const QString pages = QRegularExpression(u"Pages:\\s+(\\d+)"_s)
+                              .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()))
+                              .captured(1);
+    QVERIFY2(text.contains(u"第"_s + pages + u"页/共"_s + pages + u"页"_s), qUtf8Printable(pages));
 #endif
 }
 

@@ -86,7 +86,8 @@ inline SheetInputs windowInputs()
     return in;
 }
 
-// windowInputs with some fields typed over, each edit "symbol=text"; "A", "tag" and "nmin" too.
+// windowInputs with some fields typed over, each edit "symbol=text"; "A", "tag", "nmin", "Hs" and
+// "Treq" too.
 inline SheetInputs inputsWith(const QStringList& edits)
 {
     SheetInputs in = windowInputs();
@@ -105,6 +106,8 @@ inline SheetInputs inputsWith(const QStringList& edits)
             : symbol == u"δmax"              ? &in.deltaMax
             : symbol == u"H"                 ? &in.H
             : symbol == u"nmin"              ? &in.nMin
+            : symbol == u"Hs"                ? &in.Hs
+            : symbol == u"Treq"              ? &in.Treq
                                              : nullptr;
         if (target)
             *target = field;

@@ -39,6 +39,8 @@ private slots:
     void startUpAddsNoWidgetAndTwoShortcuts();
     void controlPShowsTheSheetOfTheCurrentTexts_data();
     void controlPShowsTheSheetOfTheCurrentTexts();
+    void theFormFillsWhatTheWindowLacks_data();
+    void theFormFillsWhatTheWindowLacks();
     void rightClickOpensTheMenuExceptOnAnEditBox_data();
     void rightClickOpensTheMenuExceptOnAnEditBox();
     void exportWritesThePdfUnderTheTagsName();
@@ -84,7 +86,7 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts_data()
     QTest::newRow("a rated load below the load per spring")
         << u"编辑框6"_s << u"800"_s << QuantityId::Wo << u"800"_s << u"3323.0"_s << u"不满足"_s;
     QTest::newRow("a cleared spring count")
-        << u"编辑框4"_s << u""_s << QuantityId::N << u"NaN"_s << u"3323.0"_s << u"无法校核"_s;
+        << u"编辑框4"_s << u""_s << QuantityId::N << u"—"_s << u"3323.0"_s << u"无法校核"_s;
     QTest::newRow("the spring model as typed")
         << u"编辑框5"_s << u"ZT-800"_s << QuantityId::A << u"ZT-800"_s << u"3323.0"_s << u"满足"_s;
 }
@@ -108,13 +110,54 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
     const CalculationSheet& sheet = preview->sheet();
     QCOMPARE(sheet.input(input).valueText, inputText);
     QCOMPARE(sheet.resultLines[0].valueText, W0);
-    QCOMPARE(verdictText(sheet.checks[0].verdict), firstVerdict);
+    const auto loadCheck = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
+        [](const SheetCheck& check) { return check.condition == u"W ≤ Wo"; });
+    QVERIFY(loadCheck != sheet.checks.cend());
+    QCOMPARE(verdictText(loadCheck->verdict), firstVerdict);
     QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
 
     // The identification typed into the preview's form goes onto the sheet, and nowhere else.
     auto* tag = preview->findChildren<QLineEdit*>().at(1);
     QTest::keyClicks(tag, u"P-1"_s);
     QCOMPARE(preview->sheet().identification.tag, u"P-1"_s);
+}
+
+void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
+{
+    QTest::addColumn<QString>("field"); // the form's edit box, by the name the sheet gives it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("condition"); // a check the field changes
+    QTest::addColumn<QString>("shows"); // in that check's values and reason
+    QTest::newRow("a requirement of its own replaces the usual 90 %")
+        << u"设计要求隔振效率"_s << u"99"_s << u"T ≥ T_req"_s << u"T_req = 99 %"_s;
+    QTest::newRow("a lowest speed moves the requirement there")
+        << u"最低转速"_s << u"600"_s << u"Tmin ≥ T_req"_s << u"nmin = 600 rpm 时"_s;
+    QTest::newRow("a solid height makes solidity a requirement")
+        << u"减振器压并高度"_s << u"200"_s << u"H − δ ≥ H_s"_s << u"H_s = 200.0 mm"_s;
+}
+
+void WindowSheetTest::theFormFillsWhatTheWindowLacks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, condition);
+    QFETCH(QString, shows);
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    auto* edit = preview->findChild<QLineEdit*>(field);
+    QVERIFY2(edit, qUtf8Printable(field));
+    QTest::keyClicks(edit, typed);
+    const CalculationSheet& sheet = preview->sheet();
+    const auto check = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
+        [&](const SheetCheck& each) { return each.condition == condition; });
+    QVERIFY2(check != sheet.checks.cend(), qUtf8Printable(condition));
+    QVERIFY2((check->left + check->right + check->reason).contains(shows),
+        qUtf8Printable(check->left + u" | "_s + check->right + u" | "_s + check->reason));
+    QCOMPARE(check->level, CheckLevel::Requirement);
+    // The names of the reviewers go onto the sheet's head.
+    type(preview->findChild<QLineEdit*>(u"校对"_s), u"李工"_s);
+    QCOMPARE(preview->sheet().identification.checkedBy, u"李工"_s);
 }
 
 void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox_data()

@@ -1,5 +1,6 @@
 #include "window_sheet/sheet_preview.h"
 
+#include "model/numbers.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_font.h"
 #include "sheet/sheet_page.h"
@@ -24,13 +25,14 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A caption and its edit box in the identification form, two cells of the grid: the field's name,
-// and its unit in brackets where it has one.
+// A caption and its edit box in the form, two cells of the grid: the field's name, and its unit in
+// brackets where it has one.
 QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
 {
     const Quantity& shown = quantity(field);
@@ -38,6 +40,7 @@ QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
         ? shown.sheetName.toString()
         : shown.sheetName.toString() + u'（' + shown.unit.toString() + u'）';
     auto* edit = new QLineEdit(grid->parentWidget());
+    edit->setObjectName(shown.sheetName.toString());
     grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
     grid->addWidget(edit, row, column * 2 + 1);
     return edit;
@@ -55,21 +58,38 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
     setWindowTitle(u"计算书"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* form = new QGroupBox(u"标识（可不填，关闭后不保留）"_s, this);
+    // What the window does not hold: the identification printed at the head of the sheet and the
+    // data that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
+    auto* form = new QGroupBox(u"标识与补充数据（可不填，关闭后不保留）"_s, this);
     auto* grid = new QGridLayout(form);
-    projectName_ = addField(grid, 0, 0, QuantityId::projectName);
-    tag_ = addField(grid, 0, 1, QuantityId::tag);
-    equipmentName_ = addField(grid, 0, 2, QuantityId::equipmentName);
-    calculatedBy_ = addField(grid, 1, 0, QuantityId::calculatedBy);
-    lowestSpeed_ = addField(grid, 1, 2, QuantityId::nMin);
-    lowestSpeed_->setPlaceholderText(u"变频泵填写"_s);
-    date_ = new QDateEdit(QDate::currentDate(), form);
-    date_->setObjectName(u"date"_s);
-    date_->setDisplayFormat(u"yyyy-MM-dd"_s);
-    date_->setCalendarPopup(true);
-    grid->addWidget(new QLabel(u"日期"_s, form), 1, 2);
-    grid->addWidget(date_, 1, 3);
-    for (QLineEdit* edit : { projectName_, tag_, equipmentName_, calculatedBy_, lowestSpeed_ })
+    using enum QuantityId;
+    const std::array<std::array<QuantityId, 3>, 4> rows { {
+        { projectName, tag, equipmentName },
+        { calculatedBy, checkedBy, approvedBy },
+        { date, revision, basis },
+        { nMin, Treq, Hs },
+    } };
+    for (int row = 0; row < int(rows.size()); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QuantityId field = rows[std::size_t(row)][std::size_t(column)];
+            if (field == date) {
+                date_ = new QDateEdit(QDate::currentDate(), form);
+                date_->setObjectName(u"date"_s);
+                date_->setDisplayFormat(u"yyyy-MM-dd"_s);
+                date_->setCalendarPopup(true);
+                grid->addWidget(
+                    new QLabel(quantity(date).sheetName.toString(), form), row, column * 2);
+                grid->addWidget(date_, row, column * 2 + 1);
+                continue;
+            }
+            fields_.emplace_back(field, addField(grid, row, column, field));
+        }
+    }
+    fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
+    fieldFor(Treq)->setPlaceholderText(numberToText(usualRequiredEfficiency));
+    fieldFor(Hs)->setPlaceholderText(u"样本给出时填写"_s);
+    fieldFor(basis)->setPlaceholderText(u"所依规范，如 GB 50736"_s);
+    for (const auto& [field, edit] : fields_)
         connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
     connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
 
@@ -115,17 +135,62 @@ SheetPreview::~SheetPreview()
 void SheetPreview::rebuild()
 {
     SheetInputs inputs = inputs_;
-    inputs.identification = { projectName_->text().trimmed(), tag_->text().trimmed(),
-        equipmentName_->text().trimmed(), calculatedBy_->text().trimmed(), date_->date() };
-    inputs.nMin = sheetFieldFromText(lowestSpeed_->text());
+    for (const auto& [field, edit] : fields_) {
+        const Quantity& shown = quantity(field);
+        if (shown.text)
+            inputs.identification.*shown.text = edit->text().trimmed();
+        else
+            inputs.*shown.field = sheetFieldFromText(edit->text());
+    }
+    inputs.identification.date = date_->date().toString(Qt::ISODate);
     sheet_ = buildSheet(inputs);
     preview_->updatePreview();
 }
 
+QLineEdit* SheetPreview::fieldFor(QuantityId quantity) const
+{
+    for (const auto& [field, edit] : fields_)
+        if (field == quantity)
+            return edit;
+    return nullptr;
+}
+
+namespace {
+
+// The printer's pages, one after another, for the sheet's layout.
+class PrinterPages : public SheetPages {
+public:
+    PrinterPages(QPrinter& printer, QPainter& painter, const SheetFont& font, int pageCount)
+        : printer_(printer)
+        , painter_(painter)
+        , font_(font)
+        , pageCount_(pageCount)
+    {
+    }
+    PageCanvas nextPage() override
+    {
+        if (pagesBegun_++ > 0)
+            printer_.newPage();
+        return { painter_, font_ };
+    }
+    PageFooter footer() const override { return { sheetProgramName(), pagesBegun_, pageCount_ }; }
+
+private:
+    QPrinter& printer_;
+    QPainter& painter_;
+    const SheetFont& font_;
+    int pageCount_;
+    int pagesBegun_ = 0;
+};
+
+} // namespace
+
 void SheetPreview::paint(QPrinter* printer)
 {
+    const int pageCount = sheetPageCount(*printer, *font_, sheet_);
     QPainter painter(printer);
-    paintSheetPage(painter, *font_, sheet_, { sheetProgramName(), 1, 1 });
+    PrinterPages pages(*printer, painter, *font_, pageCount);
+    paintSheet(pages, sheet_);
 }
 
 QString SheetPreview::proposedFileName() const
@@ -144,7 +209,7 @@ std::optional<QString> SheetPreview::exportTo(const QString& path) const
     const QString title = sheet_.identification.tag.isEmpty()
         ? u"计算书"_s
         : u"计算书 "_s + sheet_.identification.tag;
-    SheetDocument document(&file, { title, 1 });
+    SheetDocument document(&file, { title, SheetPagination().pageCount(sheet_) });
     document.addSheet(sheet_);
     if (!document.finish() || !file.commit())
         return file.errorString();

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QDateEdit;
 class QLineEdit;
@@ -44,10 +46,9 @@ private:
     std::unique_ptr<SheetFont> font_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_ = nullptr;
-    QLineEdit* projectName_ = nullptr;
-    QLineEdit* tag_ = nullptr;
-    QLineEdit* equipmentName_ = nullptr;
-    QLineEdit* calculatedBy_ = nullptr;
-    QLineEdit* lowestSpeed_ = nullptr;
+    // The form's field for a quantity of the sheet's inputs.
+    QLineEdit* fieldFor(QuantityId quantity) const;
+
+    std::vector<std::pair<QuantityId, QLineEdit*>> fields_;
     QDateEdit* date_ = nullptr;
 };
