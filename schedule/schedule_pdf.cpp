@@ -6,7 +6,7 @@
 #include <QList>
 
 bool writeSchedulePdf(QIODevice& device, const QString& title, qsizetype rowCount,
-    const std::function<SheetInputs(qsizetype)>& inputsOf)
+    const std::function<SheetInputs(qsizetype)>& inputsOf, const std::function<void()>& pageDone)
 {
     // The summary comes first but needs every sheet, so each sheet is built twice: once for its
     // summary line, once for its page. Building one is a few microseconds; holding ten thousand
@@ -20,7 +20,10 @@ bool writeSchedulePdf(QIODevice& device, const QString& title, qsizetype rowCoun
     SheetDocument document(&device, { title, pages });
     document.addSummaryPages(summary);
     summary = {};
-    for (qsizetype row = 0; row < rowCount; ++row)
+    for (qsizetype row = 0; row < rowCount; ++row) {
         document.addSheet(buildSheet(inputsOf(row)));
+        if (pageDone)
+            pageDone();
+    }
     return document.finish();
 }

@@ -1,14 +1,15 @@
 #include "schedule/sheet_tool.h"
 
+#include "schedule/error_causes.h"
+#include "schedule/output_target.h"
 #include "schedule/results_csv.h"
 #include "schedule/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
+#include "schedule/tool_progress.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -19,19 +20,10 @@ void printError(const QString& line)
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
 }
 
-// An output that appears under its name only when it is committed.
-struct Output {
-    QString fileName;
-    std::unique_ptr<QSaveFile> file;
-};
-
-bool open(Output& output)
+QString cannotRead(const QString& fileName, const QFile& file, SystemError error)
 {
-    output.file = std::make_unique<QSaveFile>(output.fileName);
-    if (output.file->open(QIODevice::WriteOnly))
-        return true;
-    printError(output.fileName + u": 无法写出："_s + output.file->errorString());
-    return false;
+    return fileName + u": 无法读取："_s
+        + causeOfFailure(fileName, error, FileUse::Reading, file.errorString());
 }
 
 } // namespace
@@ -39,13 +31,15 @@ bool open(Output& output)
 int runSheetTool(const SheetToolOptions& options, QDate date)
 {
     QFile input(options.schedule);
+    clearSystemError();
     if (!input.open(QIODevice::ReadOnly)) {
-        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        printError(cannotRead(options.schedule, input, lastSystemError()));
         return exitNoInput;
     }
+    clearSystemError();
     QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
-        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        printError(cannotRead(options.schedule, input, lastSystemError()));
         return exitNoInput;
     }
     input.close();
@@ -68,30 +62,55 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     };
 
     const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
-    Output pdf { options.pdf, nullptr };
-    Output csv { options.csv, nullptr };
-    if ((!pdf.fileName.isEmpty() && !open(pdf)) || (!csv.fileName.isEmpty() && !open(csv)))
-        return exitCannotWrite;
+    OutputTarget pdf(options.pdf);
+    OutputTarget csv(options.csv);
+    // Streams are opened first, so that a closed standard output is found closed before a file
+    // can be given its descriptor.
+    for (const bool streams : { true, false }) {
+        for (OutputTarget* output : { &pdf, &csv }) {
+            if (output->isWanted() && output->isStream() == streams && !output->open()) {
+                printError(output->errorLine());
+                return exitCannotWrite;
+            }
+        }
+    }
 
-    if (csv.file) {
-        const ResultsCsv table;
-        csv.file->write(table.header());
-        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-            const SheetInputs inputs = inputsOf(row);
-            csv.file->write(table.line(inputs, buildSheet(inputs)));
-        }
-    }
-    if (pdf.file && !writeSchedulePdf(*pdf.file, title, schedule.rowCount(), inputsOf)) {
-        printError(pdf.fileName + u": 无法写出 PDF"_s);
+    ToolProgress progress(ToolProgress::styleFor(options.progress));
+    auto fail = [&progress](const OutputTarget& output) {
+        progress.interrupt();
+        printError(output.errorLine());
         return exitCannotWrite;
-    }
-    // Both are complete before either is committed, so that a failure of one leaves both files
-    // as they were, as far as the file system allows.
-    for (Output* output : { &pdf, &csv }) {
-        if (output->file && !output->file->commit()) {
-            printError(output->fileName + u": 无法写出："_s + output->file->errorString());
-            return exitCannotWrite;
+    };
+    // What has gone to a stream cannot be taken back, so the streams are written last: a file
+    // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
+    for (const bool streams : { false, true }) {
+        if (csv.isWanted() && csv.isStream() == streams) {
+            const ResultsCsv table;
+            progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
+            csv.device().write(table.header());
+            for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+                const SheetInputs inputs = inputsOf(row);
+                csv.device().write(table.line(inputs, buildSheet(inputs)));
+                progress.rowDone();
+            }
+            if (!csv.finish())
+                return fail(csv);
+            progress.endPass();
         }
+        if (pdf.isWanted() && pdf.isStream() == streams) {
+            progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
+            const bool written = writeSchedulePdf(pdf.device(), title, schedule.rowCount(),
+                inputsOf, [&progress] { progress.rowDone(); });
+            if (!pdf.finish(written))
+                return fail(pdf);
+            progress.endPass();
+        }
+    }
+    // Every output is complete before any file is committed, so that a failure of one leaves the
+    // files as they were, as far as the file system allows.
+    for (OutputTarget* output : { &pdf, &csv }) {
+        if (output->isWanted() && !output->commit())
+            return fail(*output);
     }
     return exitSuccess;
 }
