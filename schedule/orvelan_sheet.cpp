@@ -2,6 +2,7 @@
 
 #include "schedule/command_line.h"
 #include "schedule/output_clash.h"
+#include "schedule/output_target.h"
 #include "schedule/program_arguments.h"
 #include "schedule/sheet_tool.h"
 #include "schedule/tool_application.h"
@@ -47,6 +48,10 @@ int main(int argc, char* argv[])
                        .constData(),
             stderr);
         return exitUsage;
+    }
+    if (const auto closed = closedStandardOutput({ options->pdf, options->csv })) {
+        std::fputs((*closed + u'\n').toUtf8().constData(), stderr);
+        return exitCannotWrite;
     }
     const ToolApplication application(argv[0]);
     return runSheetTool(*options, QDate::currentDate());

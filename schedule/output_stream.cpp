@@ -48,6 +48,19 @@ std::unique_ptr<OutputStream> OutputStream::standardOutput()
 #endif
 }
 
+std::optional<SystemError> OutputStream::standardOutputFault()
+{
+#ifdef Q_OS_WIN
+    if (_fileno(stdout) < 0 || _get_osfhandle(_fileno(stdout)) == -1)
+        return SystemError { EBADF, 0 };
+#else
+    clearSystemError();
+    if (::fcntl(STDOUT_FILENO, F_GETFL) == -1)
+        return lastSystemError();
+#endif
+    return std::nullopt;
+}
+
 OutputStream::OutputStream(int descriptor, bool owned)
     : descriptor(descriptor)
     , owned(owned)

@@ -19,6 +19,8 @@ public:
     // Standard output, in binary mode on Windows, where the C runtime would else turn every line
     // feed of a PDF into CR LF.
     static std::unique_ptr<OutputStream> standardOutput();
+    // Why standard output cannot be written to at all (it is closed), or nothing.
+    static std::optional<SystemError> standardOutputFault();
     ~OutputStream() override;
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;

@@ -72,6 +72,16 @@ bool isStreamPath(const QString& path)
 
 } // namespace
 
+std::optional<QString> closedStandardOutput(const QStringList& outputs)
+{
+    if (!outputs.contains(standardOutputName))
+        return std::nullopt;
+    const auto fault = OutputStream::standardOutputFault();
+    if (!fault)
+        return std::nullopt;
+    return u"标准输出: 无法写出："_s + causeOfFailure(standardOutputName, *fault, FileUse::Writing);
+}
+
 OutputTarget::OutputTarget(const QString& name)
     : name(name)
     , streamed(!name.isEmpty() && isStreamPath(name))

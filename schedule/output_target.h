@@ -2,10 +2,17 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class OutputStream;
 class RecordingSaveFile;
+
+// The error line when one of the outputs is "-" and standard output is closed. Checked first
+// thing, before anything opens a file: such a file would be given standard output's descriptor,
+// and the stream's bytes would go into it.
+std::optional<QString> closedStandardOutput(const QStringList& outputs);
 
 // One output of the tool as the command line names it, written the way its kind allows:
 //  - a regular file, or a path that is not there yet, through a QSaveFile: it appears under its

@@ -64,8 +64,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
     OutputTarget pdf(options.pdf);
     OutputTarget csv(options.csv);
-    // Streams are opened first, so that a closed standard output is found closed before a file
-    // can be given its descriptor.
+    // Streams are opened first: a FIFO's open waits for its reader, and no file is begun while it
+    // does.
     for (const bool streams : { true, false }) {
         for (OutputTarget* output : { &pdf, &csv }) {
             if (output->isWanted() && output->isStream() == streams && !output->open()) {

@@ -520,7 +520,8 @@ void SheetToolTest::outputs_data()
     // "stdout" holds afterwards; those not named hold what they held before (the earlier files, the
     // schedule, nothing on standard output, no {new}).
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("stdoutTo"); // a file that standard output is appended to, or none
+    // A file that standard output is appended to, "closed" for none at all, or empty for a pipe.
+    QTest::addColumn<QString>("stdoutTo");
     QTest::addColumn<QString>("platform"); // "posix" or "windows" where only there
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("errors"); // a regular expression for the whole of stderr
@@ -611,6 +612,9 @@ void SheetToolTest::outputs_data()
         { u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"-"_s }, 64,
         exactly(u"orvelan-sheet: 输出文件 -（标准输出） 与 {pdf} 是同一个文件"_s + usage), {},
         u"{pdf}"_s);
+    row("a closed standard output fails the run before a file can take its place", posix,
+        { u"--csv"_s, u"{csv}"_s, u"-o"_s, u"-"_s }, 73,
+        exactly(u"标准输出: 无法写出：没有打开\n"_s), {}, u"closed"_s);
     row("a folder as the PDF fails the run and commits no file", anywhere,
         { u"-o"_s, u"{folder}"_s, u"--csv"_s, u"{csv}"_s }, 73,
         exactly(u"{folder}: 无法写出：是文件夹，不是文件\n"_s), {});
@@ -697,10 +701,18 @@ void SheetToolTest::outputs()
             QRegularExpression::escape(folder.filePath(file.value())));
 
     const QString stdoutFile = stdoutTo.isEmpty() ? QString() : substituted(stdoutTo);
-    const Run run = runTool(arguments, [&stdoutFile](QProcess& process) {
-        if (!stdoutFile.isEmpty())
-            process.setStandardOutputFile(stdoutFile, QIODevice::Append);
-    });
+    QString program = QStringLiteral(ORVELAN_SHEET);
+    if (stdoutTo == u"closed") {
+        arguments = QStringList { u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s, program } + arguments;
+        program = u"/bin/sh"_s;
+    }
+    const Run run = runTool(
+        arguments,
+        [&stdoutTo, &stdoutFile](QProcess& process) {
+            if (!stdoutTo.isEmpty() && stdoutTo != u"closed")
+                process.setStandardOutputFile(stdoutFile, QIODevice::Append);
+        },
+        program);
     QTEST(run.exitCode, "exitCode");
     QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
 
