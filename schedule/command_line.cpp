@@ -53,6 +53,10 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
         const QString& argument = arguments[i];
         if (argument == u"-h" || argument == u"--help")
             return ShowHelp {};
+        if (argument == u"--progress") {
+            options.progress = true;
+            continue;
+        }
         QString* target = nullptr;
         QString value;
         bool valueGiven = false;
@@ -107,7 +111,7 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
 
 QString helpText()
 {
-    return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv]\n"
+    return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv] [--progress]\n"
            u"\n"
            u"把水泵表（每行一台水泵机组）算成计算书。PDF 先是汇总页，每台一行：设备编号、\n"
            u"W、δ、fo、λ、T 与最差的校核结论；然后每台一页：输入、计算过程、校核、传递率曲线。\n"
@@ -117,6 +121,8 @@ QString helpText()
            u"                      各项校核结论，UTF-8 带 BOM，电子表格可直接打开\n"
            u"      --target 百分数 T_req 列空白的各行的设计要求隔振效率（默认 90）；有最低转速\n"
            u"                      n_min 时按最低转速校核\n"
+           u"      --progress      标准错误不是终端（管道、日志）时也显示进度：每秒至多\n"
+           u"                      一行，每个输出写完时一行\n"
            u"  -h, --help          显示本说明\n"
            u"\n"
            u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）、带 BOM 的 UTF-16（电子表格的\n"
@@ -135,5 +141,17 @@ QString helpText()
           u"缺少必需的列、编码无法识别、某行格式不对（引号不配对、字段数与表头不符）时，\n"
           u"在标准错误中写“文件:行: 列: 原因”，不写出任何文件，已有的同名文件保持原样。\n"
           u"\n"
-          u"退出状态：0 成功；2 水泵表有误；64 命令行有误；66 无法读取水泵表；73 无法写出文件。\n"_s;
+          u"输出写成 - 时写到标准输出，两个输出不能都是 -。普通文件先写在临时文件里，\n"
+          u"全部写完才替换，失败时原有的文件保持原样；符号链接写到它所指的文件，链接本身\n"
+          u"不变。已存在但不是普通文件的输出（设备、管道）直接写入，不替换它；这种输出\n"
+          u"最后写：它写完了普通文件才替换，它写不出（磁盘已满、读取的一端已关闭）时\n"
+          u"普通文件一个也不替换。写不出时在标准错误中写“文件: 无法写出：原因”。\n"
+          u"输出不能是水泵表本身（经符号链接、硬链接也不行），两个输出也不能是同一个文件：\n"
+          u"这算命令行有误，什么也不读、不写。\n"
+          u"\n"
+          u"标准错误是终端且运行超过一秒时，在一行中显示进度并随时更新：已写的行数和\n"
+          u"总行数、每秒页数、剩余时间；写完一个输出时留下它的最终数字。\n"
+          u"\n"
+          u"退出状态：0 成功；2 水泵表有误；64 命令行有误；66 无法读取水泵表；\n"
+          u"69 Qt 无法启动（找不到它的 offscreen 平台插件）；73 无法写出文件。\n"_s;
 }

@@ -12,6 +12,7 @@ struct SheetToolOptions {
     // The isolation efficiency required of the rows that leave T_req blank, as typed (a
     // percentage between 0 and 100); empty for the usual 90 %.
     QString target;
+    bool progress = false; // show progress even when stderr is no terminal
 };
 
 struct ShowHelp { };
@@ -20,8 +21,9 @@ struct UsageError {
     QString message;
 };
 
-// The arguments after the program's name: SCHEDULE.csv -o SHEET.pdf [--csv RESULTS.csv], in any
-// order, with "--output=FILE" and "--csv=FILE" as well. At least one output is needed.
+// The arguments after the program's name: SCHEDULE.csv -o SHEET.pdf [--csv RESULTS.csv]
+// [--progress], in any order, with "--output=FILE" and "--csv=FILE" as well. At least one output
+// is needed; "-" as an output is standard output.
 std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStringList& arguments);
 
 // The text of --help, in Chinese, with the columns the reader takes.
@@ -33,5 +35,6 @@ enum ExitStatus : int {
     exitBadData = 2, // the schedule cannot be used
     exitUsage = 64, // the command line is wrong
     exitNoInput = 66, // the schedule cannot be read
+    exitUnavailable = 69, // Qt cannot start: its platform plugin is missing
     exitCannotWrite = 73, // an output cannot be written
 };

@@ -1,15 +1,22 @@
 // orvelan-sheet: the calculation sheets of a whole pump schedule, from a CSV file to one PDF.
 
 #include "schedule/command_line.h"
+#include "schedule/output_clash.h"
+#include "schedule/output_target.h"
+#include "schedule/program_arguments.h"
 #include "schedule/sheet_tool.h"
+#include "schedule/tool_application.h"
 
 #include <QDate>
-#include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
@@ -17,32 +24,35 @@ int main(int argc, char* argv[])
     // The help and the error lines are written as UTF-8; a Chinese Windows console reads code page
     // 936 unless told otherwise.
     SetConsoleOutputCP(CP_UTF8);
+#else
+    // A reader of a stream output that goes away ends the write with EPIPE, which is reported and
+    // keeps the files from being committed, instead of killing the tool before it can say so.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // A batch tool draws on no screen, so it needs no display: the offscreen platform has the
-    // fonts, which is all a PDF needs. A platform chosen by the user still wins.
-#ifndef Q_OS_WIN
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-    // Starting the platform, Qt warns on stderr when XDG_RUNTIME_DIR is not set, as under cron,
-    // sudo or CI. A batch tool's stderr is its report to the user, so what Qt says while starting
-    // up is dropped; its later messages still show.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QGuiApplication application(argc, argv);
-    qInstallMessageHandler(nullptr);
-    QGuiApplication::setApplicationName(QStringLiteral("orvelan-sheet"));
-
-    const auto parsed = parseCommandLine(QGuiApplication::arguments().mid(1));
+    const auto parsed = parseCommandLine(programArguments(argc, argv));
     if (std::holds_alternative<ShowHelp>(parsed)) {
         std::fputs(helpText().toUtf8().constData(), stdout);
         return exitSuccess;
     }
-    if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-        std::fputs(("orvelan-sheet: " + usage->message + "\n用 orvelan-sheet --help 查看用法。\n")
+    const auto* options = std::get_if<SheetToolOptions>(&parsed);
+    std::optional<QString> usage;
+    if (const auto* wrong = std::get_if<UsageError>(&parsed))
+        usage = wrong->message;
+    else if (options)
+        usage = findOutputClash(
+            { { options->schedule, u"水泵表"_s } }, { options->pdf, options->csv });
+    if (usage || !options) {
+        std::fputs(("orvelan-sheet: " + usage.value_or(QString())
+                       + "\n用 orvelan-sheet --help 查看用法。\n")
                        .toUtf8()
                        .constData(),
             stderr);
         return exitUsage;
     }
-    return runSheetTool(std::get<SheetToolOptions>(parsed), QDate::currentDate());
+    if (const auto closed = closedStandardOutput({ options->pdf, options->csv })) {
+        std::fputs((*closed + u'\n').toUtf8().constData(), stderr);
+        return exitCannotWrite;
+    }
+    const ToolApplication application(argv[0]);
+    return runSheetTool(*options, QDate::currentDate());
 }

@@ -3,7 +3,7 @@
 #include "sheet/sheet_document.h"
 
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
-    const std::function<SheetInputs(qsizetype)>& inputsOf)
+    const std::function<SheetInputs(qsizetype)>& inputsOf, const std::function<void()>& pageDone)
 {
     const qsizetype rowCount = summary.size();
     int pages = SheetDocument::summaryPageCount(rowCount);
@@ -12,7 +12,10 @@ bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummar
     SheetDocument document(&device, { title, pages });
     document.addSummaryPages(summary);
     summary = {};
-    for (qsizetype row = 0; row < rowCount; ++row)
+    for (qsizetype row = 0; row < rowCount; ++row) {
         document.addSheet(buildSheet(inputsOf(row)));
+        if (pageDone)
+            pageDone();
+    }
     return document.finish();
 }

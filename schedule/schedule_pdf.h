@@ -10,6 +10,8 @@
 // The PDF of a schedule: the summary page(s) first, one line per pump set, then each set's sheet on
 // the pages its summary line counts for it.
 // Each sheet is built from its row when its page is drawn and dropped after it, so that memory
-// grows with the number of rows only by a summary line each. Returns false when the device fails.
+// grows with the number of rows only by a summary line each. pageDone is called after each set's
+// sheet, for progress. Returns false when the device fails.
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
-    const std::function<SheetInputs(qsizetype)>& inputsOf);
+    const std::function<SheetInputs(qsizetype)>& inputsOf,
+    const std::function<void()>& pageDone = {});

@@ -1,16 +1,17 @@
 #include "schedule/sheet_tool.h"
 
+#include "schedule/error_causes.h"
+#include "schedule/output_target.h"
 #include "schedule/results_csv.h"
 #include "schedule/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
+#include "schedule/tool_progress.h"
 #include "sheet/sheet_document.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -22,19 +23,10 @@ void printError(const QString& line)
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
 }
 
-// An output that appears under its name only when it is committed.
-struct Output {
-    QString fileName;
-    std::unique_ptr<QSaveFile> file;
-};
-
-bool open(Output& output)
+QString cannotRead(const QString& fileName, const QFile& file, SystemError error)
 {
-    output.file = std::make_unique<QSaveFile>(output.fileName);
-    if (output.file->open(QIODevice::WriteOnly))
-        return true;
-    printError(output.fileName + u": 无法写出："_s + output.file->errorString());
-    return false;
+    return fileName + u": 无法读取："_s
+        + causeOfFailure(fileName, error, FileUse::Reading, file.errorString());
 }
 
 // A cell that is neither blank nor a number still gives its sheet, which shows what follows from
@@ -59,13 +51,15 @@ void warnOfUnreadableCells(
 int runSheetTool(const SheetToolOptions& options, QDate date)
 {
     QFile input(options.schedule);
+    clearSystemError();
     if (!input.open(QIODevice::ReadOnly)) {
-        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        printError(cannotRead(options.schedule, input, lastSystemError()));
         return exitNoInput;
     }
+    clearSystemError();
     QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError) {
-        printError(options.schedule + u": 无法读取："_s + input.errorString());
+        printError(cannotRead(options.schedule, input, lastSystemError()));
         return exitNoInput;
     }
     input.close();
@@ -94,45 +88,91 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     };
 
     const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
-    Output pdf { options.pdf, nullptr };
-    Output csv { options.csv, nullptr };
-    if ((!pdf.fileName.isEmpty() && !open(pdf)) || (!csv.fileName.isEmpty() && !open(csv)))
-        return exitCannotWrite;
+    OutputTarget pdf(options.pdf);
+    OutputTarget csv(options.csv);
+    // Streams are opened first: a FIFO's open waits for its reader, and no file is begun while it
+    // does.
+    for (const bool streams : { true, false }) {
+        for (OutputTarget* output : { &pdf, &csv }) {
+            if (output->isWanted() && output->isStream() == streams && !output->open()) {
+                printError(output->errorLine());
+                return exitCannotWrite;
+            }
+        }
+    }
 
-    // One pass over the rows builds each sheet once for its line of the results table and of the
-    // summary; the pages, drawn after the summary, build them again rather than hold them all.
+    ToolProgress progress(ToolProgress::styleFor(options.progress));
+    auto fail = [&progress](const OutputTarget& output) {
+        progress.interrupt();
+        printError(output.errorLine());
+        return exitCannotWrite;
+    };
     const ResultsCsv table;
-    if (csv.file)
-        csv.file->write(table.header());
+    auto writeCsv = [&](const SheetInputs& inputs, const CalculationSheet& sheet) {
+        csv.device().write(table.line(inputs, sheet));
+    };
+
+    // One pass over the rows builds each sheet once for its line of the summary (with the pages
+    // it will take) and, when the table is a file, for its line of the table; the pages, drawn
+    // after the summary, build them again rather than hold them all.
+    const bool csvNow = csv.isWanted() && !csv.isStream();
     QList<SheetSummaryLine> summary;
     std::optional<SheetPagination> pagination;
-    if (pdf.file) {
+    if (pdf.isWanted()) {
         summary.reserve(schedule.rowCount());
         pagination.emplace();
     }
+    progress.beginPass(csvNow ? csv.shownName() : options.schedule, schedule.rowCount(),
+        ToolProgress::Unit::Rows);
+    if (csvNow)
+        csv.device().write(table.header());
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
         const SheetInputs inputs = inputsOf(row);
         warnOfUnreadableCells(options.schedule, schedule, row, inputs);
         const CalculationSheet sheet = buildSheet(inputs);
-        if (csv.file)
-            csv.file->write(table.line(inputs, sheet));
-        if (pdf.file) {
+        if (csvNow)
+            writeCsv(inputs, sheet);
+        if (pagination) {
             summary << summaryLineOf(sheet);
             summary.last().pages = pagination->pageCount(sheet);
         }
+        progress.rowDone();
     }
     pagination.reset();
-    if (pdf.file && !writeSchedulePdf(*pdf.file, title, std::move(summary), inputsOf)) {
-        printError(pdf.fileName + u": 无法写出 PDF"_s);
-        return exitCannotWrite;
-    }
-    // Both are complete before either is committed, so that a failure of one leaves both files
-    // as they were, as far as the file system allows.
-    for (Output* output : { &pdf, &csv }) {
-        if (output->file && !output->file->commit()) {
-            printError(output->fileName + u": 无法写出："_s + output->file->errorString());
-            return exitCannotWrite;
+    if (csvNow && !csv.finish())
+        return fail(csv);
+    progress.endPass();
+
+    // What has gone to a stream cannot be taken back, so the streams are written last: a file
+    // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
+    for (const bool streams : { false, true }) {
+        if (csv.isWanted() && csv.isStream() && streams) {
+            progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
+            csv.device().write(table.header());
+            for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+                const SheetInputs inputs = inputsOf(row);
+                writeCsv(inputs, buildSheet(inputs));
+                progress.rowDone();
+            }
+            if (!csv.finish())
+                return fail(csv);
+            progress.endPass();
         }
+        if (pdf.isWanted() && pdf.isStream() == streams) {
+            progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
+            // The summary goes to the document; the next pass, if any, would have none.
+            const bool written = writeSchedulePdf(pdf.device(), title, std::move(summary),
+                inputsOf, [&progress] { progress.rowDone(); });
+            if (!pdf.finish(written))
+                return fail(pdf);
+            progress.endPass();
+        }
+    }
+    // Every output is complete before any file is committed, so that a failure of one leaves the
+    // files as they were, as far as the file system allows.
+    for (OutputTarget* output : { &pdf, &csv }) {
+        if (output->isWanted() && !output->commit())
+            return fail(*output);
     }
     return exitSuccess;
 }

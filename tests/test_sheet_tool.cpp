@@ -6,10 +6,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +42,15 @@ struct Run {
     QByteArray output;
 };
 
-Run runTool(const QStringList& arguments)
+// Runs the tool, or a copy of it given as program; prepare sets up the process before it starts
+// (its environment, where its standard output goes).
+Run runTool(const QStringList& arguments, const std::function<void(QProcess&)>& prepare = {},
+    const QString& program = QStringLiteral(ORVELAN_SHEET))
 {
     QProcess process;
-    process.start(QStringLiteral(ORVELAN_SHEET), arguments);
+    if (prepare)
+        prepare(process);
+    process.start(program, arguments);
     if (!process.waitForFinished(120'000))
         return { -1, u"did not finish"_s, {} };
     // On Windows the C runtime ends the lines of a text stream with CR LF; the lines are the same.
@@ -75,6 +94,138 @@ QList<QHash<QString, QString>> tableOf(const QByteArray& bytes)
     return rows;
 }
 
+// The schedule of the output tests: enough rows for a PDF larger than a pipe holds, so that a
+// reader that goes away is found by the writes after it.
+constexpr int manyRowCount = 12;
+
+QByteArray manyRows()
+{
+    QByteArray bytes = "设备编号,W1,W2,N,K,D,n\r\n";
+    for (int row = 1; row <= manyRowCount; ++row)
+        bytes += "P-" + QByteArray::number(row) + ",1680,1643,4,20,0.04,1450\r\n";
+    return bytes;
+}
+
+// A PDF that got through whole: its end is there, and its cross-reference table is where the file
+// says it is, which a byte added or lost on the way (a CR of a text-mode stream) would move.
+bool isWholePdf(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    const qsizetype offset
+        = bytes.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+    return offset > 0 && bytes.mid(offset, 4) == "xref";
+}
+
+// A results table that got through whole: its byte order mark, its CR LF line ends untouched and a
+// line for every row of the schedule.
+bool isWholeTable(const QByteArray& bytes, int rows)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") && bytes.endsWith("\r\n") && !bytes.contains("\r\r")
+        && tableOf(bytes).size() == rows;
+}
+
+// What a place holds after a run, in a word.
+QString kindOf(const QByteArray& bytes, const QByteArray& schedule, int rows)
+{
+    if (bytes == "(missing)")
+        return u"missing"_s;
+    if (bytes.isEmpty())
+        return u"empty"_s;
+    if (bytes == earlier)
+        return u"earlier"_s;
+    if (bytes == schedule)
+        return u"schedule"_s;
+    if (isWholePdf(bytes))
+        return u"pdf"_s;
+    if (isWholeTable(bytes, rows))
+        return u"table"_s;
+    if (QByteArray("%PDF-").startsWith(bytes) || bytes.startsWith("%PDF-"))
+        return u"part of a pdf"_s;
+    return u"other"_s;
+}
+
+#ifndef Q_OS_WIN
+// A FIFO's reader in a thread of its own: one that reads it all, as `cat` would, or one that reads
+// a byte and goes away. It holds the FIFO open from the start, so that the tool's open finds a
+// reader at once, and a tool that never opens it, or puts a file in its place, hangs nothing; the
+// tool does not inherit it, or it would be a reader of its own output.
+class FifoReader {
+public:
+    FifoReader(const QString& path, bool readsAll)
+        : descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , thread([this, readsAll] { read(readsAll); })
+    {
+    }
+    ~FifoReader() { finish(); }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    // What was read, once the tool has ended.
+    QByteArray finish()
+    {
+        toolEnded = true;
+        if (thread.joinable())
+            thread.join();
+        return bytes;
+    }
+
+private:
+    void read(bool readsAll)
+    {
+        char buffer[65536];
+        while (descriptor >= 0) {
+            // Until a writer has come and gone, a FIFO reports neither data nor its end.
+            pollfd ready { descriptor, POLLIN, 0 };
+            const bool ended = toolEnded;
+            if (::poll(&ready, 1, 20) <= 0) {
+                if (ended)
+                    break;
+                continue;
+            }
+            const ssize_t got = ::read(descriptor, buffer, readsAll ? sizeof buffer : 1);
+            if (got > 0)
+                bytes.append(buffer, got);
+            if (got == 0 || (got < 0 && errno != EAGAIN) || (got > 0 && !readsAll))
+                break;
+        }
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+
+    int descriptor;
+    QByteArray bytes;
+    std::atomic<bool> toolEnded { false };
+    std::thread thread; // last, so that it starts once the rest is there
+};
+
+bool isCharacterDevice(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// A device like /dev/null (1, 3) or /dev/full (1, 7) in the test's folder where the test may make
+// one (as root), so that a tool that replaced a device would replace that one and not the
+// system's; else the system's own, which a user who may not make devices may not replace either.
+QString deviceLike(const QTemporaryDir& folder, const QString& name, unsigned minor)
+{
+    const QString path = folder.filePath(name);
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0) {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return path;
+        }
+        ::unlink(QFile::encodeName(path).constData()); // a file system mounted nodev
+    }
+    return u"/dev/"_s + name;
+}
+#endif
+
 } // namespace
 
 class SheetToolTest : public QObject {
@@ -89,6 +240,12 @@ private slots:
     void exampleSchedules_data();
     void exampleSchedules();
     void help();
+    void outputs_data();
+    void outputs();
+    void platform_data();
+    void platform();
+    void progress_data();
+    void progress();
 
 private:
     QByteArray resultsOfSchedule();
@@ -144,10 +301,11 @@ void SheetToolTest::run_data()
         << false;
     QTest::newRow("a schedule that is not there")
         << QStringList { u"{missing}"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
-        << u"^\\{missing\\}: 无法读取：.+\n$"_s << false;
-    QTest::newRow("an output that cannot be created leaves the other one alone") << QStringList {
-        u"{schedule}"_s, u"-o"_s, u"{nowhere}/sheet.pdf"_s, u"--csv"_s, u"{csv}"_s
-    } << schedule << 73 << u"^\\{nowhere\\}/sheet.pdf: 无法写出：.+\n$"_s << false;
+        << exactly(u"{missing}: 无法读取：文件不存在\n"_s) << false;
+    QTest::newRow("an output that cannot be created leaves the other one alone")
+        << QStringList { u"{schedule}"_s, u"-o"_s, u"{nowhere}/sheet.pdf"_s, u"--csv"_s,
+               u"{csv}"_s }
+        << schedule << 73 << exactly(u"{nowhere}/sheet.pdf: 无法写出：文件夹不存在\n"_s) << false;
 
     const auto badCommand
         = [&](const char* name, const QStringList& arguments, const QString& why) {
@@ -369,8 +527,418 @@ void SheetToolTest::help()
     for (const QString& part : { u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv]"_s,
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
-             u"2 水泵表有误；64 命令行有误"_s })
+             u"2 水泵表有误；64 命令行有误"_s, u"--progress"_s, u"写到标准输出"_s,
+             u"69 Qt 无法启动"_s, u"73 无法写出文件"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
+}
+
+using Places = QMap<QString, QString>;
+
+void SheetToolTest::outputs_data()
+{
+    // In the arguments, the errors and the places, {name} stands for a file of a fresh folder (see
+    // outputs() for which); {pdf} and {csv} hold an earlier file before the run; {null} and {full}
+    // are devices like /dev/null and /dev/full. The places say what a file, a FIFO's reader or
+    // "stdout" holds afterwards; those not named hold what they held before (the earlier files, the
+    // schedule, nothing on standard output, no {new}).
+    QTest::addColumn<QStringList>("arguments");
+    // A file that standard output is appended to, "closed" for none at all, or empty for a pipe.
+    QTest::addColumn<QString>("stdoutTo");
+    QTest::addColumn<QString>("platform"); // "posix" or "windows" where only there
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // a regular expression for the whole of stderr
+    QTest::addColumn<Places>("afterwards");
+
+    const QString usage = u"\n用 orvelan-sheet --help 查看用法。\n"_s;
+    const auto row = [](const char* name, const QString& platform, const QStringList& arguments,
+                         int exitCode, const QString& errors, const Places& afterwards,
+                         const QString& stdoutTo = QString()) {
+        QTest::newRow(name) << (QStringList { u"{schedule}"_s } + arguments) << stdoutTo << platform
+                            << exitCode << errors << afterwards;
+    };
+    const QString posix = u"posix"_s;
+    const QString anywhere;
+
+    row("a FIFO takes the PDF as it comes, and the table beside it is committed", posix,
+        { u"-o"_s, u"{fifo}"_s, u"--csv"_s, u"{csv}"_s }, 0, u"^$"_s,
+        { { u"{fifo}"_s, u"pdf"_s }, { u"{csv}"_s, u"table"_s } });
+    row("a FIFO takes the table, and the PDF beside it is committed", posix,
+        { u"--csv"_s, u"{fifo}"_s, u"-o"_s, u"{pdf}"_s }, 0, u"^$"_s,
+        { { u"{fifo}"_s, u"table"_s }, { u"{pdf}"_s, u"pdf"_s } });
+    row("a null device takes the PDF and stays a device", posix,
+        { u"-o"_s, u"{null}"_s, u"--csv"_s, u"{csv}"_s }, 0, u"^$"_s,
+        { { u"{csv}"_s, u"table"_s } });
+    row("a full disk behind the PDF fails the run and commits no file", posix,
+        { u"-o"_s, u"{full}"_s, u"--csv"_s, u"{csv}"_s }, 73,
+        exactly(u"{full}: 无法写出：磁盘已满\n"_s), {});
+    row("a full disk behind the table fails the run and commits no file", posix,
+        { u"--csv"_s, u"{full}"_s, u"-o"_s, u"{pdf}"_s }, 73,
+        exactly(u"{full}: 无法写出：磁盘已满\n"_s), {});
+    row("a reader that goes away fails the run and commits no file", posix,
+        { u"-o"_s, u"{gone-fifo}"_s, u"--csv"_s, u"{csv}"_s }, 73,
+        exactly(u"{gone-fifo}: 无法写出：读取的一端已关闭\n"_s),
+        { { u"{gone-fifo}"_s, u"part of a pdf"_s } });
+    row("a file that cannot be created leaves the stream unwritten", posix,
+        { u"-o"_s, u"{fifo}"_s, u"--csv"_s, u"{nowhere}/结果.csv"_s }, 73,
+        exactly(u"{nowhere}/结果.csv: 无法写出：文件夹不存在\n"_s),
+        { { u"{fifo}"_s, u"empty"_s } });
+    row("a symlink's file is replaced, and the link stays a link", posix,
+        { u"-o"_s, u"{link-to-pdf}"_s, u"--csv"_s, u"{csv}"_s }, 0, u"^$"_s,
+        { { u"{pdf}"_s, u"pdf"_s }, { u"{csv}"_s, u"table"_s } });
+    row("a dangling symlink's file is created", posix, { u"-o"_s, u"{link-to-new}"_s }, 0, u"^$"_s,
+        { { u"{new}"_s, u"pdf"_s } });
+    row("the schedule through a symlink as the PDF is refused", posix,
+        { u"-o"_s, u"{link-to-schedule}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {link-to-schedule} 就是水泵表 {schedule}"_s + usage), {});
+    row("the schedule through a hard link as the table is refused", posix,
+        { u"--csv"_s, u"{hard-link-to-schedule}"_s, u"-o"_s, u"{pdf}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {hard-link-to-schedule} 就是水泵表 {schedule}"_s + usage),
+        {});
+    row("one file through a symlink as both outputs is refused", posix,
+        { u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"{link-to-pdf}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {link-to-pdf} 与 {pdf} 是同一个文件"_s + usage), {});
+    row("one file through a hard link as both outputs is refused", posix,
+        { u"-o"_s, u"{hard-link-to-pdf}"_s, u"--csv"_s, u"{pdf}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {pdf} 与 {hard-link-to-pdf} 是同一个文件"_s + usage), {});
+    row("a dangling symlink and the file it names as both outputs are refused", posix,
+        { u"-o"_s, u"{link-to-new}"_s, u"--csv"_s, u"{new}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {new} 与 {link-to-new} 是同一个文件"_s + usage), {});
+    row("one device as both outputs is refused like one file", posix,
+        { u"-o"_s, u"{null}"_s, u"--csv"_s, u"{null}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {null} 与 {null} 是同一个文件"_s + usage), {});
+
+    row("-o - writes the whole PDF to standard output", anywhere,
+        { u"-o"_s, u"-"_s, u"--csv"_s, u"{csv}"_s }, 0, u"^$"_s,
+        { { u"stdout"_s, u"pdf"_s }, { u"{csv}"_s, u"table"_s } });
+    row("--csv - writes the table to standard output with its line ends as they are", anywhere,
+        { u"--csv"_s, u"-"_s, u"-o"_s, u"{pdf}"_s }, 0, u"^$"_s,
+        { { u"stdout"_s, u"table"_s }, { u"{pdf}"_s, u"pdf"_s } });
+    row("both outputs to standard output are refused", anywhere,
+        { u"-o"_s, u"-"_s, u"--csv"_s, u"-"_s }, 64,
+        exactly(u"orvelan-sheet: 只能有一个输出写到标准输出（-）"_s + usage), {});
+    row("the schedule as the PDF is refused", anywhere, { u"-o"_s, u"{schedule}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {schedule} 就是水泵表 {schedule}"_s + usage), {});
+    row("the schedule as the table is refused", anywhere,
+        { u"--csv"_s, u"{schedule}"_s, u"-o"_s, u"{pdf}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {schedule} 就是水泵表 {schedule}"_s + usage), {});
+    row("one path as both outputs is refused", anywhere,
+        { u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"{pdf}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {pdf} 与 {pdf} 是同一个文件"_s + usage), {});
+    row("one file not there yet as both outputs is refused", anywhere,
+        { u"-o"_s, u"{new}"_s, u"--csv"_s, u"{new}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {new} 与 {new} 是同一个文件"_s + usage), {});
+    row("standard output appended to the schedule is refused", anywhere, { u"-o"_s, u"-"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 -（标准输出） 就是水泵表 {schedule}"_s + usage), {},
+        u"{schedule}"_s);
+    row("standard output appended to the other output is refused", anywhere,
+        { u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"-"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 -（标准输出） 与 {pdf} 是同一个文件"_s + usage), {},
+        u"{pdf}"_s);
+    row("a closed standard output fails the run before a file can take its place", posix,
+        { u"--csv"_s, u"{csv}"_s, u"-o"_s, u"-"_s }, 73,
+        exactly(u"标准输出: 无法写出：没有打开\n"_s), {}, u"closed"_s);
+    row("a folder as the PDF fails the run and commits no file", anywhere,
+        { u"-o"_s, u"{folder}"_s, u"--csv"_s, u"{csv}"_s }, 73,
+        exactly(u"{folder}: 无法写出：是文件夹，不是文件\n"_s), {});
+    QTest::newRow("a folder as the schedule is not read")
+        << QStringList { u"{folder}"_s, u"-o"_s, u"{pdf}"_s } << QString() << anywhere << 66
+        << exactly(u"{folder}: 无法读取：是文件夹，不是文件\n"_s) << Places {};
+
+    const QString windows = u"windows"_s;
+    row("NUL takes the PDF", windows, { u"-o"_s, u"NUL"_s, u"--csv"_s, u"{csv}"_s }, 0, u"^$"_s,
+        { { u"{csv}"_s, u"table"_s } });
+    row("one new file spelt in two cases as both outputs is refused", windows,
+        { u"-o"_s, u"{new}"_s, u"--csv"_s, u"{NEW}"_s }, 64,
+        exactly(u"orvelan-sheet: 输出文件 {NEW} 与 {new} 是同一个文件"_s + usage), {});
+}
+
+void SheetToolTest::outputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, stdoutTo);
+    QFETCH(QString, platform);
+    QFETCH(QString, errors);
+    QFETCH(Places, afterwards);
+
+#ifdef Q_OS_WIN
+    if (platform == u"posix")
+        QSKIP("needs FIFOs, /dev/null and /dev/full, symbolic and hard links as POSIX has them");
+#else
+    if (platform == u"windows")
+        QSKIP("about Windows only: its devices (NUL) and its file names, in which case does not "
+              "count");
+#endif
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray scheduleBytes = manyRows();
+    QHash<QString, QString> files { { u"{schedule}"_s, u"水泵表.csv"_s },
+        { u"{pdf}"_s, u"计算书.pdf"_s }, { u"{csv}"_s, u"结果.csv"_s },
+        { u"{new}"_s, u"新计算书.pdf"_s }, { u"{NEW}"_s, u"新计算书.PDF"_s },
+        { u"{folder}"_s, u"文件夹"_s }, { u"{nowhere}"_s, u"没有的文件夹"_s } };
+    write(folder.filePath(files[u"{schedule}"_s]), scheduleBytes);
+    write(folder.filePath(files[u"{pdf}"_s]), earlier);
+    write(folder.filePath(files[u"{csv}"_s]), earlier);
+    QVERIFY(QDir(folder.path()).mkdir(files[u"{folder}"_s]));
+#ifndef Q_OS_WIN
+    const auto inFolder
+        = [&folder](const QString& name) { return QFile::encodeName(folder.filePath(name)); };
+    for (const auto& [link, target] : { std::pair { u"{link-to-pdf}"_s, u"{pdf}"_s },
+             std::pair { u"{link-to-new}"_s, u"{new}"_s },
+             std::pair { u"{link-to-schedule}"_s, u"{schedule}"_s } }) {
+        files[link] = QFileInfo(files[target]).completeBaseName() + u"的链接."_s
+            + QFileInfo(files[target]).suffix();
+        QVERIFY(::symlink(files[target].toUtf8().constData(), inFolder(files[link])) == 0);
+    }
+    for (const auto& [link, target] : { std::pair { u"{hard-link-to-pdf}"_s, u"{pdf}"_s },
+             std::pair { u"{hard-link-to-schedule}"_s, u"{schedule}"_s } }) {
+        files[link] = QFileInfo(files[target]).completeBaseName() + u"的硬链接."_s
+            + QFileInfo(files[target]).suffix();
+        QVERIFY(::link(inFolder(files[target]), inFolder(files[link])) == 0);
+    }
+    files[u"{null}"_s] = QDir(folder.path()).relativeFilePath(deviceLike(folder, u"null"_s, 3));
+    files[u"{full}"_s] = QDir(folder.path()).relativeFilePath(deviceLike(folder, u"full"_s, 7));
+    files[u"{fifo}"_s] = u"管道"_s;
+    files[u"{gone-fifo}"_s] = u"读一个字节就走的管道"_s;
+    std::map<QString, std::unique_ptr<FifoReader>> readers;
+    for (const QString& fifo : { u"{fifo}"_s, u"{gone-fifo}"_s }) {
+        QVERIFY(::mkfifo(inFolder(files[fifo]), 0600) == 0);
+        if (arguments.contains(fifo))
+            readers[fifo]
+                = std::make_unique<FifoReader>(folder.filePath(files[fifo]), fifo == u"{fifo}");
+    }
+#endif
+    const QStringList fixture
+        = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    auto substituted = [&](QString text) {
+        for (auto file = files.begin(); file != files.end(); ++file)
+            text.replace(file.key(), folder.filePath(file.value()));
+        return text;
+    };
+    for (QString& argument : arguments)
+        argument = substituted(argument);
+    for (auto file = files.begin(); file != files.end(); ++file)
+        errors.replace(QRegularExpression::escape(file.key()),
+            QRegularExpression::escape(folder.filePath(file.value())));
+
+    const QString stdoutFile = stdoutTo.isEmpty() ? QString() : substituted(stdoutTo);
+    QString program = QStringLiteral(ORVELAN_SHEET);
+    if (stdoutTo == u"closed") {
+        arguments = QStringList { u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s, program } + arguments;
+        program = u"/bin/sh"_s;
+    }
+    const Run run = runTool(
+        arguments,
+        [&stdoutTo, &stdoutFile](QProcess& process) {
+            if (!stdoutTo.isEmpty() && stdoutTo != u"closed")
+                process.setStandardOutputFile(stdoutFile, QIODevice::Append);
+        },
+        program);
+    QTEST(run.exitCode, "exitCode");
+    QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
+
+    Places expected { { u"{schedule}"_s, u"schedule"_s }, { u"{pdf}"_s, u"earlier"_s },
+        { u"{csv}"_s, u"earlier"_s }, { u"{new}"_s, u"missing"_s }, { u"stdout"_s, u"empty"_s } };
+#ifndef Q_OS_WIN
+    for (const auto& [fifo, reader] : readers)
+        expected[fifo] = u"empty"_s;
+#endif
+    expected.insert(afterwards);
+    for (auto place = expected.begin(); place != expected.end(); ++place) {
+        QByteArray bytes;
+        if (place.key() == u"stdout")
+            bytes = run.output;
+#ifndef Q_OS_WIN
+        else if (readers.count(place.key()))
+            bytes = readers[place.key()]->finish();
+#endif
+        else
+            bytes = contents(folder.filePath(files[place.key()]));
+        QVERIFY2(kindOf(bytes, scheduleBytes, manyRowCount) == place.value(),
+            qUtf8Printable(place.key() + u" holds "_s + kindOf(bytes, scheduleBytes, manyRowCount)
+                + u", not "_s + place.value()));
+    }
+
+#ifndef Q_OS_WIN
+    for (const QString& device : { u"{null}"_s, u"{full}"_s })
+        QVERIFY2(isCharacterDevice(folder.filePath(files[device])), qUtf8Printable(device));
+    for (const QString& link : { u"{link-to-pdf}"_s, u"{link-to-new}"_s, u"{link-to-schedule}"_s })
+        QVERIFY2(QFileInfo(folder.filePath(files[link])).isSymLink(), qUtf8Printable(link));
+#endif
+    // No temporary file left behind, and nothing else made but what the run wrote.
+    QStringList made = fixture;
+    if (expected[u"{new}"_s] != u"missing")
+        made << files[u"{new}"_s];
+    made.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        made);
+}
+
+void SheetToolTest::platform_data()
+{
+    // {schedule} and {pdf} as in run(); the environment's changes are NAME=VALUE or -NAME to
+    // remove it.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("plugins"); // Qt finds its platform plugins
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // a regular expression for the whole of stderr
+    QTest::addColumn<bool>("written");
+
+    const QStringList help { u"--help"_s };
+    const QStringList run { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s };
+    const QStringList xcb { u"QT_QPA_PLATFORM=xcb"_s, u"-DISPLAY"_s, u"-WAYLAND_DISPLAY"_s };
+    const QStringList bogus { u"QT_QPA_PLATFORM=bogus"_s };
+    const QStringList offscreen { u"QT_QPA_PLATFORM=offscreen"_s };
+    const QStringList empty { u"QT_QPA_PLATFORM="_s };
+
+    QTest::newRow("--help with xcb and no display") << help << xcb << true << 0 << u"^$"_s << false;
+    QTest::newRow("--help with a misspelt platform")
+        << help << bogus << true << 0 << u"^$"_s << false;
+    QTest::newRow("--help on offscreen") << help << offscreen << true << 0 << u"^$"_s << false;
+    QTest::newRow("--help with the platform set empty")
+        << help << empty << true << 0 << u"^$"_s << false;
+    QTest::newRow("a run with xcb and no display") << run << xcb << true << 0 << u"^$"_s << true;
+    QTest::newRow("a run with a misspelt platform") << run << bogus << true << 0 << u"^$"_s << true;
+    QTest::newRow("a run on offscreen") << run << offscreen << true << 0 << u"^$"_s << true;
+    QTest::newRow("a run with the platform set empty")
+        << run << empty << true << 0 << u"^$"_s << true;
+    QTest::newRow("a run with no XDG_RUNTIME_DIR, as under cron or sudo")
+        << run << QStringList { u"-XDG_RUNTIME_DIR"_s } << true << 0 << u"^$"_s << true;
+    QTest::newRow("a run with no font folder given")
+        << run << QStringList { u"-QT_QPA_FONTDIR"_s } << true << 0 << u"^$"_s << true;
+    QTest::newRow("a bad command line with a misspelt platform")
+        << run + QStringList { u"--pages"_s } << bogus << true << 64
+        << exactly(u"orvelan-sheet: 不认识的选项 --pages\n用 orvelan-sheet --help 查看用法。\n"_s)
+        << false;
+    QTest::newRow("--help without Qt's platform plugins")
+        << help << QStringList() << false << 0 << u"^$"_s << false;
+    QTest::newRow("a bad command line without Qt's platform plugins")
+        << QStringList { u"{schedule}"_s } << QStringList() << false << 64
+        << exactly(u"orvelan-sheet: 缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表\n"
+                   u"用 orvelan-sheet --help 查看用法。\n"_s)
+        << false;
+    QTest::newRow("a run without Qt's platform plugins ends with Qt's reason")
+        << run << QStringList() << false << 69
+        << u"^orvelan-sheet: 无法启动 Qt 的 offscreen 平台：[^\\n]*"
+           u"no Qt platform plugin could be initialized[^\\n]*\\n$"_s
+        << false;
+}
+
+// The tool picks its own platform, and what needs no Qt (the help, a wrong command line) starts
+// none: a desktop's QT_QPA_PLATFORM or a broken Qt stops neither.
+void SheetToolTest::platform()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, plugins);
+    QFETCH(QString, errors);
+    QFETCH(bool, written);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString schedulePath = folder.filePath(u"水泵表.csv"_s);
+    const QString pdf = folder.filePath(u"计算书.pdf"_s);
+    write(schedulePath, schedule);
+    write(pdf, earlier);
+    for (QString& argument : arguments)
+        argument.replace(u"{schedule}"_s, schedulePath).replace(u"{pdf}"_s, pdf);
+
+    // A copy of the tool beside a qt.conf that sends Qt to look for its plugins where there are
+    // none, as where a package left them out.
+    QString program = QStringLiteral(ORVELAN_SHEET);
+    if (!plugins) {
+#ifdef QT_STATIC
+        QSKIP("a static Qt has its platform plugins linked in, so none can be missing");
+#endif
+        const QString copy = folder.filePath(QFileInfo(program).fileName());
+        QVERIFY(QFile::copy(program, copy));
+        write(folder.filePath(u"qt.conf"_s),
+            "[Paths]\nPlugins=" + QFile::encodeName(folder.filePath(u"没有插件"_s)) + "\n");
+        program = copy;
+    }
+
+    const Run run = runTool(
+        arguments,
+        [&environment](QProcess& process) {
+            QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+            for (const QString& change : environment) {
+                if (change.startsWith(u'-'))
+                    changed.remove(change.sliced(1));
+                else
+                    changed.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+            }
+            process.setProcessEnvironment(changed);
+        },
+        program);
+    QTEST(run.exitCode, "exitCode");
+    QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
+    if (arguments == QStringList { u"--help"_s })
+        QVERIFY2(run.output.startsWith("用法：orvelan-sheet"), run.output.left(80).constData());
+    if (written)
+        QVERIFY(isWholePdf(contents(pdf)));
+    else
+        QCOMPARE(contents(pdf), earlier);
+}
+
+void SheetToolTest::progress_data()
+{
+    // {schedule}, {pdf} and {csv} as in run(); {name} in the errors is a file's path, and the
+    // figures of rate and time are left open.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // a regular expression for the whole of stderr
+
+    const QString tableDone = u"\\{csv\\}: 2/2 行(，每秒 [0-9.]+ 行)?，用时 [0-9.]+ 秒\\n"_s;
+    const QString pdfDone = u"\\{pdf\\}: 2/2 行(，每秒 [0-9.]+ 页)?，用时 [0-9.]+ 秒\\n"_s;
+    const QString stdoutDone = u"标准输出: 2/2 行(，每秒 [0-9.]+ 页)?，用时 [0-9.]+ 秒\\n"_s;
+
+    QTest::newRow("--progress on a pipe ends each output with its figures") << QStringList {
+        u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"{csv}"_s, u"--progress"_s
+    } << QString() << 0 << u'^' + tableDone + pdfDone + u'$';
+    QTest::newRow("a stream is written after the files, so its figures come last")
+        << QStringList { u"{schedule}"_s, u"-o"_s, u"-"_s, u"--csv"_s, u"{csv}"_s, u"--progress"_s }
+        << QString() << 0 << u'^' + tableDone + stdoutDone + u'$';
+    QTest::newRow("a stream that fails has its error in place of its figures") << QStringList {
+        u"{schedule}"_s, u"-o"_s, u"{full}"_s, u"--csv"_s, u"{csv}"_s, u"--progress"_s
+    } << u"posix"_s << 73 << u'^' + tableDone + u"\\{full\\}: 无法写出：磁盘已满\\n$"_s;
+    QTest::newRow("without --progress a pipe gets no progress")
+        << QStringList { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"--csv"_s, u"{csv}"_s } << QString()
+        << 0 << u"^$"_s;
+}
+
+void SheetToolTest::progress()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, errors);
+#ifdef Q_OS_WIN
+    if (platform == u"posix")
+        QSKIP("needs /dev/full");
+#endif
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QHash<QString, QString> files { { u"{schedule}"_s, folder.filePath(u"水泵表.csv"_s) },
+        { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) },
+        { u"{csv}"_s, folder.filePath(u"结果.csv"_s) } };
+#ifndef Q_OS_WIN
+    files[u"{full}"_s] = deviceLike(folder, u"full"_s, 7);
+#endif
+    write(files[u"{schedule}"_s], schedule);
+    for (QString& argument : arguments) {
+        for (auto file = files.begin(); file != files.end(); ++file)
+            argument.replace(file.key(), file.value());
+    }
+    for (auto file = files.begin(); file != files.end(); ++file)
+        errors.replace(
+            QRegularExpression::escape(file.key()), QRegularExpression::escape(file.value()));
+
+    const Run run = runTool(arguments);
+    QTEST(run.exitCode, "exitCode");
+    QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
 }
 
 QTEST_GUILESS_MAIN(SheetToolTest)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <array>
+#include <memory>
+
+// Qt as the tool starts it, for the PDF's fonts: on the offscreen platform always, whatever
+// QT_QPA_PLATFORM says, since a batch tool draws on no screen and a platform chosen for the
+// desktop (xcb without a display, a misspelt one) would only stop it. Qt is given none of the
+// user's arguments, which the tool reads itself, so that none is taken for one of Qt's options.
+//
+// Qt's chatter while it starts (no XDG_RUNTIME_DIR under cron, sudo or CI) is dropped: a batch
+// tool's stderr is its report to the user. Where Qt cannot start at all (the offscreen plugin is
+// missing), the tool says so in a line of its own with Qt's explanation as the cause and exits
+// with exitUnavailable, instead of Qt's abort.
+class ToolApplication {
+public:
+    explicit ToolApplication(char* programPath);
+
+private:
+    QByteArray platformOption { "-platform" };
+    QByteArray platformName { "offscreen" };
+    int argc = 3;
+    std::array<char*, 4> argv;
+    std::unique_ptr<QGuiApplication> application;
+};
