@@ -1,7 +1,7 @@
 #include "schedule/schedule_reader.h"
 
-#include "schedule/csv_records.h"
-#include "schedule/schedule_text.h"
+#include "tables/csv_records.h"
+#include "tables/schedule_text.h"
 
 #include <algorithm>
 

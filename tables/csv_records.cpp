@@ -1,4 +1,4 @@
-#include "schedule/csv_records.h"
+#include "tables/csv_records.h"
 
 namespace {
 constexpr QChar quote = u'"';

@@ -1,4 +1,4 @@
-#include "schedule/gb18030_decoding.h"
+#include "tables/gb18030_decoding.h"
 
 #include <QtGlobal>
 

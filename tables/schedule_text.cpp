@@ -1,6 +1,6 @@
-#include "schedule/schedule_text.h"
+#include "tables/schedule_text.h"
 
-#include "schedule/gb18030_decoding.h"
+#include "tables/gb18030_decoding.h"
 
 #include <QStringDecoder>
 

@@ -1,8 +1,9 @@
 # Compiles one-line files with the include paths of a library, as that library's own files are
 # compiled, and checks that what the library may include is found and what it may not is not: the
-# calculation sees no Qt, the sheet and the batch tool see nothing of the window.
+# calculation sees no Qt, the sheet and the batch tool see nothing of the window, the table files'
+# reader sees no more than Qt Core.
 #   cmake -DCOMPILER=... -DCALC_INCLUDES=... -DSUPPORTS_INCLUDES=... -DSHEET_INCLUDES=...
-#         -DSCHEDULE_INCLUDES=...
+#         -DSCHEDULE_INCLUDES=... -DTABLES_INCLUDES=...
 #         -DWORK=dir -P check_layering.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -34,6 +35,8 @@ expect(builds SUPPORTS "\"supports/support_loads.h\"")
 expect(builds SHEET "\"sheet/calculation_sheet.h\"")
 expect(builds SCHEDULE "\"schedule/schedule_reader.h\"")
 expect(builds SCHEDULE "\"sheet/sheet_document.h\"")
+expect(builds SCHEDULE "\"tables/csv_records.h\"")
+expect(builds TABLES "\"tables/schedule_text.h\"")
 
 expect(fails CALC "<QString>")
 expect(fails CALC "<QWidget>")
@@ -48,6 +51,9 @@ expect(fails SCHEDULE "\"app/layout.h\"")
 expect(fails SCHEDULE "\"window_sheet/window_fields.h\"")
 expect(fails SCHEDULE "\"runtime/runtime.h\"")
 expect(fails SCHEDULE "<QWidget>")
+expect(fails TABLES "<QGuiApplication>")
+expect(fails TABLES "\"model/quantities.h\"")
+expect(fails TABLES "\"schedule/schedule_reader.h\"")
 
 if(failures)
     message(FATAL_ERROR "${failures}")

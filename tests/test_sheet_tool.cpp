@@ -1,7 +1,7 @@
 // orvelan-sheet run as a user runs it: a schedule file in, the PDF and the results table out, and
 // on any fault an error line, an exit status and no file touched.
 
-#include "schedule/csv_records.h"
+#include "tables/csv_records.h"
 #include "schedule/schedule_reader.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@ includes=(-I"$source_dir")
 for directory in "$@"; do
     includes+=(-I"$directory")
 done
-source=$source_dir/schedule/gb18030_decoding.cpp
+source=$source_dir/tables/gb18030_decoding.cpp
 "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror "${includes[@]}" "$source"
 # Preprocessed whole before it is searched: grep -q stopping early would break the pipe.
 preprocessed=$("$compiler" -std=c++20 -E "${includes[@]}" "$source")
