@@ -2,54 +2,16 @@
 
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
+#include "tables/table_fault.h"
+#include "tables/table_header.h"
 
 #include <algorithm>
 
 namespace {
 
-QString fieldName(qsizetype index)
-{
-    return QStringLiteral("第 %1 列").arg(index + 1);
-}
-
-// How an error names the column of a field: by its header as written, or by its position when the
-// header has no name there.
-QString columnName(const QList<QString>& headers, qsizetype index)
-{
-    if (index < headers.size()) {
-        QString header = headers[index];
-        header.remove(u'\n');
-        header = header.trimmed();
-        if (!header.isEmpty())
-            return header;
-    }
-    return fieldName(index);
-}
-
-bool allBlank(const QList<QString>& fields, qsizetype from = 0)
-{
-    return std::all_of(fields.begin() + std::min(from, fields.size()), fields.end(),
-        [](const QString& field) { return field.trimmed().isEmpty(); });
-}
-
 QString requiredColumnMessage(const Quantity& column)
 {
     return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(column.symbol, column.caption);
-}
-
-QString encodingMessage(UndecodableLine::Fault fault)
-{
-    switch (fault) {
-    case UndecodableLine::Neither:
-        break;
-    case UndecodableLine::Mixed:
-        return QStringLiteral("编码不一致：此行是 GB18030/GBK，别的行是 UTF-8");
-    case UndecodableLine::NotUtf8:
-        return QStringLiteral("无法识别的编码：不是 UTF-8");
-    case UndecodableLine::NotUtf16:
-        return QStringLiteral("无法识别的编码：文件标明是 UTF-16，此行不是");
-    }
-    return QStringLiteral("无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK");
 }
 
 QString noHeaderMessage()
@@ -66,11 +28,7 @@ QString noHeaderMessage()
 
 QString ScheduleError::text() const
 {
-    // One arg() call each, so that a "%1" in a file name is not taken for a place holder.
-    const QString where = QString::number(line);
-    if (column.isEmpty())
-        return QStringLiteral("%1:%2: %3").arg(fileName, where, message);
-    return QStringLiteral("%1:%2: %3: %4").arg(fileName, where, column, message);
+    return locatedMessage(fileName, line, column, message);
 }
 
 QString Schedule::headerOf(QuantityId column) const
@@ -105,7 +63,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
     Schedule schedule;
     auto decoded = decodeScheduleText(bytes);
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
-        return error(undecodable->line, {}, encodingMessage(undecodable->fault));
+        return error(undecodable->line, {}, undecodableMessage(undecodable->fault));
     schedule.text = std::move(std::get<ScheduleText>(decoded).text);
     schedule.separator = detectSeparator(schedule.text);
 
@@ -115,18 +73,13 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
 
     // The header is the first record that names a column: a spreadsheet's title rows and blank
     // rows above it are passed over.
-    CsvRecord headerRecord;
-    while (true) {
-        if (cursor.atEnd())
-            return error(1, {}, noHeaderMessage());
-        auto record = cursor.next();
-        if (const auto* fault = std::get_if<CsvSyntaxError>(&record))
-            return error(fault->line, fieldName(fault->field), fault->message);
-        headerRecord = std::get<CsvRecord>(std::move(record));
-        if (std::any_of(headerRecord.fields.begin(), headerRecord.fields.end(),
-                [](const QString& field) { return scheduleColumnForHeader(field).has_value(); }))
-            break;
-    }
+    auto found = findHeader(
+        cursor, [](QStringView field) { return scheduleColumnForHeader(field).has_value(); });
+    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
+        return error(fault->line, fieldName(fault->field), fault->message);
+    if (std::holds_alternative<NoHeader>(found))
+        return error(1, {}, noHeaderMessage());
+    const CsvRecord headerRecord = std::get<CsvRecord>(std::move(found));
     const QList<QString>& headers = headerRecord.fields;
     schedule.headerLine = headerRecord.line;
 
@@ -159,16 +112,8 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
         const CsvRecord& record = std::get<CsvRecord>(next);
         if (allBlank(record.fields))
             continue;
-        const qsizetype count = record.fields.size();
-        if (count < width)
-            return error(record.line, columnName(headers, count),
-                QStringLiteral("此行只有 %1 个字段，表头有 %2 个").arg(count).arg(width));
-        if (!allBlank(record.fields, width)) {
-            const auto extra = std::find_if(record.fields.begin() + width, record.fields.end(),
-                [](const QString& field) { return !field.trimmed().isEmpty(); });
-            return error(record.line, fieldName(extra - record.fields.begin()),
-                QStringLiteral("此行有 %1 个字段，表头只有 %2 个").arg(count).arg(width));
-        }
+        if (const auto fault = widthFault(record, width))
+            return error(fault->line, columnName(headers, fault->field), fault->message);
         schedule.rows.push_back({ position, record.line });
     }
     if (schedule.rows.empty())

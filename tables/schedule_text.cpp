@@ -94,3 +94,18 @@ std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView by
         return ScheduleText { *text };
     return faultOfEither(bytes);
 }
+
+QString undecodableMessage(UndecodableLine::Fault fault)
+{
+    switch (fault) {
+    case UndecodableLine::Neither:
+        break;
+    case UndecodableLine::Mixed:
+        return QStringLiteral("编码不一致：此行是 GB18030/GBK，别的行是 UTF-8");
+    case UndecodableLine::NotUtf8:
+        return QStringLiteral("无法识别的编码：不是 UTF-8");
+    case UndecodableLine::NotUtf16:
+        return QStringLiteral("无法识别的编码：文件标明是 UTF-16，此行不是");
+    }
+    return QStringLiteral("无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK");
+}

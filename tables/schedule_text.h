@@ -23,3 +23,6 @@ struct UndecodableLine {
 };
 
 std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView bytes);
+
+// What is wrong with the bytes, as a reader's message says it.
+QString undecodableMessage(UndecodableLine::Fault fault);
