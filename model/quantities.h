@@ -12,11 +12,14 @@
 #include <QStringView>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
 // In the order of the table below: the inputs and spring data in the order the sheet lists them,
-// the identification, then the results in the order 计算 writes them.
+// the identification, the results in the order 计算 writes them, then what choosing a spring from
+// a catalogue adds.
 enum class QuantityId {
     W1,
     W2,
@@ -53,6 +56,10 @@ enum class QuantityId {
     lambdaAtLowestSpeed,
     etaAtLowestSpeed,
     TAtLowestSpeed,
+    series,
+    remark,
+    loadShare,
+    springSource,
 };
 
 enum class QuantityRole {
@@ -61,6 +68,8 @@ enum class QuantityRole {
     Condition, // a condition of operation that the window does not hold
     Identification, // printed at the head of a sheet
     Result, // what computeIsolation gives
+    Remark, // a catalogue's note on a model (its series, a remark): shown beside it, never computed
+    SelectionOutcome, // what choosing from a catalogue finds, which no file fills
 };
 
 enum class QuantityType { Number, Text };
@@ -102,9 +111,10 @@ using enum QuantityRole;
 using enum QuantityType;
 using enum QuantityDomain;
 using R = IsolationResults;
+inline constexpr std::array<QStringView, 1> modelHeaders { u"型号" };
 
 // clang-format off
-inline constexpr std::array<Quantity, 35> rows {{
+inline constexpr std::array<Quantity, 39> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -117,8 +127,9 @@ inline constexpr std::array<Quantity, 35> rows {{
         u"编辑框11", {}, {}, &SheetInputs::D },
     { n, Input, Number, u"n", u"设备转速（n）", u"设备转速", u"n", u"rpm", -1, Positive,
         u"编辑框12", {}, {}, &SheetInputs::n },
+    // A catalogue names its models in a column headed 型号 as often as by the symbol.
     { A, SpringDatum, Text, u"A", u"弹簧选型型号（A）", u"弹簧选型型号", u"A", u"", -1, Any,
-        u"编辑框5", {}, {}, &SheetInputs::A },
+        u"编辑框5", {}, modelHeaders, &SheetInputs::A },
     { Wo, SpringDatum, Number, u"Wo", u"额定工作荷载（Wo）", u"额定工作荷载", u"Wo", u"kg", 1, Any,
         u"编辑框6", {}, {}, &SheetInputs::Wo },
     { Ws, SpringDatum, Number, u"Ws", u"极限工作荷载（Ws）", u"极限工作荷载", u"Ws", u"kg", 1, Any,
@@ -187,6 +198,18 @@ inline constexpr std::array<Quantity, 35> rows {{
         u"ηmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::eta, true },
     { TAtLowestSpeed, Result, Number, u"T", u"最低转速时隔振效率（T）", u"最低转速下的隔振效率",
         u"Tmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::T, true },
+
+    // A catalogue's columns that describe a model and take no part in choosing it.
+    { series, Remark, Text, u"", u"系列", u"系列", u"", u"", -1, Any, u"" },
+    { remark, Remark, Text, u"", u"备注", u"备注", u"", u"", -1, Any, u"" },
+    // The load per spring as a share of a model's rated load, which tells how much of the spring
+    // a choice uses.
+    { loadShare, SelectionOutcome, Number, u"W/Wo", u"荷载率（W/Wo）", u"荷载与额定荷载之比",
+        u"W/Wo", u"%", 1, Any, u"" },
+    // Where a sheet's spring data came from: chosen from a catalogue, completed from it, or as
+    // given.
+    { springSource, SelectionOutcome, Text, u"", u"弹簧数据来源", u"弹簧数据来源", u"", u"", -1,
+        Any, u"" },
 }};
 // clang-format on
 
@@ -202,6 +225,35 @@ static_assert(inOrderOfTheirIds(), "the rows must stand in the order of Quantity
 
 inline constexpr std::span<const Quantity> quantities = quantity_table::rows;
 
+// A set of quantities, one bit each: what a check compares, which columns a file has.
+class QuantitySet {
+public:
+    constexpr QuantitySet() = default;
+    constexpr QuantitySet(std::initializer_list<QuantityId> ids)
+    {
+        for (const QuantityId id : ids)
+            add(id);
+    }
+    constexpr void add(QuantityId id) { bits_ |= bit(id); }
+    constexpr bool contains(QuantityId id) const { return (bits_ & bit(id)) != 0; }
+    constexpr bool intersects(QuantitySet other) const { return (bits_ & other.bits_) != 0; }
+    constexpr bool isEmpty() const { return bits_ == 0; }
+    constexpr QuantitySet& operator|=(QuantitySet other)
+    {
+        bits_ |= other.bits_;
+        return *this;
+    }
+    constexpr bool operator==(const QuantitySet&) const = default;
+
+private:
+    static constexpr std::uint64_t bit(QuantityId id)
+    {
+        return std::uint64_t { 1 } << static_cast<unsigned>(id);
+    }
+    std::uint64_t bits_ = 0;
+};
+static_assert(quantity_table::rows.size() <= 64, "a QuantitySet holds a bit for each quantity");
+
 constexpr const Quantity& quantity(QuantityId id)
 {
     return quantity_table::rows[static_cast<std::size_t>(id)];
@@ -213,10 +265,10 @@ constexpr QStringView headerOf(const Quantity& quantity)
     return quantity.header.isEmpty() ? quantity.caption : quantity.header;
 }
 
-// The input, spring datum, condition or identification field that a file's header names: by its
-// symbol (case matters: N is the number of springs, n the speed), its caption or another header
-// the table gives, after dropping surrounding spaces and any line break a spreadsheet kept inside
-// the cell.
+// The input, spring datum, condition, identification field or catalogue remark that a file's
+// header names: by its symbol (case matters: N is the number of springs, n the speed), its caption
+// or another header the table gives, after dropping surrounding spaces and any line break a
+// spreadsheet kept inside the cell.
 std::optional<QuantityId> fieldForHeader(QStringView header);
 
 // The quantity whose window field is the named control, if any.

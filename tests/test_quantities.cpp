@@ -40,6 +40,13 @@ void QuantitiesTest::headersNameTheirField_data()
     QTest::newRow("a result is no field a file fills") << u"总重量（W0）"_s << none;
     QTest::newRow("nor is the window's second deflection") << u"σ"_s << none;
     QTest::newRow("an empty header names nothing") << u" "_s << none;
+    QTest::newRow("型号, as a catalogue heads its models, is the spring model")
+        << u"型号"_s << std::optional(A);
+    QTest::newRow("a catalogue's series is a remark it reads")
+        << u"系列"_s << std::optional(series);
+    QTest::newRow("the results table's column of where the spring came from is no field")
+        << u"弹簧数据来源"_s << none;
+    QTest::newRow("nor is a model's load share, which selection works out") << u"W/Wo"_s << none;
 }
 
 void QuantitiesTest::headersNameTheirField()
@@ -53,7 +60,8 @@ void QuantitiesTest::noTwoFieldsShareAHeader()
 {
     QSet<QString> seen;
     for (const Quantity& quantity : quantities) {
-        if (quantity.role == QuantityRole::Result)
+        if (quantity.role == QuantityRole::Result
+            || quantity.role == QuantityRole::SelectionOutcome)
             continue;
         QList<QStringView> headers { quantity.symbol, quantity.caption };
         for (const QStringView other : quantity.otherHeaders)
@@ -65,7 +73,8 @@ void QuantitiesTest::noTwoFieldsShareAHeader()
                 qUtf8Printable(header.toString() + u" names two fields"_s));
             seen.insert(header.toString());
         }
-        QVERIFY2(quantity.field || quantity.text,
+        // A remark fills a catalogue's model, which only the catalogue's reader knows.
+        QVERIFY2(quantity.field || quantity.text || quantity.role == QuantityRole::Remark,
             qUtf8Printable(quantity.caption.toString() + u" fills nothing"_s));
     }
 }
