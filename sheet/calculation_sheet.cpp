@@ -121,6 +121,21 @@ QStringList basisOf(const SheetIdentification& id)
     return basis;
 }
 
+IsolationInputs isolationInputsOf(const SheetInputs& in)
+{
+    return { in.W1.value, in.W2.value, in.N.value, in.K.value, in.D.value, in.n.value };
+}
+
+std::optional<IsolationResults> lowestSpeedResultsOf(
+    const SheetInputs& in, const IsolationInputs& numbers)
+{
+    if (!hasLowestSpeed(in))
+        return std::nullopt;
+    IsolationInputs atLowest = numbers;
+    atLowest.n = in.nMin.value;
+    return computeIsolation(atLowest);
+}
+
 int severity(Verdict verdict, CheckLevel level)
 {
     if (level == CheckLevel::Information)
@@ -152,17 +167,14 @@ CalculationSheet buildSheet(const SheetInputs& in)
     CalculationSheet sheet;
     sheet.identification = in.identification;
     sheet.inputs = inputLines(in);
-    sheet.numbers = { in.W1.value, in.W2.value, in.N.value, in.K.value, in.D.value, in.n.value };
+    sheet.numbers = isolationInputsOf(in);
     sheet.results = computeIsolation(sheet.numbers);
     sheet.requiredT = requiredEfficiency(in);
     sheet.governingSpeed = governingSpeed(in).value;
+    sheet.lowestSpeedResults = lowestSpeedResultsOf(in, sheet.numbers);
     std::optional<LowestSpeed> lowest;
-    if (hasLowestSpeed(in)) {
-        IsolationInputs atLowest = sheet.numbers;
-        atLowest.n = in.nMin.value;
-        sheet.lowestSpeedResults = computeIsolation(atLowest);
+    if (sheet.lowestSpeedResults)
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
-    }
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers);
@@ -176,6 +188,23 @@ CalculationSheet buildSheet(const SheetInputs& in)
     sheet.conclusion = conclusionOf(sheet.checks);
     sheet.basis = basisOf(in.identification);
     return sheet;
+}
+
+SheetVerdicts sheetVerdicts(const SheetInputs& in)
+{
+    SheetVerdicts verdicts;
+    const IsolationInputs numbers = isolationInputsOf(in);
+    verdicts.results = computeIsolation(numbers);
+    verdicts.lowestSpeedResults = lowestSpeedResultsOf(in, numbers);
+    verdicts.checks
+        = checkSheet(in, verdicts.results, verdicts.lowestSpeedResults, CheckWording::VerdictsOnly);
+    return verdicts;
+}
+
+double governingEfficiency(
+    const IsolationResults& results, const std::optional<IsolationResults>& lowestSpeedResults)
+{
+    return lowestSpeedResults ? lowestSpeedResults->T : results.T;
 }
 
 const SheetInputLine& CalculationSheet::input(QuantityId quantity) const

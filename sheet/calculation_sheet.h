@@ -61,6 +61,9 @@ struct SheetCheck {
     QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
     bool aboutInputs = false; // a check of an input's range, which a page may list in brief
+    // The spring data it compares (Wo, Ws, δmax, H, H_s), so that a catalogue without one of them
+    // can tell which checks it cannot answer.
+    QuantitySet springData = {};
 };
 
 // The stiffness per spring that reaches a target isolation efficiency at the governing speed with
@@ -122,6 +125,21 @@ struct CalculationSheet {
 };
 
 CalculationSheet buildSheet(const SheetInputs& inputs);
+
+// What the sheet of `inputs` comes to without its texts, from the very code that builds it: the
+// results and each check's level, verdict and the spring data it compares, but no values, reasons
+// or other lines, and titles only for the checks that do not hold. Choosing among a catalogue's
+// springs builds this for every model and a whole sheet only for those it shows.
+struct SheetVerdicts {
+    IsolationResults results;
+    std::optional<IsolationResults> lowestSpeedResults;
+    QList<SheetCheck> checks;
+};
+SheetVerdicts sheetVerdicts(const SheetInputs& inputs);
+
+// T at the speed the design requirement is checked at: the lowest where given, else n.
+double governingEfficiency(
+    const IsolationResults& results, const std::optional<IsolationResults>& lowestSpeedResults);
 
 // What a whole sheet comes to: the worst of its checks. A failed requirement is worse than one that
 // cannot be checked, and both are worse than advice that is not followed; information is no

@@ -11,21 +11,39 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// An input of the sheet with the table's wording for it.
+struct InputField {
+    const SheetField* field;
+    const Quantity* quantity;
+};
+
+// Why a value cannot be compared: an input it rests on that is unusable, or a result that is ∞ or
+// NaN, or both. Worded only when the sheet prints it, so that a sheet's verdicts alone cost no
+// text.
+struct Fault {
+    InputField input { nullptr, nullptr }; // the first unusable input, if any
+    const Quantity* result = nullptr; // a result that is not finite, with its value
+    double value = 0.0;
+
+    bool any() const { return input.field || result; }
+};
+
 // One side of a comparison: a named quantity with its value, and why it cannot be compared when
 // it cannot.
 struct Operand {
-    QString symbol;
-    QString unit;
+    QStringView symbol;
+    QStringView unit;
     int decimals;
     double value;
-    QString problem; // empty when the value can be compared
+    Fault fault = {}; // none when the value can be compared
     QString display = {}; // how a constant prints, when not by its value
     bool blank = false; // nothing was typed, or nothing that reads as a number
+    QuantitySet springData = {}; // the spring data the value is, or is taken from
 };
 
 QString shownValue(const Operand& operand, const QString& valueText)
 {
-    return operand.symbol + u" = "_s + withUnits(valueText, operand.value, operand.unit);
+    return operand.symbol.toString() + u" = "_s + withUnits(valueText, operand.value, operand.unit);
 }
 
 QString shown(const Operand& operand)
@@ -33,15 +51,9 @@ QString shown(const Operand& operand)
     if (!operand.display.isEmpty())
         return operand.display;
     if (operand.blank)
-        return operand.symbol + u" = —"_s;
+        return operand.symbol.toString() + u" = —"_s;
     return shownValue(operand, readingText(operand.value, operand.decimals));
 }
-
-// An input of the sheet with the table's wording for it.
-struct InputField {
-    const SheetField* field;
-    const Quantity* quantity;
-};
 
 InputField inputField(const SheetInputs& in, QuantityId id)
 {
@@ -93,6 +105,13 @@ QString valueWithUnit(const Quantity& quantity, double value)
     return withUnits(numberToText(value), value, quantity.unit);
 }
 
+// Whether a verdict may rest on an input: a finite number within its domain.
+bool usable(const InputField& input)
+{
+    const double value = input.field->value;
+    return std::isfinite(value) && withinDomain(input.quantity->domain, value);
+}
+
 // Why an input gives no verdict that rests on it: blank, not a number, not finite, or outside the
 // values for which the calculation means anything. Empty when it is usable.
 QString fieldProblem(const InputField& input)
@@ -112,11 +131,28 @@ QString fieldProblem(const InputField& input)
     return {};
 }
 
+// A fault as the sheet words it: the result that is ∞ or NaN, then the input that made it so.
+QString faultText(const Fault& fault)
+{
+    const QString infinite = fault.result
+        ? sheetNameAndSymbol(*fault.result) + u" 为 "_s + numberToText(fault.value)
+        : QString();
+    if (!fault.input.field)
+        return infinite;
+    const QString problem = fieldProblem(fault.input);
+    return infinite.isEmpty() ? problem : infinite + u"："_s + problem;
+}
+
 Operand inputOperand(const InputField& input)
 {
     const Quantity& q = *input.quantity;
-    return { q.sheetSymbol.toString(), q.unit.toString(), q.decimals, input.field->value,
-        fieldProblem(input), {}, !unreadableNote(*input.field).isEmpty() };
+    Operand operand { q.sheetSymbol, q.unit, q.decimals, input.field->value };
+    if (!usable(input))
+        operand.fault.input = input;
+    operand.blank = std::isnan(input.field->value);
+    if (q.role == QuantityRole::SpringDatum)
+        operand.springData.add(q.id);
+    return operand;
 }
 
 // A result: named, when an input it rests on is unusable, after the first such input; when it is
@@ -124,18 +160,17 @@ Operand inputOperand(const InputField& input)
 Operand resultOperand(QuantityId id, double value, std::initializer_list<InputField> dependencies)
 {
     const Quantity& result = quantity(id);
-    Operand operand { result.sheetSymbol.toString(), result.unit.toString(), result.decimals, value,
-        {} };
-    const QString infinite = std::isfinite(value)
-        ? QString()
-        : sheetNameAndSymbol(result) + u" 为 "_s + numberToText(value);
+    Operand operand { result.sheetSymbol, result.unit, result.decimals, value };
+    if (!std::isfinite(value)) {
+        operand.fault.result = &result;
+        operand.fault.value = value;
+    }
     for (const InputField& input : dependencies) {
-        if (const QString problem = fieldProblem(input); !problem.isEmpty()) {
-            operand.problem = infinite.isEmpty() ? problem : infinite + u"："_s + problem;
-            return operand;
+        if (!usable(input)) {
+            operand.fault.input = input;
+            break;
         }
     }
-    operand.problem = infinite;
     return operand;
 }
 
@@ -155,16 +190,27 @@ struct Comparison {
     Reason whyFails;
 };
 
-SheetCheck compare(const Comparison& comparison, const Operand& left, const Operand& right)
+SheetCheck compare(const Comparison& comparison, const Operand& left, const Operand& right,
+    CheckWording wording = CheckWording::Full)
 {
     SheetCheck check { comparison.title, comparison.condition, comparison.level,
-        Verdict::CannotCheck, shown(left), shown(right), {} };
-    if (!left.problem.isEmpty() || !right.problem.isEmpty()) {
-        check.reason = left.problem.isEmpty() ? right.problem : left.problem;
+        Verdict::CannotCheck, {}, {}, {} };
+    check.springData = left.springData;
+    check.springData |= right.springData;
+    const bool worded = wording == CheckWording::Full;
+    if (worded) {
+        check.left = shown(left);
+        check.right = shown(right);
+    }
+    if (left.fault.any() || right.fault.any()) {
+        if (worded)
+            check.reason = faultText(left.fault.any() ? left.fault : right.fault);
         return check;
     }
     const bool holds = comparison.holds(left.value, right.value);
     check.verdict = holds ? Verdict::Holds : Verdict::Fails;
+    if (!worded)
+        return check;
     check.reason = (holds ? comparison.whyHolds : comparison.whyFails)(left.value, right.value);
     // Two values that print alike are printed in full, so that the reader sees why the verdict
     // goes the way it does: 2.4999999999999996 against 2.5.
@@ -176,9 +222,18 @@ SheetCheck compare(const Comparison& comparison, const Operand& left, const Oper
     return check;
 }
 
-// An input against the values for which the calculation means anything.
-SheetCheck domainCheck(const InputField& input)
+// An input against the values for which the calculation means anything. Without its wording, a
+// check that holds has no title either: nothing asks for it.
+SheetCheck domainCheck(const InputField& input, CheckWording wording)
 {
+    const Operand operand = inputOperand(input);
+    const Verdict verdict = operand.blank ? Verdict::CannotCheck
+        : operand.fault.any()             ? Verdict::Fails
+                                          : Verdict::Holds;
+    SheetCheck check { {}, {}, CheckLevel::Requirement, verdict, {}, {}, {}, true };
+    const bool worded = wording == CheckWording::Full;
+    if (!worded && verdict == Verdict::Holds)
+        return check;
     const Quantity& q = *input.quantity;
     const QString symbol = q.sheetSymbol.toString();
     QString title = q.sheetName.toString();
@@ -213,15 +268,14 @@ SheetCheck domainCheck(const InputField& input)
         bound = u"(0, 100) %"_s;
         break;
     }
-    const Operand operand = inputOperand(input);
-    SheetCheck check { title, condition, CheckLevel::Requirement, Verdict::Holds, shown(operand),
-        bound, {}, true };
-    if (operand.blank) {
-        check.verdict = Verdict::CannotCheck;
-        check.reason = operand.problem;
-    } else if (!operand.problem.isEmpty()) {
-        check.verdict = Verdict::Fails;
-        check.reason = operand.problem;
+    check.title = title;
+    if (!worded)
+        return check;
+    check.condition = condition;
+    check.left = shown(operand);
+    check.right = bound;
+    if (verdict != Verdict::Holds) {
+        check.reason = faultText(operand.fault);
     } else {
         check.left = symbol + u" = "_s + valueWithUnit(q, input.field->value);
         check.reason = u"在计算适用的范围内"_s;
@@ -233,7 +287,7 @@ constexpr double isolationLimit = std::numbers::sqrt2;
 
 Operand sqrtTwo()
 {
-    return { QStringLiteral("√2"), {}, quantity(QuantityId::lambda).decimals, isolationLimit, {},
+    return { u"√2", {}, quantity(QuantityId::lambda).decimals, isolationLimit, {},
         QStringLiteral("√2 ≈ 1.414") };
 }
 
@@ -245,7 +299,7 @@ QString transmissibilityText(double eta)
 }
 
 SheetCheck isolatesCheck(const QString& title, const QString& condition, const Operand& lambda,
-    const IsolationResults& results)
+    const IsolationResults& results, CheckWording wording)
 {
     return compare({ title, condition, CheckLevel::Requirement, std::greater<double>(),
                        [&results](double, double) {
@@ -253,24 +307,33 @@ SheetCheck isolatesCheck(const QString& title, const QString& condition, const O
                                + u" % < 100 %，弹簧隔振"_s;
                        },
                        [&results, &lambda](double, double) {
-                           return lambda.symbol + u" ≤ √2，弹簧放大振动（η = "_s
+                           return lambda.symbol.toString() + u" ≤ √2，弹簧放大振动（η = "_s
                                + transmissibilityText(results.eta) + u" %，T = "_s
                                + printedValue(QuantityId::T, results.T) + u" %）"_s;
                        } },
-        lambda, sqrtTwo());
+        lambda, sqrtTwo(), wording);
 }
 
-SheetCheck springCountCheck(const InputField& springs)
+SheetCheck springCountCheck(const InputField& springs, CheckWording wording)
 {
     const double N = springs.field->value;
     SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
-        CheckLevel::Advice, Verdict::CannotCheck, u"N = "_s + numberToText(N),
-        QStringLiteral("≥ 4 的偶数"), {} };
-    if (const QString note = unreadableNote(*springs.field); !note.isEmpty()) {
-        check.reason = fieldProblem(springs);
+        CheckLevel::Advice, Verdict::CannotCheck, {}, {}, {} };
+    const bool worded = wording == CheckWording::Full;
+    if (worded) {
+        check.left = u"N = "_s + numberToText(N);
+        check.right = QStringLiteral("≥ 4 的偶数");
+    }
+    if (std::isnan(N)) {
+        if (worded)
+            check.reason = fieldProblem(springs);
         return check;
     }
-    bool holds = false;
+    const bool whole = std::isfinite(N) && N == std::floor(N);
+    const bool holds = whole && std::fmod(N, 2.0) == 0.0 && N >= 4.0;
+    check.verdict = holds ? Verdict::Holds : Verdict::Fails;
+    if (!worded)
+        return check;
     if (!std::isfinite(N))
         check.reason = u"N 为 "_s + numberToText(N);
     else if (N != std::floor(N))
@@ -279,31 +342,35 @@ SheetCheck springCountCheck(const InputField& springs)
         check.reason = u"N = "_s + numberToText(N) + u" 不是偶数，支承不对称"_s;
     else if (N < 4.0)
         check.reason = u"N = "_s + numberToText(N) + u" 少于 4 只"_s;
-    else {
+    else
         check.reason = numberToText(N) + u" 只，成对对称布置"_s;
-        holds = true;
-    }
-    check.verdict = holds ? Verdict::Holds : Verdict::Fails;
     return check;
 }
 
 // The spring against solid: with the height at solid, a requirement; without it, the height left
 // is shown, with no verdict, since the free height says nothing of where the coils close.
-SheetCheck solidCheck(
-    const SheetInputs& in, const Operand& deflection, const InputField& H, const InputField& Hs)
+SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const InputField& H,
+    const InputField& Hs, CheckWording wording)
 {
     constexpr int mmDecimals = quantity(QuantityId::H).decimals;
-    Operand heightLeft { u"H − δ"_s, u"mm"_s, mmDecimals, in.H.value - deflection.value,
-        fieldProblem(H) };
-    if (heightLeft.problem.isEmpty())
-        heightLeft.problem = deflection.problem;
+    Operand heightLeft { u"H − δ", u"mm", mmDecimals, in.H.value - deflection.value };
+    heightLeft.springData.add(QuantityId::H);
+    if (!usable(H))
+        heightLeft.fault.input = H;
+    else
+        heightLeft.fault = deflection.fault;
     if (isBlank(in.Hs)) {
         SheetCheck check { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
-            CheckLevel::Information, Verdict::NotJudged, shown(heightLeft), u"H_s = —"_s, {} };
-        check.reason = heightLeft.problem.isEmpty()
+            CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
+        check.springData = { QuantityId::H, QuantityId::Hs };
+        if (wording == CheckWording::VerdictsOnly)
+            return check;
+        check.left = shown(heightLeft);
+        check.right = u"H_s = —"_s;
+        check.reason = !heightLeft.fault.any()
             ? u"未给出压并高度 H_s，不判断是否压并；压缩后余高 "_s + check.left
-            : heightLeft.problem;
-        if (!heightLeft.problem.isEmpty())
+            : faultText(heightLeft.fault);
+        if (heightLeft.fault.any())
             check.left = u"H − δ = —"_s;
         return check;
     }
@@ -317,36 +384,44 @@ SheetCheck solidCheck(
                            return u"压缩后余高低于压并高度 "_s
                                + readingText(solid - left, mmDecimals) + u" mm，弹簧被压并"_s;
                        } },
-        heightLeft, inputOperand(Hs));
+        heightLeft, inputOperand(Hs), wording);
 }
 
 // The isolation the design asks for, at the governing speed.
-SheetCheck requirementCheck(const SheetInputs& in, const Operand& efficiency, double speed)
+SheetCheck requirementCheck(
+    const SheetInputs& in, const Operand& efficiency, double speed, CheckWording wording)
 {
     const Quantity& required = quantity(QuantityId::Treq);
-    Operand requirement { required.sheetSymbol.toString(), required.unit.toString(),
-        quantity(QuantityId::T).decimals, requiredEfficiency(in), {} };
+    Operand requirement { required.sheetSymbol, required.unit, quantity(QuantityId::T).decimals,
+        requiredEfficiency(in) };
+    const bool worded = wording == CheckWording::Full;
     // As stated, not at T's decimals: "T_req = 90 %".
-    requirement.display = u"T_req = "_s + numberToText(requirement.value) + u" %"_s;
-    if (isBlank(in.Treq))
-        requirement.display += u"（默认）"_s;
-    else
-        requirement.problem = fieldProblem(inputField(in, QuantityId::Treq));
-    if (std::isnan(requirement.value))
+    if (worded)
+        requirement.display = u"T_req = "_s + numberToText(requirement.value) + u" %"_s;
+    if (isBlank(in.Treq)) {
+        if (worded)
+            requirement.display += u"（默认）"_s;
+    } else if (const InputField field = inputField(in, QuantityId::Treq); !usable(field)) {
+        requirement.fault.input = field;
+    }
+    if (worded && std::isnan(requirement.value))
         requirement.display = u"T_req = —"_s;
-    const QString speedSymbol = hasLowestSpeed(in) ? u"nmin"_s : u"n"_s;
-    const QString at = speedSymbol + u" = "_s + numberToText(speed) + u" rpm 时 "_s
-        + efficiency.symbol + u" = "_s;
-    return compare({ QStringLiteral("隔振效率满足设计要求"), efficiency.symbol + u" ≥ T_req"_s,
+    // "n = 1450 rpm 时 T = ", worded when a reason is.
+    auto at = [&in, speed, &efficiency] {
+        return (hasLowestSpeed(in) ? u"nmin"_s : u"n"_s) + u" = "_s + numberToText(speed)
+            + u" rpm 时 "_s + efficiency.symbol.toString() + u" = "_s;
+    };
+    return compare({ QStringLiteral("隔振效率满足设计要求"),
+                       worded ? efficiency.symbol.toString() + u" ≥ T_req"_s : QString(),
                        CheckLevel::Requirement, std::greater_equal<double>(),
-                       [at](double T, double) {
-                           return at + printedValue(QuantityId::T, T) + u" %，满足设计要求"_s;
+                       [&at](double T, double) {
+                           return at() + printedValue(QuantityId::T, T) + u" %，满足设计要求"_s;
                        },
-                       [at](double T, double required) {
-                           return at + printedValue(QuantityId::T, T) + u" %，低于设计要求 "_s
+                       [&at](double T, double required) {
+                           return at() + printedValue(QuantityId::T, T) + u" %，低于设计要求 "_s
                                + numberToText(required) + u" %，宜选更软的弹簧"_s;
                        } },
-        efficiency, requirement);
+        efficiency, requirement, wording);
 }
 
 } // namespace
@@ -359,7 +434,7 @@ QString unreadableNote(const SheetField& field)
 }
 
 QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& results,
-    const std::optional<IsolationResults>& lowestSpeed)
+    const std::optional<IsolationResults>& lowestSpeed, CheckWording wording)
 {
     const InputField W1 = inputField(in, QuantityId::W1);
     const InputField W2 = inputField(in, QuantityId::W2);
@@ -383,10 +458,11 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
     constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
 
     QList<SheetCheck> checks;
+    checks.reserve(20);
     for (const InputField& input : { W1, W2, N, K, D, n })
-        checks << domainCheck(input);
+        checks << domainCheck(input, wording);
     if (variableSpeed) {
-        checks << domainCheck(nMin);
+        checks << domainCheck(nMin, wording);
         checks << compare({ QStringLiteral("最低转速不高于设备转速"), QStringLiteral("nmin ≤ n"),
                               CheckLevel::Requirement, std::less_equal<double>(),
                               [](double lowest, double speed) {
@@ -396,11 +472,11 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               [](double, double) {
                                   return QStringLiteral("最低转速高于设备转速，转速数据有误");
                               } },
-            inputOperand(nMin), inputOperand(n));
+            inputOperand(nMin), inputOperand(n), wording);
         checks.last().aboutInputs = true;
     }
     if (!isBlank(in.Treq))
-        checks << domainCheck(inputField(in, QuantityId::Treq));
+        checks << domainCheck(inputField(in, QuantityId::Treq), wording);
     checks << compare({ QStringLiteral("额定荷载不超过极限荷载"), QStringLiteral("Wo ≤ Ws"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double rated, double limit) {
@@ -411,7 +487,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               return QStringLiteral(
                                   "极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
                           } },
-        inputOperand(Wo), inputOperand(Ws));
+        inputOperand(Wo), inputOperand(Ws), wording);
     checks.last().aboutInputs = true;
 
     checks << compare({ QStringLiteral("荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
@@ -424,7 +500,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + withUnits(readingText(w - rated, kgDecimals), w - rated, u"kg")
                                   + u"，应换用更大规格或增加弹簧"_s;
                           } },
-        load, inputOperand(Wo));
+        load, inputOperand(Wo), wording);
     checks << compare({ QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double w, double limit) {
@@ -436,7 +512,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                                   + withUnits(readingText(w - limit, kgDecimals), w - limit, u"kg")
                                   + u"，弹簧会损坏"_s;
                           } },
-        load, inputOperand(Ws));
+        load, inputOperand(Ws), wording);
     checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
                           CheckLevel::Requirement, std::less_equal<double>(),
                           [](double delta, double most) {
@@ -446,29 +522,30 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               return u"超出最大工作变形量 "_s
                                   + readingText(delta - most, mmDecimals) + u" mm"_s;
                           } },
-        deflection, inputOperand(deltaMax));
-    checks << solidCheck(in, deflection, H, Hs);
+        deflection, inputOperand(deltaMax), wording);
+    checks << solidCheck(in, deflection, H, Hs, wording);
 
-    checks << isolatesCheck(QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results);
+    checks << isolatesCheck(
+        QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results, wording);
     const IsolationResults atLowest = lowestSpeed.value_or(IsolationResults {});
     if (variableSpeed) {
         const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
             lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
-        checks << isolatesCheck(
-            QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"), lowest, atLowest);
+        checks << isolatesCheck(QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"),
+            lowest, atLowest, wording);
     }
     const Operand efficiency = variableSpeed
         ? resultOperand(QuantityId::TAtLowestSpeed, atLowest.T, { nMin, W1, W2, N, K, D })
         : resultOperand(QuantityId::T, results.T, { n, W1, W2, N, K, D });
-    checks << requirementCheck(in, efficiency, governingSpeed(in).value);
+    checks << requirementCheck(in, efficiency, governingSpeed(in).value, wording);
 
     checks << compare(
         { QStringLiteral("频率比在常用范围内"), QStringLiteral("λ ≥ 2.5"), CheckLevel::Advice,
             std::greater_equal<double>(),
             [](double, double) { return QStringLiteral("λ 不低于常用值 2.5"); },
             [](double, double) { return QStringLiteral("λ 低于常用值 2.5，宜选更软的弹簧"); } },
-        lambda, Operand { QStringLiteral("2.5"), {}, 1, 2.5, {}, QStringLiteral("2.5") });
-    checks << springCountCheck(N);
+        lambda, Operand { u"2.5", {}, 1, 2.5, {}, QStringLiteral("2.5") }, wording);
+    checks << springCountCheck(N, wording);
     checks << compare({ QStringLiteral("惯性地台足够重"), QStringLiteral("W2 ≥ W1"),
                           CheckLevel::Advice, std::greater_equal<double>(),
                           [](double base, double pump) {
@@ -479,6 +556,6 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                               return u"地台重量仅为水泵的 "_s + readingText(base / pump, 2)
                                   + u" 倍，宜不小于 1 倍"_s;
                           } },
-        inputOperand(W2), inputOperand(W1));
+        inputOperand(W2), inputOperand(W1), wording);
     return checks;
 }

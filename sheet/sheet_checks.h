@@ -5,10 +5,15 @@
 
 #include "sheet/calculation_sheet.h"
 
+// What a check says beside its verdict: everything the sheet prints, or only what telling one
+// spring from another needs (its level, verdict and the spring data it compares, and the title of
+// a check that does not hold), which builds no text for a check that holds.
+enum class CheckWording { Full, VerdictsOnly };
+
 // The checks in the order the sheet prints them; the one for the lowest speed only when a lowest
 // speed is given. lowestSpeed holds the results at that speed.
 QList<SheetCheck> checkSheet(const SheetInputs& inputs, const IsolationResults& results,
-    const std::optional<IsolationResults>& lowestSpeed);
+    const std::optional<IsolationResults>& lowestSpeed, CheckWording wording = CheckWording::Full);
 
 // Why a field gives no number: "未填写" for a blank text, "不是数字" otherwise; empty when it does.
 QString unreadableNote(const SheetField& field);

@@ -32,6 +32,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void checksAtTheirBoundaries_data();
     void checksAtTheirBoundaries();
+    void checksNameTheSpringDataTheyCompare_data();
+    void checksNameTheSpringDataTheyCompare();
     void noLowestSpeedMeansNoLowestSpeedCheck_data();
     void noLowestSpeedMeansNoLowestSpeedCheck();
     void worstVerdictRanksRequirementsFirst_data();
@@ -166,11 +168,62 @@ void CalculationSheetTest::checksAtTheirBoundaries()
     QCOMPARE(check->level, level);
     QCOMPARE(verdictText(check->verdict), verdictText(verdict));
     QVERIFY2(check->reason.contains(reasonHas), qUtf8Printable(check->reason));
+
+    // The verdicts alone, as choosing among many springs builds them, come to the same: the same
+    // checks in the same order, this one with the same level and verdict, and its title where it
+    // does not hold.
+    const SheetVerdicts alone = sheetVerdicts(inputsWith(edits));
+    QCOMPARE(alone.checks.size(), sheet.checks.size());
+    const SheetCheck& same = alone.checks[check - sheet.checks.constData()];
+    QCOMPARE(same.level, level);
+    QCOMPARE(verdictText(same.verdict), verdictText(verdict));
+    if (verdict != Verdict::Holds)
+        QCOMPARE(same.title, check->title);
+    QVERIFY(same.reason.isEmpty());
     // A failure between values that round alike is shown in full.
     if (QTest::currentDataTag()
         == QByteArray("a deflection just beyond the working range fails "
                       "and shows both in full"))
         QCOMPARE(check->left + u" / "_s + check->right, u"δ = 41.5375 mm / δmax = 41.5 mm"_s);
+}
+
+void CalculationSheetTest::checksNameTheSpringDataTheyCompare_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("springData"); // by their sheet symbols
+    QTest::newRow("the load against the rated load rests on Wo")
+        << QStringList {} << u"W ≤ Wo"_s << QStringList { u"Wo"_s };
+    QTest::newRow("the load against the limit load on Ws")
+        << QStringList {} << u"W ≤ Ws"_s << QStringList { u"Ws"_s };
+    QTest::newRow("the spring's own data on both")
+        << QStringList {} << u"Wo ≤ Ws"_s << QStringList { u"Wo"_s, u"Ws"_s };
+    QTest::newRow("the deflection on δmax")
+        << QStringList {} << u"δ ≤ δmax"_s << QStringList { u"δmax"_s };
+    QTest::newRow("solidity on H and H_s, as a requirement")
+        << QStringList { "Hs=200" } << u"H − δ ≥ H_s"_s << QStringList { u"H"_s, u"H_s"_s };
+    QTest::newRow("and as information without H_s")
+        << QStringList {} << u"H − δ ≥ H_s"_s << QStringList { u"H"_s, u"H_s"_s };
+    QTest::newRow("isolation rests on no spring datum")
+        << QStringList {} << u"λ > √2"_s << QStringList {};
+    QTest::newRow("nor does the design requirement, though the stiffness decides it")
+        << QStringList {} << u"T ≥ T_req"_s << QStringList {};
+}
+
+void CalculationSheetTest::checksNameTheSpringDataTheyCompare()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, springData);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetCheck* check = checkFor(sheet, condition);
+    QVERIFY2(check, qUtf8Printable(condition));
+    QStringList named;
+    for (const QuantityId datum : { QuantityId::Wo, QuantityId::Ws, QuantityId::deltaMax,
+             QuantityId::H, QuantityId::Hs, QuantityId::K, QuantityId::A })
+        if (check->springData.contains(datum))
+            named << quantity(datum).sheetSymbol.toString();
+    QCOMPARE(named, springData);
 }
 
 void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
