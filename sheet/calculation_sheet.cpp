@@ -55,6 +55,16 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
     return lines;
 }
 
+// The spring data that came from a catalogue say so where the sheet lists them.
+void markWhatTheCatalogueFilled(QList<SheetInputLine>& lines, const SheetSelection& selection)
+{
+    for (SheetInputLine& line : lines) {
+        if (selection.filled.contains(line.quantity))
+            line.shown += selection.selected && line.quantity == QuantityId::A ? u"（型录选型）"_s
+                                                                               : u"（取自型录）"_s;
+    }
+}
+
 // The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
 // asks for something else.
 QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers)
@@ -162,11 +172,13 @@ QString readingText(double value, int decimals)
     return rounded;
 }
 
-CalculationSheet buildSheet(const SheetInputs& in)
+CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection> selection)
 {
     CalculationSheet sheet;
     sheet.identification = in.identification;
     sheet.inputs = inputLines(in);
+    if (selection)
+        markWhatTheCatalogueFilled(sheet.inputs, *selection);
     sheet.numbers = isolationInputsOf(in);
     sheet.results = computeIsolation(sheet.numbers);
     sheet.requiredT = requiredEfficiency(in);
@@ -177,6 +189,8 @@ CalculationSheet buildSheet(const SheetInputs& in)
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults);
+    if (selection && selection->selected && selection->qualifying == 0)
+        sheet.checks << noModelQualifiesCheck(*selection);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
@@ -187,6 +201,7 @@ CalculationSheet buildSheet(const SheetInputs& in)
               decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
     sheet.conclusion = conclusionOf(sheet.checks);
     sheet.basis = basisOf(in.identification);
+    sheet.selection = std::move(selection);
     return sheet;
 }
 

@@ -9,6 +9,7 @@
 #include "calc/isolation.h"
 #include "model/quantities.h"
 #include "model/sheet_inputs.h"
+#include "sheet/sheet_selection.h"
 
 #include <QList>
 #include <QString>
@@ -61,9 +62,10 @@ struct SheetCheck {
     QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
     bool aboutInputs = false; // a check of an input's range, which a page may list in brief
-    // The spring data it compares (Wo, Ws, δmax, H, H_s), so that a catalogue without one of them
-    // can tell which checks it cannot answer.
-    QuantitySet springData = {};
+    // The quantities whose values it sets against each other (inputs, spring data, results, the
+    // requirement T_req), so that a catalogue without a column can tell the checks it cannot
+    // answer, and the design requirement's check can be found.
+    QuantitySet compares = {};
 };
 
 // The stiffness per spring that reaches a target isolation efficiency at the governing speed with
@@ -119,12 +121,19 @@ struct CalculationSheet {
     QString precisionNote; // the reading precision of each kind of quantity, in one line
     QString conclusion; // 结论: the worst verdict and the checks that did not hold, by name
     QStringList basis; // 计算依据: the method, the constants, the standards the engineer gave
+    // The spring's selection from a catalogue, where the sheet's model is in one or was chosen
+    // from it.
+    std::optional<SheetSelection> selection;
 
     // The line of an input; every input, spring datum and the model is always listed.
     const SheetInputLine& input(QuantityId quantity) const;
 };
 
-CalculationSheet buildSheet(const SheetInputs& inputs);
+// The sheet of a pump set, with the section of its spring's selection where one is given: the
+// inputs that came from the catalogue say so, and a spring the rule was to choose where no model
+// qualifies fails a requirement of its own.
+CalculationSheet buildSheet(
+    const SheetInputs& inputs, std::optional<SheetSelection> selection = std::nullopt);
 
 // What the sheet of `inputs` comes to without its texts, from the very code that builds it: the
 // results and each check's level, verdict and the spring data it compares, but no values, reasons

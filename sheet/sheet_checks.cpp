@@ -38,7 +38,7 @@ struct Operand {
     Fault fault = {}; // none when the value can be compared
     QString display = {}; // how a constant prints, when not by its value
     bool blank = false; // nothing was typed, or nothing that reads as a number
-    QuantitySet springData = {}; // the spring data the value is, or is taken from
+    QuantitySet quantities = {}; // the inputs, spring data and results the value is taken from
 };
 
 QString shownValue(const Operand& operand, const QString& valueText)
@@ -150,8 +150,7 @@ Operand inputOperand(const InputField& input)
     if (!usable(input))
         operand.fault.input = input;
     operand.blank = std::isnan(input.field->value);
-    if (q.role == QuantityRole::SpringDatum)
-        operand.springData.add(q.id);
+    operand.quantities.add(q.id);
     return operand;
 }
 
@@ -161,6 +160,7 @@ Operand resultOperand(QuantityId id, double value, std::initializer_list<InputFi
 {
     const Quantity& result = quantity(id);
     Operand operand { result.sheetSymbol, result.unit, result.decimals, value };
+    operand.quantities.add(id);
     if (!std::isfinite(value)) {
         operand.fault.result = &result;
         operand.fault.value = value;
@@ -195,8 +195,8 @@ SheetCheck compare(const Comparison& comparison, const Operand& left, const Oper
 {
     SheetCheck check { comparison.title, comparison.condition, comparison.level,
         Verdict::CannotCheck, {}, {}, {} };
-    check.springData = left.springData;
-    check.springData |= right.springData;
+    check.compares = left.quantities;
+    check.compares |= right.quantities;
     const bool worded = wording == CheckWording::Full;
     if (worded) {
         check.left = shown(left);
@@ -230,7 +230,8 @@ SheetCheck domainCheck(const InputField& input, CheckWording wording)
     const Verdict verdict = operand.blank ? Verdict::CannotCheck
         : operand.fault.any()             ? Verdict::Fails
                                           : Verdict::Holds;
-    SheetCheck check { {}, {}, CheckLevel::Requirement, verdict, {}, {}, {}, true };
+    SheetCheck check { {}, {}, CheckLevel::Requirement, verdict, {}, {}, {}, true,
+        operand.quantities };
     const bool worded = wording == CheckWording::Full;
     if (!worded && verdict == Verdict::Holds)
         return check;
@@ -318,7 +319,7 @@ SheetCheck springCountCheck(const InputField& springs, CheckWording wording)
 {
     const double N = springs.field->value;
     SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
-        CheckLevel::Advice, Verdict::CannotCheck, {}, {}, {} };
+        CheckLevel::Advice, Verdict::CannotCheck, {}, {}, {}, false, { QuantityId::N } };
     const bool worded = wording == CheckWording::Full;
     if (worded) {
         check.left = u"N = "_s + numberToText(N);
@@ -354,7 +355,8 @@ SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const In
 {
     constexpr int mmDecimals = quantity(QuantityId::H).decimals;
     Operand heightLeft { u"H − δ", u"mm", mmDecimals, in.H.value - deflection.value };
-    heightLeft.springData.add(QuantityId::H);
+    heightLeft.quantities = deflection.quantities;
+    heightLeft.quantities.add(QuantityId::H);
     if (!usable(H))
         heightLeft.fault.input = H;
     else
@@ -362,7 +364,8 @@ SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const In
     if (isBlank(in.Hs)) {
         SheetCheck check { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
             CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
-        check.springData = { QuantityId::H, QuantityId::Hs };
+        check.compares = heightLeft.quantities;
+        check.compares.add(QuantityId::Hs);
         if (wording == CheckWording::VerdictsOnly)
             return check;
         check.left = shown(heightLeft);
@@ -394,6 +397,7 @@ SheetCheck requirementCheck(
     const Quantity& required = quantity(QuantityId::Treq);
     Operand requirement { required.sheetSymbol, required.unit, quantity(QuantityId::T).decimals,
         requiredEfficiency(in) };
+    requirement.quantities.add(QuantityId::Treq);
     const bool worded = wording == CheckWording::Full;
     // As stated, not at T's decimals: "T_req = 90 %".
     if (worded)
@@ -558,4 +562,10 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                           } },
         inputOperand(W2), inputOperand(W1), wording);
     return checks;
+}
+
+SheetCheck noModelQualifiesCheck(const SheetSelection& selection)
+{
+    return { QStringLiteral("型录中有满足要求的型号"), QStringLiteral("满足全部要求的型号 ≥ 1"),
+        CheckLevel::Requirement, Verdict::Fails, u"0 种"_s, u"≥ 1 种"_s, selection.outcome };
 }

@@ -17,3 +17,7 @@ QList<SheetCheck> checkSheet(const SheetInputs& inputs, const IsolationResults& 
 
 // Why a field gives no number: "未填写" for a blank text, "不是数字" otherwise; empty when it does.
 QString unreadableNote(const SheetField& field);
+
+// A spring that the rule was to choose from a catalogue in which no model meets every requirement:
+// a requirement that fails, with the closest models in its reason.
+SheetCheck noModelQualifiesCheck(const SheetSelection& selection);

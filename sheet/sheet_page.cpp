@@ -312,9 +312,15 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         + 6.0;
 }
 
-// The plot takes the rest of the page below the checks; beside it the damping it is drawn for,
-// what to change next, and why a point is missing.
-QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
+// Where the curve's section put its plot, and where what follows it may start.
+struct CurveSection {
+    QRectF plot;
+    double bottom;
+};
+
+// The plot takes the rest of the page below the checks, up to plotTallest; beside it the damping
+// it is drawn for, what to change next, and why a point is missing.
+CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("四、传递率曲线与调整建议"));
     const QRectF plot(
@@ -351,7 +357,88 @@ QRectF paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& s
             "一侧反算；所列限值代回计算即满足目标，且不超出 δmax。"));
     if (!sheet.curve.note.isEmpty())
         paragraph(TextSize::Table, false, palette::cannotCheck, sheet.curve.note);
-    return plot;
+    // The λ axis's labels and title take what plotBottom leaves below the plot.
+    return { plot, std::max(plot.bottom() + (footerRule - plotBottom), textTop) + 4.0 };
+}
+
+// The columns of the selection's table: the mark, the model, W/Wo, δ, T and the verdict.
+const std::array<Column, 6> selectionColumns { {
+    { u""_s, 44 },
+    { u"型号"_s, 110 },
+    { quantity(QuantityId::loadShare).sheetSymbol.toString(), 50 },
+    { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
+    { QString(), 56 },
+    { u"结论"_s, contentWidth - 310 },
+} };
+
+QString selectionMark(const SheetSelectionLine& line)
+{
+    if (line.recommended && line.inUse)
+        return QStringLiteral("推荐·选用");
+    if (line.recommended)
+        return QStringLiteral("推荐");
+    return line.inUse ? QStringLiteral("选用") : QString();
+}
+
+// 五、弹簧选型: the catalogue, the target and the count, what the choice rests on, the candidates
+// in the rule's order with the chosen ones marked, the rule and the outcome.
+double paintSelection(PageCanvas& canvas, double y, const SheetSelection& selection)
+{
+    y = paintHeading(canvas, y, QStringLiteral("五、弹簧选型"));
+    y = paintParagraph(canvas, y, TextSize::Body, false,
+        selection.example ? palette::cannotCheck : palette::ink, selection.catalogue);
+    y = paintParagraph(canvas, y, TextSize::Body, false, palette::ink, selection.summary);
+    for (const QString& note : selection.notes)
+        y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, note);
+    y += 3.0;
+
+    const double rowHeight = 13.0;
+    canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
+    canvas.setText(TextSize::Table, true);
+    double x = left;
+    for (std::size_t i = 0; i < selectionColumns.size(); ++i) {
+        const QString title = i == 4 ? selection.efficiencyHeading : selectionColumns[i].title;
+        canvas.fittedText(
+            QRectF(x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, rowHeight - 1),
+            Qt::AlignVCenter | (i >= 2 && i <= 4 ? Qt::AlignRight : Qt::AlignLeft), title);
+        x += selectionColumns[i].width;
+    }
+    y += rowHeight;
+    for (const SheetSelectionLine& line : selection.lines) {
+        const std::array<QString, 6> cells { selectionMark(line), line.model, line.loadShare,
+            line.deflection, line.efficiency, line.verdict };
+        const bool marked = line.recommended || line.inUse;
+        // The verdict wraps onto as many lines as its reason takes; the other cells stay on one.
+        const double verdictWidth = selectionColumns.back().width - 2 * cellPad;
+        canvas.setText(TextSize::Table);
+        const double height
+            = std::max(rowHeight, canvas.wrappedHeight(verdictWidth, line.verdict) + 3.5);
+        x = left;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const bool isVerdict = i + 1 == cells.size();
+            canvas.setText(TextSize::Table, marked && i < 2,
+                isVerdict ? verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
+                          : palette::ink);
+            const QRectF cell(
+                x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, height - 1);
+            if (isVerdict)
+                canvas.textIn(QRectF(cell.left(), y + 1.6, cell.width(), height),
+                    Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
+            else
+                canvas.fittedText(cell,
+                    Qt::AlignVCenter | (i >= 2 && i <= 4 ? Qt::AlignRight : Qt::AlignLeft),
+                    cells[i]);
+            x += selectionColumns[i].width;
+        }
+        y += height;
+        canvas.line(left, y, right, y, palette::faint, 0.4);
+    }
+    y += 4.0;
+    y = paintParagraph(canvas, y, TextSize::Small, false, palette::muted, selection.rule);
+    y = paintParagraph(canvas, y, TextSize::Body, true,
+        verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
+        selection.outcome);
+    return y + 6.0;
 }
 
 // Lays the sections of a sheet out page after page.
@@ -379,7 +466,9 @@ public:
     {
         if (plotBottom - y_ < curveSectionLeast && !atHeadOfPage())
             startPage();
-        return paintCurveSection(*canvas_, y_, sheet_);
+        const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_);
+        y_ = curve.bottom;
+        return curve.plot;
     }
 
     int pages() const { return pageCount_; }
@@ -436,6 +525,10 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
     const QRectF plot = flow.addCurve();
+    if (sheet.selection)
+        flow.add([&](PageCanvas& canvas, double y) {
+            return paintSelection(canvas, y, *sheet.selection);
+        });
     return { flow.pages(), plot };
 }
 

@@ -32,8 +32,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void checksAtTheirBoundaries_data();
     void checksAtTheirBoundaries();
-    void checksNameTheSpringDataTheyCompare_data();
-    void checksNameTheSpringDataTheyCompare();
+    void checksNameTheQuantitiesTheyCompare_data();
+    void checksNameTheQuantitiesTheyCompare();
     void noLowestSpeedMeansNoLowestSpeedCheck_data();
     void noLowestSpeedMeansNoLowestSpeedCheck();
     void worstVerdictRanksRequirementsFirst_data();
@@ -187,43 +187,48 @@ void CalculationSheetTest::checksAtTheirBoundaries()
         QCOMPARE(check->left + u" / "_s + check->right, u"δ = 41.5375 mm / δmax = 41.5 mm"_s);
 }
 
-void CalculationSheetTest::checksNameTheSpringDataTheyCompare_data()
+void CalculationSheetTest::checksNameTheQuantitiesTheyCompare_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("condition");
-    QTest::addColumn<QStringList>("springData"); // by their sheet symbols
-    QTest::newRow("the load against the rated load rests on Wo")
-        << QStringList {} << u"W ≤ Wo"_s << QStringList { u"Wo"_s };
-    QTest::newRow("the load against the limit load on Ws")
-        << QStringList {} << u"W ≤ Ws"_s << QStringList { u"Ws"_s };
-    QTest::newRow("the spring's own data on both")
+    QTest::addColumn<QStringList>("compared"); // by their sheet symbols
+    QTest::newRow("the load against the rated load")
+        << QStringList {} << u"W ≤ Wo"_s << QStringList { u"W"_s, u"Wo"_s };
+    QTest::newRow("the load against the limit load")
+        << QStringList {} << u"W ≤ Ws"_s << QStringList { u"W"_s, u"Ws"_s };
+    QTest::newRow("the spring's own data against each other")
         << QStringList {} << u"Wo ≤ Ws"_s << QStringList { u"Wo"_s, u"Ws"_s };
-    QTest::newRow("the deflection on δmax")
-        << QStringList {} << u"δ ≤ δmax"_s << QStringList { u"δmax"_s };
-    QTest::newRow("solidity on H and H_s, as a requirement")
-        << QStringList { "Hs=200" } << u"H − δ ≥ H_s"_s << QStringList { u"H"_s, u"H_s"_s };
+    QTest::newRow("the deflection against the working range")
+        << QStringList {} << u"δ ≤ δmax"_s << QStringList { u"δ"_s, u"δmax"_s };
+    QTest::newRow("the height left against the solid height, as a requirement")
+        << QStringList { "Hs=200" } << u"H − δ ≥ H_s"_s << QStringList { u"δ"_s, u"H"_s, u"H_s"_s };
     QTest::newRow("and as information without H_s")
-        << QStringList {} << u"H − δ ≥ H_s"_s << QStringList { u"H"_s, u"H_s"_s };
-    QTest::newRow("isolation rests on no spring datum")
-        << QStringList {} << u"λ > √2"_s << QStringList {};
-    QTest::newRow("nor does the design requirement, though the stiffness decides it")
-        << QStringList {} << u"T ≥ T_req"_s << QStringList {};
+        << QStringList {} << u"H − δ ≥ H_s"_s << QStringList { u"δ"_s, u"H"_s, u"H_s"_s };
+    QTest::newRow("isolation, on the frequency ratio alone")
+        << QStringList {} << u"λ > √2"_s << QStringList { u"λ"_s };
+    QTest::newRow("the design requirement, on T and T_req")
+        << QStringList {} << u"T ≥ T_req"_s << QStringList { u"T"_s, u"T_req"_s };
+    QTest::newRow("and at the lowest speed on Tmin")
+        << QStringList { "nmin=980" } << u"Tmin ≥ T_req"_s << QStringList { u"Tmin"_s, u"T_req"_s };
+    QTest::newRow("the two speeds against each other")
+        << QStringList { "nmin=980" } << u"nmin ≤ n"_s << QStringList { u"nmin"_s, u"n"_s };
 }
 
-void CalculationSheetTest::checksNameTheSpringDataTheyCompare()
+void CalculationSheetTest::checksNameTheQuantitiesTheyCompare()
 {
     QFETCH(QStringList, edits);
     QFETCH(QString, condition);
-    QFETCH(QStringList, springData);
+    QFETCH(QStringList, compared);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     const SheetCheck* check = checkFor(sheet, condition);
     QVERIFY2(check, qUtf8Printable(condition));
     QStringList named;
-    for (const QuantityId datum : { QuantityId::Wo, QuantityId::Ws, QuantityId::deltaMax,
-             QuantityId::H, QuantityId::Hs, QuantityId::K, QuantityId::A })
-        if (check->springData.contains(datum))
+    using enum QuantityId;
+    for (const QuantityId datum : { W, delta, lambda, lambdaAtLowestSpeed, T, TAtLowestSpeed, nMin,
+             n, Wo, Ws, deltaMax, H, Hs, K, A, Treq })
+        if (check->compares.contains(datum))
             named << quantity(datum).sheetSymbol.toString();
-    QCOMPARE(named, springData);
+    QCOMPARE(named, compared);
 }
 
 void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
