@@ -1,0 +1,32 @@
+#pragma once
+
+// Reads a spring catalogue as a spreadsheet saves it, by the same means as a pump schedule: UTF-8
+// with or without a byte order mark, UTF-16 with one, or GB18030/GBK; commas or tabs; quoted
+// fields; title rows above the header, which is the first row that names A (or 型号), Wo or K.
+// Columns are found by their headers as a schedule's are, in any order: the spring data A, Wo,
+// Ws, K, δmax, H and H_s, and the remarks 系列 and 备注; others are listed in a warning.
+
+#include "selection/spring_catalogue.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <variant>
+
+// The first fault that makes a catalogue unusable, where it is and what is wrong.
+struct CatalogueError {
+    QString fileName;
+    int line;
+    QString column; // the header as written, a symbol, "第 N 列", or empty when no column applies
+    QString message;
+
+    // "FILE:LINE: column: what is wrong", as the schedule's errors read.
+    QString text() const;
+};
+
+// A catalogue is sound when it has the columns A, Wo and K, at least one model, a name for each
+// that no other model has, a positive finite Wo and K for each, and in the other spring data
+// columns either a blank or a positive finite number. A model whose own data disagree (Wo ÷ K
+// beyond δmax, Ws below Wo, H_s not below H) is kept and named in a warning. A catalogue whose
+// title rows say it is the example (exampleCatalogueLabel) is marked as one.
+std::variant<SpringCatalogue, CatalogueError> readCatalogue(
+    QByteArrayView bytes, const QString& fileName);

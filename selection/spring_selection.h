@@ -1,0 +1,59 @@
+#pragma once
+
+// Choosing a spring from a catalogue for a pump set: every model is put into the set's own sheet
+// and judged by its requirements, the design's efficiency T_req at the governing speed among them,
+// and one is recommended by a stated rule.
+//
+// A model qualifies when no requirement (要求) of its sheet fails or cannot be checked, apart from
+// the checks that rest on a spring datum the catalogue has no column for. Of the qualifying models
+// the one with the smallest Wo is recommended (the least oversized spring; within a series of one
+// rated deflection, also the softest), ties broken by the larger T at the governing speed, then by
+// the catalogue's order. The candidates are listed qualifying first in that order, then the rest
+// by T at the governing speed, highest first.
+
+#include "selection/spring_catalogue.h"
+#include "sheet/calculation_sheet.h"
+
+#include <QList>
+#include <QString>
+
+// One model as the set's sheet judged it.
+struct SpringCandidate {
+    qsizetype model = 0; // in the catalogue
+    IsolationResults results; // at the speed n
+    std::optional<IsolationResults> lowestSpeedResults;
+    double efficiency = 0.0; // T at the governing speed, %
+    double loadShare = 0.0; // W ÷ Wo, %
+    bool qualifies = false;
+    // The first requirement that fails, else the first that cannot be checked; -1 when it
+    // qualifies. An index into the checks of the sheet that buildSheet makes with this model.
+    qsizetype failing = -1;
+    QString failingTitle; // that check's title
+    Verdict failingVerdict = Verdict::Holds;
+    bool failingIsTarget = false; // that check is T against T_req
+};
+
+struct SpringSelection {
+    double target = 0.0; // T_req, %
+    QList<SpringCandidate> candidates; // qualifying first in the rule's order, then the rest
+    qsizetype qualifying = 0; // how many of them qualify: the first ones
+    QuantitySet missingColumns; // the spring data the catalogue has no column for
+
+    // The recommended model's candidate: the first, when any qualifies.
+    const SpringCandidate* recommended() const
+    {
+        return qualifying > 0 ? &candidates.front() : nullptr;
+    }
+};
+
+// The set's inputs with a model's data in place of the spring's: A, K, Wo, Ws, δmax, H and H_s as
+// the catalogue writes them (blank where it has no column or leaves a cell empty).
+SheetInputs withModel(SheetInputs set, const SpringModel& model);
+
+// Every model of the catalogue for the pump set and its requirement (set.Treq, 90 % when blank),
+// whatever spring data the set holds.
+SpringSelection chooseSpring(const SheetInputs& set, const SpringCatalogue& catalogue);
+
+// A candidate's shortfall in words, for the closest models when none qualifies: by how much T
+// falls short of the requirement, or which requirement fails.
+QString shortfallText(const SpringCandidate& candidate, const SpringSelection& selection);
