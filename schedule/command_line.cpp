@@ -63,7 +63,8 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
         for (const auto& [names, field] :
             { std::pair { QStringList { u"-o"_s, u"--output"_s }, &options.pdf },
                 std::pair { QStringList { u"--csv"_s }, &options.csv },
-                std::pair { QStringList { u"--target"_s }, &options.target } }) {
+                std::pair { QStringList { u"--target"_s }, &options.target },
+                std::pair { QStringList { u"--catalogue"_s }, &options.catalogue } }) {
             for (const QString& name : names) {
                 if (argument == name) {
                     target = field;
@@ -111,7 +112,8 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
 
 QString helpText()
 {
-    return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv] [--progress]\n"
+    return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv] [--target 百分数]\n"
+           u"                     [--catalogue 型录.csv] [--progress]\n"
            u"\n"
            u"把水泵表（每行一台水泵机组）算成计算书。PDF 先是汇总页，每台一行：设备编号、\n"
            u"W、δ、fo、λ、T 与最差的校核结论；然后每台一页：输入、计算过程、校核、传递率曲线。\n"
@@ -121,6 +123,10 @@ QString helpText()
            u"                      各项校核结论，UTF-8 带 BOM，电子表格可直接打开\n"
            u"      --target 百分数 T_req 列空白的各行的设计要求隔振效率（默认 90）；有最低转速\n"
            u"                      n_min 时按最低转速校核\n"
+           u"      --catalogue 文件\n"
+           u"                      弹簧型录（CSV）：A 与 K 都空白的行按型录选型，A 是型录中\n"
+           u"                      型号的行用型录补全空白的 K、Wo、Ws、δmax、H、H_s；\n"
+           u"                      给出型录时 K 列可以没有\n"
            u"      --progress      标准错误不是终端（管道、日志）时也显示进度：每秒至多\n"
            u"                      一行，每个输出写完时一行\n"
            u"  -h, --help          显示本说明\n"
@@ -135,11 +141,18 @@ QString helpText()
           u"  不填为定速泵）：\n"_s
         + columnsHelp(false)
         + u"其他列不读，在标准错误中列出一次。全空的行跳过。\n"
+          u"\n"
+          u"型录每行一个型号，表头写 A（或 型号）、Wo、K（必需）和 Ws、δmax、H、H_s、系列、\n"
+          u"备注（可选），读法与水泵表相同。选型时每个型号代入该行的计算书，没有任何“要求”\n"
+          u"类校核不满足或无法校核（型录缺少的列除外）即为满足；其中取 Wo 最小者，Wo 相同取\n"
+          u"T 较大者，再按型录顺序。计算书加“弹簧选型”一节，结果表加“弹簧数据来源”列。\n"
+          u"型录中没有的型号在标准错误中指出，该行按所填数据计算。\n"
           u"数值的读法与窗口相同：全角数字、前后空格都可以。空白或不是数字的值不算错误：\n"
           u"计算书照样写出，值显示为 NaN，相应校核为“无法校核”。\n"
           u"\n"
           u"缺少必需的列、编码无法识别、某行格式不对（引号不配对、字段数与表头不符）时，\n"
-          u"在标准错误中写“文件:行: 列: 原因”，不写出任何文件，已有的同名文件保持原样。\n"
+          u"或型录有误（型号重复、Wo 或 K 不是正数）时，在标准错误中写“文件:行: 列: 原因”，\n"
+          u"不写出任何文件，已有的同名文件保持原样。\n"
           u"\n"
           u"输出写成 - 时写到标准输出，两个输出不能都是 -。普通文件先写在临时文件里，\n"
           u"全部写完才替换，失败时原有的文件保持原样；符号链接写到它所指的文件，链接本身\n"
@@ -152,6 +165,6 @@ QString helpText()
           u"标准错误是终端且运行超过一秒时，在一行中显示进度并随时更新：已写的行数和\n"
           u"总行数、每秒页数、剩余时间；写完一个输出时留下它的最终数字。\n"
           u"\n"
-          u"退出状态：0 成功；2 水泵表有误；64 命令行有误；66 无法读取水泵表；\n"
+          u"退出状态：0 成功；2 水泵表或型录有误；64 命令行有误；66 无法读取水泵表或型录；\n"
           u"69 Qt 无法启动（找不到它的 offscreen 平台插件）；73 无法写出文件。\n"_s;
 }

@@ -12,6 +12,8 @@ struct SheetToolOptions {
     // The isolation efficiency required of the rows that leave T_req blank, as typed (a
     // percentage between 0 and 100); empty for the usual 90 %.
     QString target;
+    // The spring catalogue to choose from and to complete rows with; empty for none.
+    QString catalogue;
     bool progress = false; // show progress even when stderr is no terminal
 };
 
@@ -22,7 +24,8 @@ struct UsageError {
 };
 
 // The arguments after the program's name: SCHEDULE.csv -o SHEET.pdf [--csv RESULTS.csv]
-// [--progress], in any order, with "--output=FILE" and "--csv=FILE" as well. At least one output
+// [--target PERCENT] [--catalogue CATALOGUE.csv] [--progress], in any order, with "--output=FILE",
+// "--csv=FILE", "--target=PERCENT" and "--catalogue=FILE" as well. At least one output
 // is needed; "-" as an output is standard output.
 std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStringList& arguments);
 
@@ -32,9 +35,9 @@ QString helpText();
 // The exit statuses, as sysexits.h has them.
 enum ExitStatus : int {
     exitSuccess = 0,
-    exitBadData = 2, // the schedule cannot be used
+    exitBadData = 2, // the schedule or the catalogue cannot be used
     exitUsage = 64, // the command line is wrong
-    exitNoInput = 66, // the schedule cannot be read
+    exitNoInput = 66, // the schedule or the catalogue cannot be read
     exitUnavailable = 69, // Qt cannot start: its platform plugin is missing
     exitCannotWrite = 73, // an output cannot be written
 };

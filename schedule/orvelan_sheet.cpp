@@ -38,9 +38,12 @@ int main(int argc, char* argv[])
     std::optional<QString> usage;
     if (const auto* wrong = std::get_if<UsageError>(&parsed))
         usage = wrong->message;
-    else if (options)
-        usage = findOutputClash(
-            { { options->schedule, u"水泵表"_s } }, { options->pdf, options->csv });
+    else if (options) {
+        QList<NamedInput> inputs { { options->schedule, u"水泵表"_s } };
+        if (!options->catalogue.isEmpty())
+            inputs.append({ options->catalogue, u"型录"_s });
+        usage = findOutputClash(inputs, { options->pdf, options->csv });
+    }
     if (usage || !options) {
         std::fputs(("orvelan-sheet: " + usage.value_or(QString())
                        + "\n用 orvelan-sheet --help 查看用法。\n")

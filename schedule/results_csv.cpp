@@ -2,6 +2,7 @@
 
 #include "model/numbers.h"
 #include "schedule/schedule_columns.h"
+#include "selection/spring_sheet.h"
 
 #include <QtGlobal>
 #include <array>
@@ -109,7 +110,8 @@ QByteArray ResultsCsv::header() const
     QStringList fields;
     for (const QuantityId column : scheduleColumns())
         fields << headerOf(quantity(column)).toString();
-    fields << resultHeaders << checkTitles << u"结论"_s;
+    fields << resultHeaders << checkTitles << u"结论"_s
+           << headerOf(quantity(QuantityId::springSource)).toString();
     return "\xEF\xBB\xBF" + csvLine(fields);
 }
 
@@ -141,5 +143,6 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         fields << verdict;
     }
     fields << worstVerdictText(worstVerdict(sheet.checks));
+    fields << (sheet.selection ? sheet.selection->source : springSourceText(SpringSource::AsGiven));
     return csvLine(fields);
 }

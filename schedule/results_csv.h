@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The results of a schedule as a spreadsheet table, one pump set a row: every input, every result
-// at full precision (as the window writes it) and every verdict. UTF-8 with a byte order mark,
+// at full precision (as the window writes it), every verdict, and last where the spring data came
+// from (型录选型, 型录补全, 按表填写). UTF-8 with a byte order mark,
 // comma-separated, CRLF, so that a Chinese spreadsheet opens it with its characters intact. The
 // inputs carry the headers the schedule reader takes, so a results file reads back as a schedule.
 class ResultsCsv {

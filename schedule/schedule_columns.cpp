@@ -12,6 +12,7 @@ using enum QuantityId;
 // from before still lines up; later ones follow.
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
     projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis };
+constexpr std::array requiredColumns { W1, W2, N, K, D, n };
 
 } // namespace
 
@@ -20,9 +21,15 @@ std::span<const QuantityId> scheduleColumns()
     return columns;
 }
 
+std::span<const QuantityId> scheduleRequiredColumns()
+{
+    return requiredColumns;
+}
+
 bool isRequiredColumn(QuantityId column)
 {
-    return quantity(column).role == QuantityRole::Input;
+    return std::find(requiredColumns.begin(), requiredColumns.end(), column)
+        != requiredColumns.end();
 }
 
 std::optional<QuantityId> scheduleColumnForHeader(QStringView header)

@@ -3,7 +3,8 @@
 #include "sheet/sheet_document.h"
 
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
-    const std::function<SheetInputs(qsizetype)>& inputsOf, const std::function<void()>& pageDone)
+    const std::function<CalculationSheet(qsizetype)>& sheetOf,
+    const std::function<void()>& pageDone)
 {
     const qsizetype rowCount = summary.size();
     int pages = SheetDocument::summaryPageCount(rowCount);
@@ -13,7 +14,7 @@ bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummar
     document.addSummaryPages(summary);
     summary = {};
     for (qsizetype row = 0; row < rowCount; ++row) {
-        document.addSheet(buildSheet(inputsOf(row)));
+        document.addSheet(sheetOf(row));
         if (pageDone)
             pageDone();
     }

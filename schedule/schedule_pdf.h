@@ -13,5 +13,5 @@
 // grows with the number of rows only by a summary line each. pageDone is called after each set's
 // sheet, for progress. Returns false when the device fails.
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
-    const std::function<SheetInputs(qsizetype)>& inputsOf,
+    const std::function<CalculationSheet(qsizetype)>& sheetOf,
     const std::function<void()>& pageDone = {});

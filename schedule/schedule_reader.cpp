@@ -14,13 +14,11 @@ QString requiredColumnMessage(const Quantity& column)
     return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(column.symbol, column.caption);
 }
 
-QString noHeaderMessage()
+QString noHeaderMessage(std::span<const QuantityId> required)
 {
     QStringList symbols;
-    for (const QuantityId column : scheduleColumns()) {
-        if (isRequiredColumn(column))
-            symbols << quantity(column).symbol.toString();
-    }
+    for (const QuantityId column : required)
+        symbols << quantity(column).symbol.toString();
     return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
 }
 
@@ -54,7 +52,8 @@ SheetInputs Schedule::row(qsizetype index) const
     return inputs;
 }
 
-std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName)
+std::variant<Schedule, ScheduleError> readSchedule(
+    QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required)
 {
     auto error = [&fileName](int line, const QString& column, const QString& message) {
         return ScheduleError { fileName, line, column, message };
@@ -78,7 +77,7 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
     if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
         return error(fault->line, fieldName(fault->field), fault->message);
     if (std::holds_alternative<NoHeader>(found))
-        return error(1, {}, noHeaderMessage());
+        return error(1, {}, noHeaderMessage(required));
     const CsvRecord headerRecord = std::get<CsvRecord>(std::move(found));
     const QList<QString>& headers = headerRecord.fields;
     schedule.headerLine = headerRecord.line;
@@ -97,8 +96,8 @@ std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const Q
         }
         schedule.columns << column;
     }
-    for (const QuantityId column : scheduleColumns()) {
-        if (isRequiredColumn(column) && !schedule.columns.contains(column))
+    for (const QuantityId column : required) {
+        if (!schedule.columns.contains(column))
             return error(headerRecord.line, quantity(column).symbol.toString(),
                 requiredColumnMessage(quantity(column)));
     }

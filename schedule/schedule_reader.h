@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
-        QByteArrayView bytes, const QString& fileName);
+        QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required);
 
     struct RowStart {
         qsizetype position;
@@ -59,4 +60,8 @@ private:
 // any; title rows above it are passed over) and checks every row after it. Rows whose fields are
 // all blank are skipped, as spreadsheets write them. A value that is not a number or out of range
 // is no fault here: it reads as the window would read it, and the sheet shows what follows from it.
-std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName);
+//
+// The required columns are those of a pump schedule unless given: a schedule read with a spring
+// catalogue does not require K. Each must be one of scheduleColumns().
+std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName,
+    std::span<const QuantityId> required = scheduleRequiredColumns());

@@ -6,6 +6,8 @@
 #include "schedule/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
 #include "schedule/tool_progress.h"
+#include "selection/catalogue_reader.h"
+#include "selection/spring_sheet.h"
 #include "sheet/sheet_document.h"
 
 #include <QFile>
@@ -46,25 +48,56 @@ void warnOfUnreadableCells(
     }
 }
 
+// The bytes of an input file, or the line that says why they cannot be read.
+std::variant<QByteArray, QString> readInput(const QString& fileName)
+{
+    QFile input(fileName);
+    clearSystemError();
+    if (!input.open(QIODevice::ReadOnly))
+        return cannotRead(fileName, input, lastSystemError());
+    clearSystemError();
+    QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        return cannotRead(fileName, input, lastSystemError());
+    return bytes;
+}
+
+// With a catalogue, a row may leave K blank for the catalogue to choose or fill in.
+constexpr std::array requiredWithCatalogue { QuantityId::W1, QuantityId::W2, QuantityId::N,
+    QuantityId::D, QuantityId::n };
+
 } // namespace
 
 int runSheetTool(const SheetToolOptions& options, QDate date)
 {
-    QFile input(options.schedule);
-    clearSystemError();
-    if (!input.open(QIODevice::ReadOnly)) {
-        printError(cannotRead(options.schedule, input, lastSystemError()));
-        return exitNoInput;
+    // The catalogue first: a fault in it stops the run before the schedule is read at all.
+    std::optional<SpringCatalogue> catalogue;
+    if (!options.catalogue.isEmpty()) {
+        auto bytes = readInput(options.catalogue);
+        if (const auto* cause = std::get_if<QString>(&bytes)) {
+            printError(*cause);
+            return exitNoInput;
+        }
+        auto read = readCatalogue(std::get<QByteArray>(bytes), options.catalogue);
+        if (const auto* fault = std::get_if<CatalogueError>(&read)) {
+            printError(fault->text());
+            return exitBadData;
+        }
+        catalogue = std::get<SpringCatalogue>(std::move(read));
+        for (const QString& warning : catalogue->warnings)
+            printError(warning);
     }
-    clearSystemError();
-    QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        printError(cannotRead(options.schedule, input, lastSystemError()));
-        return exitNoInput;
-    }
-    input.close();
 
-    const auto read = readSchedule(bytes, options.schedule);
+    auto input = readInput(options.schedule);
+    if (const auto* cause = std::get_if<QString>(&input)) {
+        printError(*cause);
+        return exitNoInput;
+    }
+    QByteArray bytes = std::get<QByteArray>(std::move(input));
+    input = QByteArray();
+
+    const auto read = catalogue ? readSchedule(bytes, options.schedule, requiredWithCatalogue)
+                                : readSchedule(bytes, options.schedule);
     bytes = {}; // the schedule keeps its decoded text
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
@@ -85,6 +118,27 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         if (isBlank(inputs.Treq) && !options.target.isEmpty())
             inputs.Treq = sheetFieldFromText(options.target);
         return inputs;
+    };
+    // A row's inputs and its sheet, as the catalogue, if any, chooses or completes its spring.
+    struct RowSheet {
+        SheetInputs inputs;
+        CalculationSheet sheet;
+    };
+    auto sheetOfRow = [&](qsizetype row) {
+        SheetInputs inputs = inputsOf(row);
+        if (!catalogue) {
+            CalculationSheet sheet = buildSheet(inputs);
+            return RowSheet { std::move(inputs), std::move(sheet) };
+        }
+        const CatalogueInputs applied = applyCatalogue(inputs, *catalogue, true);
+        return RowSheet { applied.inputs, buildCatalogueSheet(applied, *catalogue) };
+    };
+    // A model the catalogue lacks is named, once, and its row keeps its own data.
+    auto warnOfUnknownModel = [&](qsizetype row, const SheetInputs& inputs) {
+        if (catalogue && !isBlank(inputs.A) && !catalogue->find(inputs.A.text))
+            printError(u"%1:%2: %3: 型录 %4 中没有型号“%5”，按表中的弹簧数据计算"_s.arg(
+                options.schedule, QString::number(schedule.line(row)),
+                schedule.headerOf(QuantityId::A), catalogue->name, inputs.A.text.trimmed()));
     };
 
     const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
@@ -122,14 +176,15 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         summary.reserve(schedule.rowCount());
         pagination.emplace();
     }
-    progress.beginPass(csvNow ? csv.shownName() : options.schedule, schedule.rowCount(),
-        ToolProgress::Unit::Rows);
+    progress.beginPass(
+        csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
     if (csvNow)
         csv.device().write(table.header());
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-        const SheetInputs inputs = inputsOf(row);
-        warnOfUnreadableCells(options.schedule, schedule, row, inputs);
-        const CalculationSheet sheet = buildSheet(inputs);
+        const SheetInputs given = inputsOf(row);
+        warnOfUnreadableCells(options.schedule, schedule, row, given);
+        warnOfUnknownModel(row, given);
+        const auto [inputs, sheet] = sheetOfRow(row);
         if (csvNow)
             writeCsv(inputs, sheet);
         if (pagination) {
@@ -150,8 +205,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
             progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
             csv.device().write(table.header());
             for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-                const SheetInputs inputs = inputsOf(row);
-                writeCsv(inputs, buildSheet(inputs));
+                const auto [inputs, sheet] = sheetOfRow(row);
+                writeCsv(inputs, sheet);
                 progress.rowDone();
             }
             if (!csv.finish())
@@ -161,8 +216,10 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         if (pdf.isWanted() && pdf.isStream() == streams) {
             progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
             // The summary goes to the document; the next pass, if any, would have none.
-            const bool written = writeSchedulePdf(pdf.device(), title, std::move(summary),
-                inputsOf, [&progress] { progress.rowDone(); });
+            const bool written = writeSchedulePdf(
+                pdf.device(), title, std::move(summary),
+                [&sheetOfRow](qsizetype row) { return sheetOfRow(row).sheet; },
+                [&progress] { progress.rowDone(); });
             if (!pdf.finish(written))
                 return fail(pdf);
             progress.endPass();

@@ -1,8 +1,8 @@
 // orvelan-sheet run as a user runs it: a schedule file in, the PDF and the results table out, and
 // on any fault an error line, an exit status and no file touched.
 
-#include "tables/csv_records.h"
 #include "schedule/schedule_reader.h"
+#include "tables/csv_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -527,8 +527,8 @@ void SheetToolTest::help()
     for (const QString& part : { u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv]"_s,
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
-             u"2 水泵表有误；64 命令行有误"_s, u"--progress"_s, u"写到标准输出"_s,
-             u"69 Qt 无法启动"_s, u"73 无法写出文件"_s })
+             u"2 水泵表或型录有误；64 命令行有误"_s, u"--progress"_s, u"--catalogue 文件"_s,
+             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 
