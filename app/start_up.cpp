@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/application.h"
+#include "app/handlers.h"
 #include "app/layout.h"
 #include "runtime/font_preload.h"
 #include "runtime/runtime.h"
@@ -23,7 +24,9 @@ int runApplication(int& argc, char** argv)
     describeApplication();
 
     loadStartWindow(mainWindow);
-    installSheetCommands(startWindow());
+    // The selection dialog ends by running what 计算 runs: this very handler, handed over here
+    // since the window's commands cannot see the application.
+    installSheetCommands(startWindow(), onComputeClicked);
     fonts.finish();
     runMessageLoop(0);
     return endProgram(); // the application and with it the toolkit are released as this returns

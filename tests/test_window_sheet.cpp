@@ -1,5 +1,6 @@
 // The window's door into the calculation sheet: the context menu, Ctrl+P, the preview's export and
 // Ctrl+Shift+C, driven through the real window.
+#include "app/handlers.h"
 #include "window_sheet/sheet_commands.h"
 #include "window_sheet/sheet_preview.h"
 #include "window_test_support.h"
@@ -36,7 +37,7 @@ class WindowSheetTest : public WindowTestCase {
 private slots:
     void init();
 
-    void startUpAddsNoWidgetAndTwoShortcuts();
+    void startUpAddsNoWidgetAndThreeShortcuts();
     void controlPShowsTheSheetOfTheCurrentTexts_data();
     void controlPShowsTheSheetOfTheCurrentTexts();
     void theFormFillsWhatTheWindowLacks_data();
@@ -55,15 +56,15 @@ void WindowSheetTest::init()
 {
     window_ = openStartWindow();
     QVERIFY(window_);
-    installSheetCommands(window_);
+    installSheetCommands(window_, onComputeClicked);
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
 }
 
-void WindowSheetTest::startUpAddsNoWidgetAndTwoShortcuts()
+void WindowSheetTest::startUpAddsNoWidgetAndThreeShortcuts()
 {
     QCOMPARE(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 61);
-    QCOMPARE(window_->findChildren<QShortcut*>().size(), 2);
+    QCOMPARE(window_->findChildren<QShortcut*>().size(), 3);
     QVERIFY(!previewOf(window_));
     QVERIFY(!window_->findChild<QMenu*>());
 }
@@ -201,7 +202,8 @@ void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox()
     QStringList actions;
     for (const QAction* action : menu->actions())
         actions << action->text() + u' ' + action->shortcut().toString();
-    QCOMPARE(actions, (QStringList { u"计算书… Ctrl+P"_s, u"复制结果 Ctrl+Shift+C"_s }));
+    QCOMPARE(actions,
+        (QStringList { u"计算书… Ctrl+P"_s, u"弹簧选型… Ctrl+L"_s, u"复制结果 Ctrl+Shift+C"_s }));
     menu->actions().first()->trigger();
     QVERIFY(previewOf(window_));
 }

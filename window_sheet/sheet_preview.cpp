@@ -1,9 +1,11 @@
 #include "window_sheet/sheet_preview.h"
 
 #include "model/numbers.h"
+#include "selection/spring_sheet.h"
 #include "sheet/sheet_document.h"
 #include "sheet/sheet_font.h"
 #include "sheet/sheet_page.h"
+#include "window_sheet/selection_session.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -48,9 +50,10 @@ QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
 
 } // namespace
 
-SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
+SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session, QWidget* parent)
     : QDialog(parent)
     , inputs_(inputs)
+    , session_(session)
     , font_(std::make_unique<SheetFont>())
     , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -87,6 +90,10 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, QWidget* parent)
     }
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
     fieldFor(Treq)->setPlaceholderText(numberToText(usualRequiredEfficiency));
+    if (session_) {
+        fieldFor(Treq)->setText(session_->target());
+        connect(fieldFor(Treq), &QLineEdit::textChanged, session_, &SelectionSession::setTarget);
+    }
     fieldFor(Hs)->setPlaceholderText(u"样本给出时填写"_s);
     fieldFor(basis)->setPlaceholderText(u"所依规范，如 GB 50736"_s);
     for (const auto& [field, edit] : fields_)
@@ -143,7 +150,12 @@ void SheetPreview::rebuild()
             inputs.*shown.field = sheetFieldFromText(edit->text());
     }
     inputs.identification.date = date_->date().toString(Qt::ISODate);
-    sheet_ = buildSheet(inputs);
+    if (session_ && !isBlank(inputs.A) && session_->catalogue().find(inputs.A.text)) {
+        const SpringCatalogue& catalogue = session_->catalogue();
+        sheet_ = buildCatalogueSheet(applyCatalogue(inputs, catalogue, false), catalogue);
+    } else {
+        sheet_ = buildSheet(inputs);
+    }
     preview_->updatePreview();
 }
 

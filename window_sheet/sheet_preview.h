@@ -2,7 +2,10 @@
 
 // The calculation sheet of the window's current inputs in a print preview, with a small form for
 // the identification and the lowest speed of a variable-speed pump, printing, and export to PDF.
-// Nothing typed here is kept once the preview closes.
+// Nothing typed here is kept once the preview closes, but for the design requirement T_req, which
+// is the selection dialog's too and kept while the program runs. Where the model in A is in the
+// catalogue in use, the sheet takes what the window lacks from it (H_s, and any blank of K, Wo,
+// Ws, δmax and H), says so, and shows the section 弹簧选型.
 
 #include "sheet/calculation_sheet.h"
 
@@ -15,14 +18,16 @@ class QDateEdit;
 class QLineEdit;
 class QPrinter;
 class QPrintPreviewWidget;
+class SelectionSession;
 class SheetFont;
 
 class SheetPreview : public QDialog {
     Q_OBJECT
 
 public:
-    // The preview of the sheet for inputs; it deletes itself when closed.
-    SheetPreview(const SheetInputs& inputs, QWidget* parent);
+    // The preview of the sheet for inputs, with the selection's session of the window, if any; it
+    // deletes itself when closed.
+    SheetPreview(const SheetInputs& inputs, SelectionSession* session, QWidget* parent);
     ~SheetPreview() override;
 
     // The sheet as the preview shows it now, after what the form holds.
@@ -42,6 +47,7 @@ private:
     void paint(QPrinter* printer);
 
     SheetInputs inputs_;
+    SelectionSession* session_;
     CalculationSheet sheet_;
     std::unique_ptr<SheetFont> font_;
     std::unique_ptr<QPrinter> printer_;

@@ -1,0 +1,41 @@
+#pragma once
+
+// The candidates of a selection as the dialog's table shows them, one model a row in the rule's
+// order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, fo, λ, T
+// and the verdict as the set's sheet gives them. Texts are made when a row is shown, so that a
+// catalogue of a thousand models refills at once after a change of target.
+
+#include "selection/spring_selection.h"
+
+#include <QAbstractTableModel>
+
+class CandidateTable : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Mark, Model, Wo, Ws, K, DeltaMax, H, LoadShare, Delta, Fo, Lambda, T, Verdict };
+    static constexpr int columnCount_ = Verdict + 1;
+
+    explicit CandidateTable(QObject* parent = nullptr);
+
+    // Shows the selection from the catalogue for the set; the catalogue must outlive the table or
+    // the next call. The verdicts' reasons are worded for the set when asked for.
+    void show(
+        const SpringSelection& selection, const SpringCatalogue* catalogue, const SheetInputs& set);
+
+    const SpringSelection& selection() const { return selection_; }
+    // The model of a row, nullptr for none.
+    const SpringModel* modelAt(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QString text(const SpringCandidate& candidate, int column) const;
+
+    SpringSelection selection_;
+    const SpringCatalogue* catalogue_ = nullptr;
+    SheetInputs set_;
+};
