@@ -1,0 +1,210 @@
+// Spring catalogues as spreadsheets save them, read into their models, and each fault of one as its
+// exact error line; the example the program carries reads as the example it says it is.
+#include "selection/catalogue_reader.h"
+#include "selection/example_catalogue.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "型号,额定工作荷载（Wo）,刚度（K）,系列" and "甲-1,１０００,２５,甲系列" with CRLF, as GB18030
+// bytes.
+const QByteArray gb18030Catalogue
+    = "\xd0\xcd\xba\xc5,\xb6\xee\xb6\xa8\xb9\xa4\xd7\xf7\xba\xc9\xd4\xd8\xa3\xa8Wo\xa3\xa9,\xb8\xd5"
+      "\xb6\xc8\xa3\xa8K\xa3\xa9,\xcf\xb5\xc1\xd0\r\n\xbc\xd7-1,\xa3\xb1\xa3\xb0\xa3\xb0\xa3\xb0,"
+      "\xa3\xb2\xa3\xb5,\xbc\xd7\xcf\xb5\xc1\xd0\r\n";
+
+QByteArray utf16WithMark(const QString& text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return "\xFF\xFE" + QByteArray(encoder.encode(text));
+}
+
+} // namespace
+
+class CatalogueReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void catalogues_data();
+    void catalogues();
+    void faults_data();
+    void faults();
+    void theExampleIsSoundAndSaysItIsTheExample();
+};
+
+void CatalogueReaderTest::catalogues_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("models");
+    QTest::addColumn<QString>("name"); // of the last model
+    QTest::addColumn<QString>("K"); // its stiffness as written
+    QTest::addColumn<double>("Wo"); // its rated load as read
+    QTest::addColumn<QString>("remark"); // its series and remark, "|" between them
+    QTest::addColumn<QStringList>("columns"); // the spring data the file has, by symbol
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<bool>("example");
+
+    const QStringList required { u"A"_s, u"Wo"_s, u"K"_s };
+    QTest::newRow("UTF-8 with a byte order mark, symbols as headers")
+        << QByteArray("\xEF\xBB\xBF"
+                      "A,Wo,K\nM-1,100,4\nM-2,200,8\n")
+        << 2 << u"M-2"_s << u"8"_s << 200.0 << u"|"_s << required << QStringList {} << false;
+    QTest::newRow("UTF-8 without one, CRLF, every column in another order")
+        << QByteArray("H_s,H,δmax,K,Ws,Wo,A\r\n60,150,60,20,1620,1200,R-1\r\n") << 1 << u"R-1"_s
+        << u"20"_s << 1200.0 << u"|"_s
+        << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s, u"δmax"_s, u"H"_s, u"H_s"_s }
+        << QStringList {} << false;
+    QTest::newRow("UTF-16 with a byte order mark, separated by tabs")
+        << utf16WithMark(u"A\tWo\tK\r\nU-1\t300\t12\r\n"_s) << 1 << u"U-1"_s << u"12"_s << 300.0
+        << u"|"_s << required << QStringList {} << false;
+    QTest::newRow("GB18030 with the window's captions, 型号 and fullwidth digits")
+        << gb18030Catalogue << 1 << u"甲-1"_s << u"２５"_s << 1000.0 << u"甲系列|"_s << required
+        << QStringList {} << false;
+    QTest::newRow("title rows above the header, one with the symbols in its words")
+        << QByteArray("某厂弹簧样本\nK = Wo ÷ 额定变形\n\nA,Wo,K\nT-1,500,20\n") << 1 << u"T-1"_s
+        << u"20"_s << 500.0 << u"|"_s << required << QStringList {} << false;
+    QTest::newRow("quoted fields with commas, quotes and a line break")
+        << QByteArray("A,Wo,K,备注\n\"Q-1\",\"1000\",25,\"两只,\n\"\"并联\"\"\"\n") << 1 << u"Q-1"_s
+        << u"25"_s << 1000.0 << u"|两只,\n\"并联\""_s << required << QStringList {} << false;
+    QTest::newRow("columns it does not read are listed once, blank rows are skipped")
+        << QByteArray("A,Wo,K,价格,系列\nP-1,100,4,12,P\n,,,,\nP-2,200,8,15,P\n") << 2 << u"P-2"_s
+        << u"8"_s << 200.0 << u"P|"_s << required
+        << QStringList { u"cat.csv:1: 未读取的列：价格"_s } << false;
+    QTest::newRow("a model whose own data disagree is kept, and named on its line")
+        << QByteArray("A,Wo,Ws,K,δmax,H,H_s\nD-1,1000,900,20,40,100,100\n") << 1 << u"D-1"_s
+        << u"20"_s << 1000.0 << u"|"_s
+        << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s, u"δmax"_s, u"H"_s, u"H_s"_s }
+        << QStringList { u"cat.csv:2: A: 型号“D-1”的数据自相矛盾：额定变形 Wo ÷ K = 50.0 mm 超过 "
+                         u"δmax = 40 mm；Ws = 900 kg 低于 Wo = 1000 kg；H_s = 100 mm 不低于 "
+                         u"H = 100 mm"_s }
+        << false;
+    QTest::newRow("blank optional cells are blank, not faults")
+        << QByteArray("A,Wo,Ws,K,H\nB-1,100,,4,\n") << 1 << u"B-1"_s << u"4"_s << 100.0 << u"|"_s
+        << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s, u"H"_s } << QStringList {} << false;
+    QTest::newRow("a title row with the example's label marks the example")
+        << QByteArray("示例型录，请换用厂家样本\nA,Wo,K\nE-1,100,4\n") << 1 << u"E-1"_s << u"4"_s
+        << 100.0 << u"|"_s << required << QStringList {} << true;
+    QTest::newRow("the label anywhere below the header marks nothing")
+        << QByteArray("A,Wo,K,备注\nE-1,100,4,示例型录，请换用厂家样本\n") << 1 << u"E-1"_s
+        << u"4"_s << 100.0 << u"|示例型录，请换用厂家样本"_s << required << QStringList {} << false;
+}
+
+void CatalogueReaderTest::catalogues()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, remark);
+    QFETCH(QStringList, columns);
+
+    auto read = readCatalogue(bytes, u"cat.csv"_s);
+    const auto* fault = std::get_if<CatalogueError>(&read);
+    QVERIFY2(!fault, qUtf8Printable(fault ? fault->text() : QString()));
+    const SpringCatalogue& catalogue = std::get<SpringCatalogue>(read);
+    QTEST(int(catalogue.models.size()), "models");
+    const SpringModel& last = catalogue.models.last();
+    QTEST(last.name(), "name");
+    QTEST(last[QuantityId::K].text, "K");
+    QTEST(last[QuantityId::Wo].value, "Wo");
+    QCOMPARE(last.series + u'|' + last.remark, remark);
+    QStringList found;
+    for (const QuantityId datum : catalogueSpringData)
+        if (catalogue.columns.contains(datum))
+            found << quantity(datum).symbol.toString();
+    QCOMPARE(found, columns);
+    QTEST(catalogue.warnings, "warnings");
+    QTEST(catalogue.example, "example");
+    QCOMPARE(catalogue.find(last.name()), &last);
+    QCOMPARE(catalogue.find(u" "_s + last.name() + u" "_s), &last);
+}
+
+void CatalogueReaderTest::faults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("an empty file") << QByteArray() << u"cat.csv:1: 文件是空的，没有表头"_s;
+    QTest::newRow("no row that names A, Wo or K") << QByteArray(
+        "型录\n系列,备注\n") << u"cat.csv:1: 找不到表头：没有一行写有 A（或 型号）、Wo、K 等列名"_s;
+    QTest::newRow("no K column") << QByteArray("A,Wo\nM-1,100\n")
+                                 << u"cat.csv:1: K: 缺少必需的列（表头写 K 或 刚度（K））"_s;
+    QTest::newRow("no model column, below a title row")
+        << QByteArray("样本\nWo,K\n100,4\n")
+        << u"cat.csv:2: A: 缺少必需的列（表头写 A、型号 或 弹簧选型型号（A））"_s;
+    QTest::newRow("two columns that are one") << QByteArray(
+        "A,Wo,K,型号\nM-1,100,4,M-1\n") << u"cat.csv:1: 型号: 重复的列：与第 1 列（A）是同一列"_s;
+    QTest::newRow("a header and no model")
+        << QByteArray("A,Wo,K\n,,\n") << u"cat.csv:1: 表头之后没有型号"_s;
+    QTest::newRow("a model named twice, by the line of each")
+        << QByteArray("A,Wo,K\nM-1,100,4\nM-2,200,8\n M-1 ,300,12\n")
+        << u"cat.csv:4: A: 型号“M-1”重复：第 2 行已有"_s;
+    QTest::newRow("a model without a name")
+        << QByteArray("A,Wo,K\n,100,4\n") << u"cat.csv:2: A: 型号未填写"_s;
+    QTest::newRow("a stiffness of zero, under its caption") << QByteArray(
+        "A,Wo,刚度（K）\nM-1,100,0\n") << u"cat.csv:2: 刚度（K）: 刚度应为正数，不是 0"_s;
+    QTest::newRow("a negative stiffness")
+        << QByteArray("A,Wo,K\nM-1,100,-4\n") << u"cat.csv:2: K: 刚度应为正数，不是 -4"_s;
+    QTest::newRow("an infinite rated load") << QByteArray("A,Wo,K\nM-1,1e999,4\n")
+                                            << u"cat.csv:2: Wo: 额定工作荷载应为正数，不是 1e999"_s;
+    QTest::newRow("a rated load that is no number") << QByteArray(
+        "A,Wo,K\nM-1,\"1,000\",4\n") << u"cat.csv:2: Wo: 额定工作荷载不是数字：“1,000”"_s;
+    QTest::newRow("a blank rated load")
+        << QByteArray("A,Wo,K\nM-1,,4\n") << u"cat.csv:2: Wo: 额定工作荷载未填写"_s;
+    QTest::newRow("an optional datum that is no number") << QByteArray(
+        "A,Wo,Ws,K\nM-1,100,abc,4\n") << u"cat.csv:2: Ws: 极限工作荷载不是数字：“abc”"_s;
+    QTest::newRow("a solid height of zero") << QByteArray("A,Wo,K,H_s\nM-1,100,4,0\n")
+                                            << u"cat.csv:2: H_s: 减振器压并高度应为正数，不是 0"_s;
+    QTest::newRow("a row with fewer fields than the header")
+        << QByteArray("A,Wo,K\nM-1,100\n") << u"cat.csv:2: K: 此行只有 2 个字段，表头有 3 个"_s;
+    QTest::newRow("a row with more") << QByteArray("A,Wo,K\nM-1,100,4,5\n")
+                                     << u"cat.csv:2: 第 4 列: 此行有 4 个字段，表头只有 3 个"_s;
+    QTest::newRow("a quote that never closes, by the line it opens on")
+        << QByteArray("A,Wo,K\nM-1,100,4\n\"M-2,200,8\nM-3,300,12\n")
+        << u"cat.csv:3: A: 引号没有结束（此行起的引号到文件末尾都没有配对）"_s;
+    QTest::newRow("bytes that are neither UTF-8 nor GB18030")
+        << QByteArray("A,Wo,K\nM-1,100,4\nM-\x80\xff,200,8\n")
+        << u"cat.csv:3: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"_s;
+    QTest::newRow("a fault below title rows, by its line in the file")
+        << QByteArray("样本\n\n单位：kg\nA,Wo,K\nM-1,100,4\nM-2,0,8\n")
+        << u"cat.csv:6: Wo: 额定工作荷载应为正数，不是 0"_s;
+}
+
+void CatalogueReaderTest::faults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const auto read = readCatalogue(bytes, u"cat.csv"_s);
+    const auto* fault = std::get_if<CatalogueError>(&read);
+    QVERIFY2(fault, "read as sound");
+    QCOMPARE(fault->text(), error);
+}
+
+void CatalogueReaderTest::theExampleIsSoundAndSaysItIsTheExample()
+{
+    // The compiled-in file is the one documented and installed.
+    QFile documented(QStringLiteral(ORVELAN_DOCS "/catalogue-example.csv"));
+    QVERIFY(documented.open(QIODevice::ReadOnly));
+    QCOMPARE(exampleCatalogueBytes(), documented.readAll());
+
+    const SpringCatalogue example = exampleCatalogue();
+    QVERIFY(example.example);
+    QCOMPARE(example.name, exampleCatalogueLabel.toString());
+    QCOMPARE(example.models.size(), 20);
+    QVERIFY2(example.warnings.isEmpty(), qUtf8Printable(example.warnings.join(u'\n')));
+    QVERIFY(example.missingColumns().isEmpty());
+    const SpringModel* model = example.find(u"OV50-1250"_s);
+    QVERIFY(model);
+    QCOMPARE(model->series, u"OV50（额定变形 50 mm）"_s);
+    QCOMPARE((*model)[QuantityId::K].text, u"25"_s);
+    QCOMPARE((*model)[QuantityId::Ws].text, u"1688"_s);
+    // Read from its file, it says it is the example by its title row.
+    const auto fromFile = readCatalogue(exampleCatalogueBytes(), u"catalogue-example.csv"_s);
+    QVERIFY(std::holds_alternative<SpringCatalogue>(fromFile));
+    QVERIFY(std::get<SpringCatalogue>(fromFile).example);
+}
+
+QTEST_GUILESS_MAIN(CatalogueReaderTest)
+#include "test_catalogue_reader.moc"

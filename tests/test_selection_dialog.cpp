@@ -1,0 +1,408 @@
+// 弹簧选型 in the real window: Ctrl+L and the menu open the dialog on the window's texts, the
+// example catalogue is listed with its recommendation selected, Enter writes the six edit boxes and
+// computes, Escape changes nothing, a catalogue that cannot be read leaves everything as it was,
+// the one opened is remembered in the INI file, and the target is one with the preview's.
+#include "app/handlers.h"
+#include "selection/spring_catalogue.h"
+#include "window_sheet/candidate_table.h"
+#include "window_sheet/catalogue_settings.h"
+#include "window_sheet/selection_dialog.h"
+#include "window_sheet/sheet_commands.h"
+#include "window_sheet/sheet_preview.h"
+#include "window_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMetaEnum>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SelectionDialog* dialogOf(const QWidget* window)
+{
+    return window->findChild<SelectionDialog*>();
+}
+
+QString textIn(const QWidget* window, QStringView box)
+{
+    return getControlText(window, box).value_or(u"?"_s);
+}
+
+// The six boxes 确定 writes, A, Wo, Ws, δmax, K, H, and the window's T.
+QStringList springBoxes(const QWidget* window)
+{
+    QStringList texts;
+    for (const QStringView box :
+        { u"编辑框5", u"编辑框6", u"编辑框7", u"编辑框8", u"编辑框9", u"编辑框10", u"标签41" })
+        texts << textIn(window, box);
+    return texts;
+}
+
+QString modelInRow(const SelectionDialog& dialog, int row)
+{
+    const SpringModel* model = dialog.table().modelAt(row);
+    return model ? model->name() : QString();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class SelectionDialogTest : public WindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlLOpensTheExampleWithItsRecommendation_data();
+    void controlLOpensTheExampleWithItsRecommendation();
+    void enterWritesTheSixBoxesAndComputes_data();
+    void enterWritesTheSixBoxesAndComputes();
+    void escapeChangesNothing();
+    void aChangeOfTargetRefillsTheTable_data();
+    void aChangeOfTargetRefillsTheTable();
+    void aCatalogueThatCannotBeReadChangesNothing_data();
+    void aCatalogueThatCannotBeReadChangesNothing();
+    void theCatalogueOpenedIsRemembered();
+    void theSettingsLiveBesideAPortableProgramElseWithTheUser();
+    void thePreviewSharesTheTargetAndCompletesFromTheCatalogue();
+
+private:
+    SelectionDialog* openDialog();
+    QTemporaryDir directory_;
+};
+
+void SelectionDialogTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    // The settings of a test run, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void SelectionDialogTest::init()
+{
+    QFile::remove(settingsFilePath());
+    window_ = openStartWindow();
+    QVERIFY(window_);
+    installSheetCommands(window_, onComputeClicked);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void SelectionDialogTest::cleanup()
+{
+    QVERIFY(closeStartWindow());
+    QFile::remove(settingsFilePath());
+}
+
+SelectionDialog* SelectionDialogTest::openDialog()
+{
+    QTest::keyClick(window_, Qt::Key_L, Qt::ControlModifier);
+    SelectionDialog* dialog = dialogOf(window_);
+    // Waited for by the widget: its window counts as active as soon as the window it belongs to
+    // is, before its own activation has arrived.
+    if (dialog && !QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }))
+        qWarning("the selection dialog never became active");
+    return dialog;
+}
+
+void SelectionDialogTest::controlLOpensTheExampleWithItsRecommendation_data()
+{
+    QTest::addColumn<QString>("focus"); // the edit box with the focus; empty for the form
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("Ctrl+L on the form") << QString() << false;
+    QTest::newRow("Ctrl+L in an edit box, which binds nothing to it") << u"编辑框1"_s << false;
+    QTest::newRow("the context menu's 弹簧选型…") << QString() << true;
+}
+
+void SelectionDialogTest::controlLOpensTheExampleWithItsRecommendation()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, fromTheMenu);
+    if (fromTheMenu) {
+        QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, QPoint(400, 20));
+        auto* menu = window_->findChild<QMenu*>(u"sheetMenu"_s);
+        QVERIFY(menu);
+        menu->actions().at(1)->trigger();
+    } else if (!focus.isEmpty()) {
+        auto* edit = controlNamed<QLineEdit>(window_, focus);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        // No standard key of this platform is Ctrl+L, and the box lets it through to the window.
+        const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            for (const QKeySequence& binding :
+                QKeySequence::keyBindings(QKeySequence::StandardKey(keys.value(i))))
+                QVERIFY2(binding != QKeySequence(Qt::CTRL | Qt::Key_L), keys.key(i));
+        }
+        QTest::keyClick(edit, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(edit->text(), u"1680"_s); // the key did nothing to the box
+    } else {
+        QTest::keyClick(window_, Qt::Key_L, Qt::ControlModifier);
+    }
+    SelectionDialog* dialog = dialogOf(window_);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->table().rowCount(), 20);
+    QVERIFY2(dialog->findChild<QLabel*>(u"catalogueName"_s)
+                 ->text()
+                 .contains(u"示例型录，请换用厂家样本"_s),
+        "the example is not labelled as one");
+    // W = 830.75 kg: of the models rated for it, the 1250 kg ones are the least oversized, and the
+    // softer of the two isolates better.
+    QCOMPARE(dialog->selectedRow(), 0);
+    QCOMPARE(modelInRow(*dialog, 0), u"OV50-1250"_s);
+    QCOMPARE(dialog->table().index(0, CandidateTable::Mark).data().toString(), u"★ 推荐"_s);
+    QCOMPARE(dialog->table().index(0, CandidateTable::Verdict).data().toString(), u"满足"_s);
+    QCOMPARE(dialog->table().index(0, CandidateTable::LoadShare).data().toString(), u"66.5 %"_s);
+    QCOMPARE(textIn(window_, u"标签41"), QString()); // nothing computed yet
+}
+
+void SelectionDialogTest::enterWritesTheSixBoxesAndComputes_data()
+{
+    QTest::addColumn<int>("row"); // double-clicked; -1 for Enter on the recommendation
+    QTest::addColumn<QStringList>("boxes"); // A, Wo, Ws, δmax, K, H and then T
+    QTest::newRow("Enter takes the recommendation")
+        << -1
+        << QStringList { u"OV50-1250"_s, u"1250"_s, u"1688"_s, u"60"_s, u"25"_s, u"175"_s,
+               u"98.4116553939577"_s };
+    QTest::newRow("a double click takes its row")
+        << 1
+        << QStringList { u"OV25-1250"_s, u"1250"_s, u"1688"_s, u"30"_s, u"50"_s, u"130"_s,
+               u"97.0620568469576"_s };
+}
+
+void SelectionDialogTest::enterWritesTheSixBoxesAndComputes()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, boxes);
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QPointer<SelectionDialog> open = dialog;
+    if (row < 0) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    } else {
+        auto* view = dialog->findChild<QTableView*>(u"candidates"_s);
+        const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull(); }));
+    QCOMPARE(springBoxes(window_), boxes);
+    QCOMPARE(textIn(window_, u"编辑框3"), u"3323"_s);
+}
+
+void SelectionDialogTest::escapeChangesNothing()
+{
+    const QStringList before = springBoxes(window_);
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QPointer<SelectionDialog> open = dialog;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull(); }));
+    QCOMPARE(springBoxes(window_), before);
+    QCOMPARE(textIn(window_, u"编辑框3"), QString());
+}
+
+void SelectionDialogTest::aChangeOfTargetRefillsTheTable_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("recommended"); // empty for none
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("notesHave");
+    QTest::newRow("a target that three of the models rated for the load meet")
+        << u"97"_s << u"OV50-1250"_s << 0 << u"满足全部要求的 3 种"_s;
+    QTest::newRow("a target none meets: nothing is recommended or selected")
+        << u"99"_s << QString() << -1 << u"满足全部要求的 0 种"_s;
+    QTest::newRow("a target out of its range: no model can be shown to qualify")
+        << u"100"_s << QString() << -1 << u"满足全部要求的 0 种"_s;
+}
+
+void SelectionDialogTest::aChangeOfTargetRefillsTheTable()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, recommended);
+    QFETCH(int, selected);
+    QFETCH(QString, notesHave);
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(u"target"_s);
+    QTest::keyClicks(edit, target);
+    const SpringCandidate* best = dialog->table().selection().recommended();
+    QCOMPARE(best ? modelInRow(*dialog, 0) : QString(), recommended);
+    QCOMPARE(dialog->selectedRow(), selected);
+    QVERIFY2(dialog->findChild<QLabel*>(u"notes"_s)->text().contains(notesHave),
+        qUtf8Printable(dialog->findChild<QLabel*>(u"notes"_s)->text()));
+    // With nothing selected, Enter writes nothing.
+    if (selected < 0) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(textIn(window_, u"编辑框5"), QString());
+    }
+}
+
+void SelectionDialogTest::aCatalogueThatCannotBeReadChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // of the file; empty for a file that is not there
+    QTest::addColumn<QString>("error"); // as the dialog shows it after its path
+    QTest::newRow("a model named twice")
+        << QByteArray("A,Wo,K\nM-1,100,4\nM-1,200,8\n") << u":3: A: 型号“M-1”重复：第 2 行已有"_s;
+    QTest::newRow("a stiffness of zero")
+        << QByteArray("A,Wo,K\nM-1,100,0\n") << u":2: K: 刚度应为正数，不是 0"_s;
+    QTest::newRow("a file that is not there") << QByteArray() << u": 无法读取："_s;
+}
+
+void SelectionDialogTest::aCatalogueThatCannotBeReadChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QString path = directory_.filePath(u"bad.csv"_s);
+    QFile::remove(path);
+    if (!bytes.isEmpty())
+        QVERIFY(writeFile(path, bytes));
+    const QStringList before = springBoxes(window_);
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QVERIFY2(dialog->errorText().contains(QDir::toNativeSeparators(path) + error),
+        qUtf8Printable(dialog->errorText()));
+    // The example is still the catalogue in use, its recommendation still selected, nothing
+    // remembered and nothing in the window changed.
+    QCOMPARE(dialog->table().rowCount(), 20);
+    QCOMPARE(modelInRow(*dialog, dialog->selectedRow()), u"OV50-1250"_s);
+    QVERIFY(!rememberedCatalogue());
+    QCOMPARE(springBoxes(window_), before);
+}
+
+void SelectionDialogTest::theCatalogueOpenedIsRemembered()
+{
+    const QString path = directory_.filePath(u"maker.csv"_s);
+    QVERIFY(writeFile(
+        path, "A,Wo,Ws,K,δmax,H\nX-900,900,1200,18,60,200\nX-1200,1200,1600,24,60,210\n"));
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QCOMPARE(dialog->errorText(), QString());
+    QCOMPARE(dialog->table().rowCount(), 2);
+    QCOMPARE(modelInRow(*dialog, 0), u"X-900"_s);
+    QVERIFY2(dialog->findChild<QLabel*>(u"notes"_s)->text().contains(u"型录没有 H_s 列"_s),
+        qUtf8Printable(dialog->findChild<QLabel*>(u"notes"_s)->text()));
+    QCOMPARE(rememberedCatalogue().value_or(QString()), QDir::fromNativeSeparators(path));
+    dialog->reject();
+
+    // The next start of the program takes it up again.
+    QVERIFY(closeStartWindow());
+    window_ = openStartWindow();
+    installSheetCommands(window_, onComputeClicked);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->table().rowCount(), 2);
+    QVERIFY2(dialog->findChild<QLabel*>(u"catalogueName"_s)->text().endsWith(u"maker.csv"_s),
+        qUtf8Printable(dialog->findChild<QLabel*>(u"catalogueName"_s)->text()));
+
+    // A remembered catalogue that has since gone bad is named, and the example stands in.
+    dialog->reject();
+    QVERIFY(writeFile(path, "A,Wo,K\nX-900,0,18\n"));
+    QVERIFY(closeStartWindow());
+    window_ = openStartWindow();
+    installSheetCommands(window_, onComputeClicked);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->table().rowCount(), 20);
+    QVERIFY2(dialog->errorText().contains(u"maker.csv:2: Wo: 额定工作荷载应为正数，不是 0"_s),
+        qUtf8Printable(dialog->errorText()));
+}
+
+void SelectionDialogTest::theSettingsLiveBesideAPortableProgramElseWithTheUser()
+{
+    const QString users
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/orvelan.ini"_s;
+    const QString beside = QCoreApplication::applicationDirPath() + u"/orvelan.ini"_s;
+    QVERIFY2(!QFile::exists(beside), "a portable orvelan.ini is left beside the test");
+    QCOMPARE(settingsFilePath(), users);
+
+    // The portable zip carries an orvelan.ini beside the program: then that one is used.
+    QVERIFY(writeFile(beside, "; Orvelan's settings\n"));
+    const auto removeBeside = qScopeGuard([&beside] { QFile::remove(beside); });
+    QCOMPARE(settingsFilePath(), beside);
+    const QString path = directory_.filePath(u"portable.csv"_s);
+    QVERIFY(rememberCatalogue(path));
+    QFile written(beside);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(written.readAll().contains("portable.csv"), "the portable INI was not written");
+    QVERIFY(!QFile::exists(users));
+}
+
+void SelectionDialogTest::thePreviewSharesTheTargetAndCompletesFromTheCatalogue()
+{
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QPointer<SelectionDialog> open = dialog;
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(u"target"_s), u"95"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull(); }));
+    window_->activateWindow(); // as the desktop gives the keyboard back to the window
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+
+    // The model the dialog wrote is in the catalogue: the preview takes its H_s from there, shows
+    // the section and checks solidity as a requirement; its T_req is the dialog's.
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    auto* preview = window_->findChild<SheetPreview*>();
+    QVERIFY(preview);
+    QCOMPARE(preview->findChild<QLineEdit*>(u"设计要求隔振效率"_s)->text(), u"95"_s);
+    const CalculationSheet& sheet = preview->sheet();
+    QCOMPARE(sheet.requiredT, 95.0);
+    QCOMPARE(sheet.input(QuantityId::Hs).shown, u"85 mm（取自型录）"_s);
+    QVERIFY(sheet.selection);
+    QVERIFY(sheet.selection->example);
+    QCOMPARE(sheet.selection->lines.first().model, u"OV50-1250"_s);
+    QVERIFY(sheet.selection->lines.first().recommended && sheet.selection->lines.first().inUse);
+    const auto solid = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
+        [](const SheetCheck& check) { return check.condition == u"H − δ ≥ H_s"; });
+    QVERIFY(solid != sheet.checks.cend());
+    QCOMPARE(solid->level, CheckLevel::Requirement);
+
+    // A change of T_req in the preview is the dialog's next target.
+    auto* target = preview->findChild<QLineEdit*>(u"设计要求隔振效率"_s);
+    target->clear();
+    QTest::keyClicks(target, u"97"_s);
+    preview->close();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(u"target"_s)->text(), u"97"_s);
+
+    // A model the catalogue lacks gives a sheet without the section.
+    dialog->reject();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+    typeOver(window_, u"编辑框5", u"ZT-1000"_s);
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    preview = window_->findChildren<SheetPreview*>().last();
+    QVERIFY(!preview->sheet().selection);
+    QCOMPARE(preview->sheet().input(QuantityId::Hs).shown, u"—（未填写）"_s);
+}
+
+QTEST_MAIN(SelectionDialogTest)
+#include "test_selection_dialog.moc"

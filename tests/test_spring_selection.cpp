@@ -1,0 +1,187 @@
+// Choosing a spring from a catalogue: the rule over catalogues with traps (a model that is just
+// too small, too short, too low, just under the target), and what a catalogue does to a set's
+// sheet (chooses, completes, or leaves it as given).
+#include "selection/catalogue_reader.h"
+#include "selection/spring_selection.h"
+#include "selection/spring_sheet.h"
+#include "test_support.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(SpringSource)
+
+namespace {
+
+// The set both tables try their catalogues for: W = (2000 + 2000) / 4 = 1000 kg per spring.
+const QStringList thousandPerSpring { u"W1=2000"_s, u"W2=2000"_s, u"N=4"_s, u"D=0.04"_s,
+    u"n=1450"_s, u"nmin="_s, u"Treq="_s, u"Hs="_s };
+
+SpringCatalogue catalogueOf(const QString& text)
+{
+    auto read = readCatalogue(text.toUtf8(), u"traps.csv"_s);
+    if (const auto* fault = std::get_if<CatalogueError>(&read))
+        qFatal("the test's catalogue does not read: %s", qUtf8Printable(fault->text()));
+    return std::get<SpringCatalogue>(std::move(read));
+}
+
+// A model that qualifies for the set, with a larger Wo than any trap: K = 20 gives δ = 50 mm,
+// T = 98.86 % at 1450 rpm and 91.96 % at 500 rpm.
+const QString right = u"RIGHT,1200,1620,20,60,150,60\n"_s;
+const QString header = u"A,Wo,Ws,K,δmax,H,H_s\n"_s;
+
+} // namespace
+
+class SpringSelectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRuleRecommends_data();
+    void theRuleRecommends();
+    void aCatalogueCompletesOrChoosesTheSpring_data();
+    void aCatalogueCompletesOrChoosesTheSpring();
+};
+
+void SpringSelectionTest::theRuleRecommends_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QStringList>("edits"); // of the set, beyond thousandPerSpring
+    QTest::addColumn<QString>("recommended"); // empty for none
+    QTest::addColumn<QStringList>("order"); // the candidates as listed
+    QTest::addColumn<int>("qualifying");
+    QTest::addColumn<QString>("trapFails"); // the first requirement the last candidate fails
+
+    // K = 25 gives δ = 40 mm and T = 98.6394 % at 1450 rpm, 89.83 % at 500 rpm.
+    QTest::newRow("a model overloaded by 1 kg is passed over for a larger one")
+        << header + u"TRAP,999,1400,25,60,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"荷载不超过额定工作荷载"_s;
+    QTest::newRow("a model loaded to exactly its rating is the least oversized")
+        << header + u"EXACT,1000,1400,25,60,150,60\n"_s + right << QStringList {} << u"EXACT"_s
+        << QStringList { u"EXACT"_s, u"RIGHT"_s } << 2 << QString();
+    QTest::newRow("a working range 0.1 mm short of the deflection is passed over")
+        << header + u"TRAP,1000,1400,25,39.9,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"变形不超过最大工作变形量"_s;
+    QTest::newRow("a spring whose height left falls 0.1 mm short of solid is passed over")
+        << header + u"TRAP,1000,1400,25,60,150,110.1\n"_s + right << QStringList {} << u"RIGHT"_s
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"弹簧未被压并"_s;
+    QTest::newRow("a catalogue without an H_s column does not judge solidity")
+        << u"A,Wo,Ws,K,δmax,H\nTRAP,1000,1400,25,60,100\nRIGHT,1200,1620,20,60,150\n"_s
+        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+    QTest::newRow("T just under the target is passed over for a softer spring")
+        << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"Treq=98.64"_s }
+        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"隔振效率满足设计要求"_s;
+    QTest::newRow("T met at the speed but not at the lowest one is passed over")
+        << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"nmin=500"_s }
+        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"隔振效率满足设计要求"_s;
+    QTest::newRow("of two models tied on Wo the one with the larger T wins, whatever their order")
+        << header + u"STIFF,1000,1400,25,60,150,60\nSOFT,1000,1400,20,60,150,60\n"_s
+        << QStringList {} << u"SOFT"_s << QStringList { u"SOFT"_s, u"STIFF"_s } << 2 << QString();
+    QTest::newRow("of two models alike in Wo and T the catalogue's first wins")
+        << header + u"FIRST,1000,1400,25,60,150,60\nSECOND,1000,1400,25,60,150,60\n"_s
+        << QStringList {} << u"FIRST"_s << QStringList { u"FIRST"_s, u"SECOND"_s } << 2
+        << QString();
+    QTest::newRow("a blank Ws cell keeps its model from being shown to qualify")
+        << header + u"TRAP,1000,,25,60,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"额定荷载不超过极限荷载"_s;
+    QTest::newRow("a catalogue without a Ws column does not count the checks on Ws")
+        << u"A,Wo,K,δmax,H,H_s\nTRAP,1000,25,60,150,60\nRIGHT,1200,20,60,150,60\n"_s
+        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+    QTest::newRow("advice not followed does not keep a model from qualifying")
+        << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right
+        << QStringList { u"W1=2500"_s, u"W2=1500"_s } << u"TRAP"_s
+        << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+    QTest::newRow("where none qualifies none is recommended and the closest in T comes first")
+        << header
+            + u"STIFF,1000,1400,25,60,150,60\nSOFTEST,1000,1400,10,120,250,60\n"
+              u"SOFT,1000,1400,20,60,150,60\n"_s
+        << QStringList { u"Treq=99.5"_s } << QString()
+        << QStringList { u"SOFTEST"_s, u"SOFT"_s, u"STIFF"_s } << 0 << u"隔振效率满足设计要求"_s;
+    QTest::newRow("a damping ratio out of its range leaves no model to qualify")
+        << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"D=1.2"_s }
+        << QString() << QStringList { u"RIGHT"_s, u"TRAP"_s } << 0 << u"阻尼比在 0 与 1 之间"_s;
+}
+
+void SpringSelectionTest::theRuleRecommends()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, recommended);
+    QFETCH(QStringList, order);
+    QFETCH(int, qualifying);
+    QFETCH(QString, trapFails);
+
+    const SpringCatalogue models = catalogueOf(catalogue);
+    const SpringSelection selection = chooseSpring(inputsWith(thousandPerSpring + edits), models);
+    const SpringCandidate* best = selection.recommended();
+    QCOMPARE(best ? models.models[best->model].name() : QString(), recommended);
+    QStringList listed;
+    for (const SpringCandidate& candidate : selection.candidates)
+        listed << models.models[candidate.model].name();
+    QCOMPARE(listed, order);
+    QCOMPARE(int(selection.qualifying), qualifying);
+    const SpringCandidate& last = selection.candidates.last();
+    QCOMPARE(last.qualifies ? QString() : last.failingTitle, trapFails);
+}
+
+void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
+{
+    QTest::addColumn<QStringList>("edits"); // of the set, beyond thousandPerSpring
+    QTest::addColumn<SpringSource>("source");
+    QTest::addColumn<QString>("model"); // on the sheet
+    QTest::addColumn<QString>("K"); // as the sheet lists it
+    QTest::addColumn<QString>("Ws");
+    QTest::addColumn<QString>("worst"); // the sheet's worst verdict
+    QTest::addColumn<bool>("section"); // whether the sheet has the section 弹簧选型
+
+    const QStringList blankSpring { u"A="_s, u"K="_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s };
+    QTest::newRow("no model and no stiffness: the rule chooses, and its model's data are used")
+        << blankSpring << SpringSource::Selected << u"TRAP"_s
+        << u"25 kg/mm（245.0 N/mm）（取自型录）"_s << u"1400 kg（13.72 kN）（取自型录）"_s
+        << u"满足"_s << true;
+    QTest::newRow("a model of the catalogue has its blanks filled and keeps what it gives")
+        << QStringList { u"A=RIGHT"_s, u"K=19"_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s }
+        << SpringSource::Filled << u"RIGHT"_s << u"19 kg/mm（186.2 N/mm）"_s
+        << u"1620 kg（15.88 kN）（取自型录）"_s << u"满足"_s << true;
+    QTest::newRow("a model of the catalogue with every datum given is as given")
+        << QStringList { u"A=RIGHT"_s, u"Hs=60"_s } << SpringSource::AsGiven << u"RIGHT"_s
+        << u"20 kg/mm（196.0 N/mm）"_s << u"1000 kg（9.80 kN）"_s << u"满足"_s << true;
+    QTest::newRow("a model the catalogue lacks keeps its own data, with no section")
+        << QStringList { u"A=ZT-1000"_s, u"K="_s } << SpringSource::AsGiven << u"ZT-1000"_s
+        << u"—（未填写）"_s << u"1000 kg（9.80 kN）"_s << u"无法校核"_s << false;
+    QTest::newRow("a stiffness given without a model is not chosen for")
+        << QStringList { u"A="_s } << SpringSource::AsGiven << u"—"_s << u"20 kg/mm（196.0 N/mm）"_s
+        << u"1000 kg（9.80 kN）"_s << u"满足"_s << false;
+    QTest::newRow("where no model qualifies the closest is shown and the sheet fails")
+        << blankSpring + QStringList { u"Treq=99.5"_s } << SpringSource::Selected << u"RIGHT"_s
+        << u"20 kg/mm（196.0 N/mm）（取自型录）"_s << u"1620 kg（15.88 kN）（取自型录）"_s
+        << u"不满足"_s << true;
+}
+
+void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(SpringSource, source);
+    QFETCH(QString, model);
+    QFETCH(QString, K);
+    QFETCH(QString, Ws);
+    QFETCH(QString, worst);
+    QFETCH(bool, section);
+
+    const SpringCatalogue catalogue
+        = catalogueOf(header + u"TRAP,1000,1400,25,60,150,60\n"_s + right);
+    const CatalogueInputs applied
+        = applyCatalogue(inputsWith(thousandPerSpring + edits), catalogue, true);
+    QCOMPARE(applied.source, source);
+    const CalculationSheet sheet = buildCatalogueSheet(applied, catalogue);
+    QCOMPARE(sheet.input(QuantityId::A).valueText, model);
+    QCOMPARE(sheet.input(QuantityId::K).shown, K);
+    QCOMPARE(sheet.input(QuantityId::Ws).shown, Ws);
+    QCOMPARE(worstVerdictText(worstVerdict(sheet.checks)), worst);
+    QCOMPARE(sheet.selection.has_value(), section);
+    if (sheet.selection)
+        QCOMPARE(sheet.selection->source, springSourceText(source));
+}
+
+QTEST_GUILESS_MAIN(SpringSelectionTest)
+#include "test_spring_selection.moc"
