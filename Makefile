@@ -43,7 +43,7 @@ sanitize-build: deps
 # The fuzz targets for longer (FUZZ_SECONDS each, 600 unless given), keeping what they find in the
 # checked build's corpus directories.
 fuzz: sanitize-build
-	for target in fuzz_numbers:numbers fuzz_compute_handler:compute; do \
+	for target in fuzz_numbers:numbers fuzz_compute_handler:compute fuzz_catalogue_reader:catalogue; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \
@@ -71,11 +71,15 @@ bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
-		orvelan_calculation_bench orvelan_sheet_bench
+		orvelan_calculation_bench orvelan_sheet_bench orvelan_selection_bench \
+		orvelan_selection_dialog_bench orvelan_selection_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
 	$(BUILD_DIR)-bench/bench/orvelan_sheet_bench
+	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
+	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build

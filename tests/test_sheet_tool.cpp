@@ -36,6 +36,20 @@ const QByteArray schedule = "设备编号,设备名称,W1,W2,N,K,D,n,A,Wo,Ws,δm
                             "50,291,\r\n"
                             "P-2,冷却水泵,１６８０,1643,3,20,0.04,1450,,,1350,50,291,960\r\n";
 
+// A schedule that leaves springs to a catalogue: S-1 names none (chosen), S-2 and S-3 name one of
+// its models (completed, S-3 keeping its own K), S-4 one it lacks (as given), S-5 asks for more
+// than any model gives at its lowest speed (chosen, none qualifying).
+const QByteArray catalogueSchedule = "设备编号,W1,W2,N,K,D,n,A,Wo,H_s,n_min,T_req\r\n"
+                                     "S-1,1680,1643,4,,0.04,1450,,,,,\r\n"
+                                     "S-2,1680,1643,4,,0.04,1450,M-20,,,,\r\n"
+                                     "S-3,1680,1643,4,19,0.04,1450,M-20,,,,\r\n"
+                                     "S-4,1680,1643,4,20,0.04,1450,ZT-9,1000,,,\r\n"
+                                     "S-5,1680,1643,4,,0.04,1450,,,,960,99.9\r\n";
+// Both models carry W = 830.75 kg; M-10 is the less oversized.
+const QByteArray catalogue = "型号,Wo,Ws,K,δmax,H,H_s,系列\r\n"
+                             "M-10,900,1215,18,60,200,80,M\r\n"
+                             "M-20,1000,1350,20,60,210,85,M\r\n";
+
 struct Run {
     int exitCode;
     QString errors;
@@ -239,6 +253,11 @@ private slots:
     void resultsTableReadsBackAsASchedule();
     void exampleSchedules_data();
     void exampleSchedules();
+    void withACatalogue_data();
+    void withACatalogue();
+    void catalogueResults_data();
+    void catalogueResults();
+    void theExampleScheduleWithTheExampleCatalogue();
     void help();
     void outputs_data();
     void outputs();
@@ -250,6 +269,7 @@ private slots:
 private:
     QByteArray resultsOfSchedule();
     QByteArray results;
+    QByteArray catalogueResultsTable;
 };
 
 void SheetToolTest::run_data()
@@ -515,6 +535,187 @@ void SheetToolTest::exampleSchedules()
                               .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()))
                               .captured(1);
     QVERIFY2(text.contains(u"第"_s + pages + u"页/共"_s + pages + u"页"_s), qUtf8Printable(pages));
+#endif
+}
+
+void SheetToolTest::withACatalogue_data()
+{
+    // {schedule}, {catalogue}, {pdf} and {csv} are files of a fresh folder, {pdf} and {csv} holding
+    // an earlier file before the run; {missing} is a file that is not there.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // the whole of stderr
+    QTest::addColumn<bool>("written");
+
+    const QStringList both { u"{schedule}"_s, u"--catalogue"_s, u"{catalogue}"_s, u"-o"_s,
+        u"{pdf}"_s, u"--csv"_s, u"{csv}"_s };
+    QTest::newRow("rows are chosen and completed, and a model the catalogue lacks is named")
+        << both << catalogue << 0
+        << u"{schedule}:5: A: 型录 型录.csv 中没有型号“ZT-9”，按表中的弹簧数据计算\n"_s << true;
+    QTest::newRow("the catalogue's columns it does not read and its odd models are named first")
+        << both
+        << QByteArray("A,Wo,Ws,K,δmax,价格\nM-10,900,1215,18,40,1\nM-20,1000,1350,20,60,2\n") << 0
+        << u"{catalogue}:1: 未读取的列：价格\n"
+           u"{catalogue}:2: A: 型号“M-10”的数据自相矛盾：额定变形 Wo ÷ K = 50.0 mm 超过 δmax = "
+           u"40 mm\n"
+           u"{schedule}:5: A: 型录 型录.csv 中没有型号“ZT-9”，按表中的弹簧数据计算\n"_s
+        << true;
+    QTest::newRow("a model named twice in the catalogue writes nothing")
+        << both << QByteArray("A,Wo,K\nM-10,900,18\nM-10,1000,20\n") << 2
+        << u"{catalogue}:3: A: 型号“M-10”重复：第 2 行已有\n"_s << false;
+    QTest::newRow("a stiffness of zero in the catalogue writes nothing")
+        << both << QByteArray("A,Wo,K\nM-10,900,0\n") << 2
+        << u"{catalogue}:2: K: 刚度应为正数，不是 0\n"_s << false;
+    QTest::newRow("a catalogue without a K column writes nothing")
+        << both << QByteArray("A,Wo\nM-10,900\n") << 2
+        << u"{catalogue}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s << false;
+    QTest::newRow("a catalogue that is not there")
+        << QStringList { u"{schedule}"_s, u"--catalogue"_s, u"{missing}"_s, u"-o"_s, u"{pdf}"_s }
+        << QByteArray() << 66 << u"{missing}: 无法读取：文件不存在\n"_s << false;
+    QTest::newRow("--catalogue without a file")
+        << QStringList { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"--catalogue"_s } << catalogue << 64
+        << u"orvelan-sheet: --catalogue 后面缺少文件名\n用 orvelan-sheet --help 查看用法。\n"_s
+        << false;
+    QTest::newRow("an output that is the catalogue reads and writes nothing")
+        << QStringList { u"{schedule}"_s, u"--catalogue"_s, u"{catalogue}"_s, u"--csv"_s,
+               u"{catalogue}"_s }
+        << catalogue << 64
+        << u"orvelan-sheet: 输出文件 {catalogue} 就是型录 {catalogue}\n"
+           u"用 orvelan-sheet --help 查看用法。\n"_s
+        << false;
+}
+
+void SheetToolTest::withACatalogue()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, errors);
+    QFETCH(bool, written);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QHash<QString, QString> files { { u"{schedule}"_s, folder.filePath(u"水泵表.csv"_s) },
+        { u"{catalogue}"_s, folder.filePath(u"型录.csv"_s) },
+        { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) },
+        { u"{csv}"_s, folder.filePath(u"结果.csv"_s) },
+        { u"{missing}"_s, folder.filePath(u"没有的型录.csv"_s) } };
+    write(files[u"{schedule}"_s], catalogueSchedule);
+    write(files[u"{catalogue}"_s], catalogue);
+    write(files[u"{pdf}"_s], earlier);
+    write(files[u"{csv}"_s], earlier);
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        for (QString& argument : arguments)
+            argument.replace(file.key(), file.value());
+        errors.replace(file.key(), file.value());
+    }
+    const Run run = runTool(arguments);
+    QTEST(run.exitCode, "exitCode");
+    QCOMPARE(run.errors, errors);
+    const QByteArray pdf = contents(files[u"{pdf}"_s]);
+    const QByteArray csv = contents(files[u"{csv}"_s]);
+    QCOMPARE(contents(files[u"{catalogue}"_s]), catalogue);
+    if (written) {
+        QVERIFY(isWholePdf(pdf));
+        QVERIFY(isWholeTable(csv, 5));
+    } else {
+        QCOMPARE(pdf, earlier);
+        QCOMPARE(csv, earlier);
+    }
+}
+
+void SheetToolTest::catalogueResults_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("cell");
+
+    const QString source = u"弹簧数据来源"_s;
+    QTest::newRow("a row with no model and no stiffness is chosen") << 0 << source << u"型录选型"_s;
+    QTest::newRow("as the least oversized model that meets every requirement")
+        << 0 << u"弹簧选型型号（A）"_s << u"M-10"_s;
+    QTest::newRow("whose stiffness is used") << 0 << u"刚度（K）"_s << u"18"_s;
+    QTest::newRow("and its solid height too") << 0 << u"减振器压并高度（H_s）"_s << u"80"_s;
+    QTest::newRow("and the results follow from it")
+        << 0 << u"弹簧压缩深度（δ）"_s << u"46.1527777777778"_s;
+    QTest::newRow("a row naming a model of the catalogue is completed")
+        << 1 << source << u"型录补全"_s;
+    QTest::newRow("its blank stiffness from the catalogue") << 1 << u"刚度（K）"_s << u"20"_s;
+    QTest::newRow("its limit load, a column it does not have, too")
+        << 1 << u"极限工作荷载（Ws）"_s << u"1350"_s;
+    QTest::newRow("and the solid height, so solidity is checked")
+        << 1 << u"弹簧未被压并"_s << u"满足"_s;
+    QTest::newRow("a stiffness the row gives wins over the catalogue's")
+        << 2 << u"刚度（K）"_s << u"19"_s;
+    QTest::newRow("while its other blanks are filled") << 2 << u"额定工作荷载（Wo）"_s << u"1000"_s;
+    QTest::newRow("a model the catalogue lacks keeps the row's data")
+        << 3 << u"额定工作荷载（Wo）"_s << u"1000"_s;
+    QTest::newRow("and says they are as given") << 3 << source << u"按表填写"_s;
+    QTest::newRow("without a solid height solidity is not judged")
+        << 3 << u"弹簧未被压并"_s << u"—"_s;
+    QTest::newRow("a row for which no model qualifies is still chosen for")
+        << 4 << source << u"型录选型"_s;
+    QTest::newRow("with the closest model, the one of the larger T")
+        << 4 << u"弹簧选型型号（A）"_s << u"M-10"_s;
+    QTest::newRow("and fails a requirement") << 4 << u"结论"_s << u"不满足"_s;
+}
+
+void SheetToolTest::catalogueResults()
+{
+    QFETCH(int, row);
+    QFETCH(QString, header);
+    QFETCH(QString, cell);
+    if (catalogueResultsTable.isEmpty()) {
+        QTemporaryDir folder;
+        const QString input = folder.filePath(u"schedule.csv"_s);
+        const QString models = folder.filePath(u"catalogue.csv"_s);
+        const QString output = folder.filePath(u"results.csv"_s);
+        write(input, catalogueSchedule);
+        write(models, catalogue);
+        QCOMPARE(runTool({ input, u"--catalogue"_s, models, u"--csv"_s, output }).exitCode, 0);
+        catalogueResultsTable = contents(output);
+    }
+    const auto table = tableOf(catalogueResultsTable);
+    QCOMPARE(table.size(), 5);
+    QVERIFY2(table[row].contains(header), qUtf8Printable(u"no column "_s + header));
+    QCOMPARE(table[row].value(header), cell);
+}
+
+// The documentation's example: every row of the example schedule chosen or completed from the
+// example catalogue, and each sheet with its section, read back from the PDF.
+void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"x.pdf"_s);
+    const QString csv = folder.filePath(u"x.csv"_s);
+    const Run run
+        = runTool({ QStringLiteral(ORVELAN_DOCS "/schedule-example.csv"), u"--catalogue"_s,
+            QStringLiteral(ORVELAN_DOCS "/catalogue-example.csv"), u"-o"_s, pdf, u"--csv"_s, csv });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString());
+    QStringList sources;
+    for (const auto& row : tableOf(contents(csv)))
+        sources << row.value(u"设备编号"_s) + u' ' + row.value(u"弹簧数据来源"_s) + u' '
+                + row.value(u"弹簧选型型号（A）"_s);
+    QCOMPARE(sources,
+        (QStringList { u"CHWP-01 型录选型 OV50-1250"_s, u"CWP-01 型录选型 OV50-820"_s,
+            u"HWP-01 型录补全 OV50-530"_s, u"CHWP-03 型录选型 OV50-820"_s,
+            u"MUP-02 型录补全 OV25-145"_s, u"PHWP-01 型录选型 OV50-820"_s }));
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+    QVERIFY2(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0,
+        "pdftotext (Debian's poppler-utils) did not run");
+    // Without white space: which characters the text layer holds is what counts here.
+    const QString text
+        = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(u"\\s"_s));
+    QCOMPARE(text.count(u"五、弹簧选型"_s), 6);
+    for (const QString& expected : { u"型录：示例型录，请换用厂家样本"_s,
+             u"推荐型号：OV50-1250（Wo=1250kg，W/Wo=66.5%，T=98.41%）"_s,
+             u"试算20种型号，满足全部要求的6种"_s,
+             u"选型规则：在满足全部要求的型号中取额定工作荷载Wo最小者"_s,
+             u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s, u"第13页/共13页"_s })
+        QVERIFY2(text.contains(expected), qUtf8Printable(expected));
 #endif
 }
 

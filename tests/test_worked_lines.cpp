@@ -5,6 +5,8 @@
 // here is exact, in GMP's rationals, and the rounding is this test's own.
 #include "model/numbers.h"
 #include "schedule/schedule_reader.h"
+#include "selection/example_catalogue.h"
+#include "selection/spring_sheet.h"
 #include "sheet/calculation_sheet.h"
 #include "test_support.h"
 
@@ -309,20 +311,30 @@ void WorkedLinesTest::theEvaluatorReadsTheLinesExactly()
 void WorkedLinesTest::theExampleSchedulesRecompute_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("the UTF-8 example") << u"schedule-example.csv"_s;
-    QTest::newRow("the GB18030 example") << u"schedule-gb18030.csv"_s;
+    QTest::addColumn<bool>("withTheExampleCatalogue"); // as the README runs the UTF-8 example
+    QTest::newRow("the UTF-8 example") << u"schedule-example.csv"_s << false;
+    QTest::newRow("the UTF-8 example with the example catalogue")
+        << u"schedule-example.csv"_s << true;
+    QTest::newRow("the GB18030 example") << u"schedule-gb18030.csv"_s << false;
 }
 
 void WorkedLinesTest::theExampleSchedulesRecompute()
 {
     QFETCH(QString, file);
+    QFETCH(bool, withTheExampleCatalogue);
     QFile input(QStringLiteral(ORVELAN_DOCS) + u'/' + file);
     QVERIFY(input.open(QIODevice::ReadOnly));
     const auto read = readSchedule(input.readAll(), file);
     QVERIFY(std::holds_alternative<Schedule>(read));
     const Schedule& schedule = std::get<Schedule>(read);
+    const SpringCatalogue catalogue = exampleCatalogue();
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-        const auto problem = checkLines(buildSheet(schedule.row(row)));
+        const CalculationSheet sheet = withTheExampleCatalogue
+            ? buildCatalogueSheet(applyCatalogue(schedule.row(row), catalogue, true), catalogue)
+            : buildSheet(schedule.row(row));
+        if (withTheExampleCatalogue)
+            QVERIFY2(sheet.selection, "a row the catalogue neither chose nor completed");
+        const auto problem = checkLines(sheet);
         QVERIFY2(
             !problem, qUtf8Printable(problem ? problem->line + u": "_s + problem->what : u""_s));
     }
