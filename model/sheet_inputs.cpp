@@ -9,7 +9,7 @@ SheetField sheetFieldFromText(const QString& text)
 
 bool isBlank(const SheetField& field)
 {
-    return field.text.trimmed().isEmpty();
+    return QStringView(field.text).trimmed().isEmpty();
 }
 
 bool hasLowestSpeed(const SheetInputs& inputs)

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -119,6 +120,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
             inputs.Treq = sheetFieldFromText(options.target);
         return inputs;
     };
+    // Threads that share the rule's work over a large catalogue, for the whole run.
+    QThreadPool workers;
     // A row's inputs and its sheet, as the catalogue, if any, chooses or completes its spring.
     struct RowSheet {
         SheetInputs inputs;
@@ -130,7 +133,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
             CalculationSheet sheet = buildSheet(inputs);
             return RowSheet { std::move(inputs), std::move(sheet) };
         }
-        const CatalogueInputs applied = applyCatalogue(inputs, *catalogue, true);
+        const CatalogueInputs applied = applyCatalogue(inputs, *catalogue, true, &workers);
         return RowSheet { applied.inputs, buildCatalogueSheet(applied, *catalogue) };
     };
     // A model the catalogue lacks is named, once, and its row keeps its own data.

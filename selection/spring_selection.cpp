@@ -2,9 +2,12 @@
 
 #include "model/numbers.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,67 @@ double orderingEfficiency(const SpringCandidate& candidate)
                                             : candidate.efficiency;
 }
 
+// One model in the set's sheet, written into the inputs that the caller reuses from model to model.
+SpringCandidate judge(
+    SheetInputs& inputs, const SpringCatalogue& catalogue, qsizetype index, QuantitySet missing)
+{
+    const SpringModel& model = catalogue.models[index];
+    for (std::size_t datum = 0; datum < catalogueSpringData.size(); ++datum)
+        inputs.*quantity(catalogueSpringData[datum]).field = model.data[datum];
+    SheetVerdicts verdicts = sheetVerdicts(inputs);
+    SpringCandidate candidate;
+    candidate.model = index;
+    candidate.rated = model[QuantityId::Wo].value;
+    candidate.results = verdicts.results;
+    candidate.lowestSpeedResults = verdicts.lowestSpeedResults;
+    candidate.efficiency = governingEfficiency(verdicts.results, verdicts.lowestSpeedResults);
+    candidate.loadShare = verdicts.results.W / candidate.rated * 100.0;
+    candidate.failing = firstFailing(verdicts.checks, missing);
+    candidate.qualifies = candidate.failing < 0;
+    if (!candidate.qualifies) {
+        SheetCheck& check = verdicts.checks[candidate.failing];
+        candidate.failingTitle = std::move(check.title);
+        candidate.failingVerdict = check.verdict;
+        candidate.failingIsTarget = check.compares.contains(QuantityId::Treq);
+    }
+    return candidate;
+}
+
+// A catalogue of many models is judged in shares, on the workers' threads beside the caller's:
+// every model's sheet is its own, and the candidates are put in order afterwards, so the outcome
+// is the same as on one thread. A share is large enough to outweigh handing it to a thread.
+constexpr qsizetype modelsPerShare = 100;
+
+std::vector<SpringCandidate> judgeAll(
+    const SheetInputs& set, const SpringCatalogue& catalogue, QThreadPool* workers)
+{
+    const qsizetype count = catalogue.models.size();
+    const QuantitySet missing = catalogue.missingColumns();
+    std::vector<SpringCandidate> judged(static_cast<std::size_t>(count));
+    auto judgeShare = [&](qsizetype from, qsizetype to) {
+        SheetInputs inputs = set;
+        for (qsizetype i = from; i < to; ++i)
+            judged[static_cast<std::size_t>(i)] = judge(inputs, catalogue, i, missing);
+    };
+    const qsizetype threads = workers ? std::min<qsizetype>(workers->maxThreadCount() + 1,
+                                  (count + modelsPerShare - 1) / modelsPerShare)
+                                      : 1;
+    if (threads <= 1) {
+        judgeShare(0, count);
+        return judged;
+    }
+    std::latch done(threads - 1);
+    for (qsizetype share = 1; share < threads; ++share) {
+        workers->start([&, from = count * share / threads, to = count * (share + 1) / threads] {
+            judgeShare(from, to);
+            done.count_down();
+        });
+    }
+    judgeShare(0, count / threads);
+    done.wait();
+    return judged;
+}
+
 } // namespace
 
 SheetInputs withModel(SheetInputs set, const SpringModel& model)
@@ -43,51 +107,35 @@ SheetInputs withModel(SheetInputs set, const SpringModel& model)
     return set;
 }
 
-SpringSelection chooseSpring(const SheetInputs& set, const SpringCatalogue& catalogue)
+SpringSelection chooseSpring(
+    const SheetInputs& set, const SpringCatalogue& catalogue, QThreadPool* workers)
 {
     SpringSelection selection;
     selection.target = requiredEfficiency(set);
     selection.missingColumns = catalogue.missingColumns();
-    selection.candidates.reserve(catalogue.models.size());
-    SheetInputs inputs = set;
-    for (qsizetype i = 0; i < catalogue.models.size(); ++i) {
-        const SpringModel& model = catalogue.models[i];
-        for (std::size_t datum = 0; datum < catalogueSpringData.size(); ++datum)
-            inputs.*quantity(catalogueSpringData[datum]).field = model.data[datum];
-        SheetVerdicts verdicts = sheetVerdicts(inputs);
-        SpringCandidate candidate;
-        candidate.model = i;
-        candidate.results = verdicts.results;
-        candidate.lowestSpeedResults = verdicts.lowestSpeedResults;
-        candidate.efficiency = governingEfficiency(verdicts.results, verdicts.lowestSpeedResults);
-        candidate.loadShare = verdicts.results.W / model[QuantityId::Wo].value * 100.0;
-        candidate.failing = firstFailing(verdicts.checks, selection.missingColumns);
-        candidate.qualifies = candidate.failing < 0;
-        if (!candidate.qualifies) {
-            SheetCheck& failing = verdicts.checks[candidate.failing];
-            candidate.failingTitle = std::move(failing.title);
-            candidate.failingVerdict = failing.verdict;
-            candidate.failingIsTarget = failing.compares.contains(QuantityId::Treq);
-        }
-        selection.candidates << std::move(candidate);
-    }
+    std::vector<SpringCandidate> judged = judgeAll(set, catalogue, workers);
 
-    const auto firstRest = std::stable_partition(selection.candidates.begin(),
-        selection.candidates.end(), [](const SpringCandidate& c) { return c.qualifies; });
-    selection.qualifying = firstRest - selection.candidates.begin();
-    const auto& models = catalogue.models;
-    std::stable_sort(selection.candidates.begin(), firstRest,
-        [&models](const SpringCandidate& a, const SpringCandidate& b) {
-            const double ratedA = models[a.model][QuantityId::Wo].value;
-            const double ratedB = models[b.model][QuantityId::Wo].value;
-            if (ratedA != ratedB)
-                return ratedA < ratedB;
-            return orderingEfficiency(a) > orderingEfficiency(b);
-        });
-    std::stable_sort(firstRest, selection.candidates.end(),
-        [](const SpringCandidate& a, const SpringCandidate& b) {
-            return orderingEfficiency(a) > orderingEfficiency(b);
-        });
+    // The order is found on the candidates' indices, and each candidate moved once into it.
+    std::vector<qsizetype> order(judged.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<qsizetype>(i);
+    auto at = [&judged](qsizetype i) -> const SpringCandidate& {
+        return judged[static_cast<std::size_t>(i)];
+    };
+    const auto firstRest = std::stable_partition(
+        order.begin(), order.end(), [&at](qsizetype i) { return at(i).qualifies; });
+    std::stable_sort(order.begin(), firstRest, [&at](qsizetype i, qsizetype j) {
+        if (at(i).rated != at(j).rated)
+            return at(i).rated < at(j).rated;
+        return orderingEfficiency(at(i)) > orderingEfficiency(at(j));
+    });
+    std::stable_sort(firstRest, order.end(), [&at](qsizetype i, qsizetype j) {
+        return orderingEfficiency(at(i)) > orderingEfficiency(at(j));
+    });
+    selection.qualifying = firstRest - order.begin();
+    selection.candidates.reserve(static_cast<qsizetype>(order.size()));
+    for (const qsizetype i : order)
+        selection.candidates.append(std::move(judged[static_cast<std::size_t>(i)]));
     return selection;
 }
 

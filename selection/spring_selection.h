@@ -17,9 +17,12 @@
 #include <QList>
 #include <QString>
 
+class QThreadPool;
+
 // One model as the set's sheet judged it.
 struct SpringCandidate {
     qsizetype model = 0; // in the catalogue
+    double rated = 0.0; // its Wo, kg
     IsolationResults results; // at the speed n
     std::optional<IsolationResults> lowestSpeedResults;
     double efficiency = 0.0; // T at the governing speed, %
@@ -51,8 +54,11 @@ struct SpringSelection {
 SheetInputs withModel(SheetInputs set, const SpringModel& model);
 
 // Every model of the catalogue for the pump set and its requirement (set.Treq, 90 % when blank),
-// whatever spring data the set holds.
-SpringSelection chooseSpring(const SheetInputs& set, const SpringCatalogue& catalogue);
+// whatever spring data the set holds. With workers, a catalogue of many models is judged on
+// their threads too, in shares, with the same outcome: whoever chooses often keeps a pool of
+// them, since starting a thread costs about as much as judging fifty models.
+SpringSelection chooseSpring(
+    const SheetInputs& set, const SpringCatalogue& catalogue, QThreadPool* workers = nullptr);
 
 // A candidate's shortfall in words, for the closest models when none qualifies: by how much T
 // falls short of the requirement, or which requirement fails.

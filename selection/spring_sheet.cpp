@@ -42,7 +42,8 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
     const QList<SheetCheck> checks
         = checkSheet(inputs, candidate.results, candidate.lowestSpeedResults);
-    if (candidate.failing >= checks.size()) // the same checks in the same order, never otherwise
+    // The same checks in the same order as the rule's verdicts, never otherwise.
+    if (candidate.failing < 0 || candidate.failing >= checks.size())
         return shortfallText(candidate, selection);
     const SheetCheck& failing = checks[candidate.failing];
     return verdictText(failing.verdict) + u"："_s + failing.reason;
@@ -125,13 +126,13 @@ QString outcomeOf(const CatalogueInputs& applied, const SpringCatalogue& catalog
 
 } // namespace
 
-CatalogueInputs applyCatalogue(
-    const SheetInputs& inputs, const SpringCatalogue& catalogue, bool mayChoose)
+CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue& catalogue,
+    bool mayChoose, QThreadPool* workers)
 {
     CatalogueInputs applied;
     applied.inputs = inputs;
     if (mayChoose && isBlank(inputs.A) && isBlank(inputs.K) && !catalogue.models.isEmpty()) {
-        applied.selection = chooseSpring(inputs, catalogue);
+        applied.selection = chooseSpring(inputs, catalogue, workers);
         // Where none qualifies, the closest one shows on the sheet why.
         applied.model = &catalogue.models[applied.selection->candidates.front().model];
         applied.inputs = withModel(inputs, *applied.model);
@@ -154,7 +155,7 @@ CatalogueInputs applyCatalogue(
         }
     }
     applied.source = applied.filled.isEmpty() ? SpringSource::AsGiven : SpringSource::Filled;
-    applied.selection = chooseSpring(inputs, catalogue);
+    applied.selection = chooseSpring(inputs, catalogue, workers);
     return applied;
 }
 

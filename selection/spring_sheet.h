@@ -29,9 +29,9 @@ struct CatalogueInputs {
 // the recommended model's A, K, Wo, Ws, δmax, H and H_s are put in (where none qualifies, the
 // closest model's, and the sheet says that none qualifies). Where A names a model of the
 // catalogue, its blank K, Wo, Ws, δmax, H and H_s are filled from it, and values the set gives
-// win. Otherwise the set stays as it is.
-CatalogueInputs applyCatalogue(
-    const SheetInputs& inputs, const SpringCatalogue& catalogue, bool mayChoose);
+// win. Otherwise the set stays as it is. Workers, where given, share the rule's work.
+CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue& catalogue,
+    bool mayChoose, QThreadPool* workers = nullptr);
 
 // The section 弹簧选型 of the set's sheet; nullopt where the catalogue neither chose nor has the
 // set's model.

@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,7 @@ private slots:
     void theRuleRecommends();
     void aCatalogueCompletesOrChoosesTheSpring_data();
     void aCatalogueCompletesOrChoosesTheSpring();
+    void manyModelsOnWorkersComeOutAsOnOneThread();
 };
 
 void SpringSelectionTest::theRuleRecommends_data()
@@ -181,6 +183,35 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring()
     QCOMPARE(sheet.selection.has_value(), section);
     if (sheet.selection)
         QCOMPARE(sheet.selection->source, springSourceText(source));
+}
+
+// The rule's work shared among threads in shares of a large catalogue gives the very outcome of
+// one thread: the same candidates in the same order, with the same verdicts.
+void SpringSelectionTest::manyModelsOnWorkersComeOutAsOnOneThread()
+{
+    QString text = header;
+    for (int model = 0; model < 1500; ++model) {
+        // Loads around the set's 1000 kg and stiffnesses that meet the target or not, in an order
+        // that no sort leaves as it is; every tenth model with Wo and T alike its neighbour's.
+        const int rated = 900 + (model * 37) % 400 - (model % 10 == 0 ? 0 : model % 7);
+        const int stiffness = 10 + (model * 53) % 150;
+        text
+            += u"M%1,%2,%3,%4,60,250,60\n"_s.arg(model).arg(rated).arg(rated * 1.35).arg(stiffness);
+    }
+    const SpringCatalogue catalogue = catalogueOf(text);
+    const SheetInputs set = inputsWith(thousandPerSpring + QStringList { u"Treq=98"_s });
+    QThreadPool workers;
+    workers.setMaxThreadCount(7);
+    const SpringSelection alone = chooseSpring(set, catalogue);
+    const SpringSelection shared = chooseSpring(set, catalogue, &workers);
+    QVERIFY(alone.qualifying > 0 && alone.qualifying < alone.candidates.size());
+    QCOMPARE(shared.qualifying, alone.qualifying);
+    QCOMPARE(shared.candidates.size(), alone.candidates.size());
+    for (qsizetype i = 0; i < alone.candidates.size(); ++i) {
+        QCOMPARE(shared.candidates[i].model, alone.candidates[i].model);
+        QCOMPARE(shared.candidates[i].failingTitle, alone.candidates[i].failingTitle);
+        QCOMPARE(shared.candidates[i].efficiency, alone.candidates[i].efficiency);
+    }
 }
 
 QTEST_GUILESS_MAIN(SpringSelectionTest)

@@ -128,7 +128,7 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
             const QList<SheetCheck> checks
                 = checkSheet(withModel(set_, catalogue_->models[candidate.model]),
                     candidate.results, candidate.lowestSpeedResults);
-            if (candidate.failing < checks.size())
+            if (candidate.failing >= 0 && candidate.failing < checks.size())
                 return checks[candidate.failing].title + u"："_s + checks[candidate.failing].reason;
         }
         if (index.column() == Model) {

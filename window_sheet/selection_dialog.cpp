@@ -168,7 +168,7 @@ void SelectionDialog::refill()
     SheetInputs set = inputs_;
     set.Treq = sheetFieldFromText(target_->text());
     const SpringCatalogue& catalogue = session_.catalogue();
-    table_->show(chooseSpring(set, catalogue), &catalogue, set);
+    table_->show(chooseSpring(set, catalogue, session_.workers()), &catalogue, set);
 
     const SpringSelection& selection = table_->selection();
     QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按每只弹簧荷载 "

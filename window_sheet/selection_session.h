@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -41,6 +42,9 @@ public:
 
     void compute() const;
 
+    // Threads that share the rule's work over a large catalogue, kept from one choice to the next.
+    QThreadPool* workers() { return &workers_; }
+
 signals:
     void targetChanged(const QString& target);
 
@@ -49,6 +53,7 @@ private:
     std::optional<SpringCatalogue> catalogue_;
     QString rememberedProblem_;
     QString target_;
+    QThreadPool workers_;
 };
 
 // The catalogue file's bytes read, or the line that says why they cannot be: FILE:LINE: what.

@@ -152,7 +152,8 @@ void SheetPreview::rebuild()
     inputs.identification.date = date_->date().toString(Qt::ISODate);
     if (session_ && !isBlank(inputs.A) && session_->catalogue().find(inputs.A.text)) {
         const SpringCatalogue& catalogue = session_->catalogue();
-        sheet_ = buildCatalogueSheet(applyCatalogue(inputs, catalogue, false), catalogue);
+        sheet_ = buildCatalogueSheet(
+            applyCatalogue(inputs, catalogue, false, session_->workers()), catalogue);
     } else {
         sheet_ = buildSheet(inputs);
     }
