@@ -36,6 +36,9 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orvelan)
 set(CPACK_PACKAGE_EXECUTABLES orvelan Orvelan) # the Start-menu shortcut: program, then its name
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/NOTICE.txt)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
+# The portable zip alone carries orvelan.ini beside orvelan.exe: where the program finds it, it
+# keeps its settings there and writes nothing elsewhere (window_sheet/catalogue_settings.h).
+set(CPACK_ORVELAN_PORTABLE_FILES ${CMAKE_CURRENT_LIST_DIR}/portable)
 
 # A 64-bit installer (Debian's nsis has the amd64-unicode stubs), which also runs under wine64
 # alone, per machine, under Program Files.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the desktop finds everything there: the
-# program and the schedule tool beside it, the desktop entry, the AppStream data and the icon in
-# every size, and that the desktop entry and the AppStream data pass their validators.
+# program and the schedule tool beside it, the desktop entry, the AppStream data, the icon in every
+# size and the example catalogue, and that the desktop entry and the AppStream data pass their
+# validators.
 #   check_install.sh BUILD_DIR APP_ID SIZE...
 set -euo pipefail
 build_dir=$1 app_id=$2
@@ -12,7 +13,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 expected=(bin/orvelan bin/orvelan-sheet "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
-    "share/icons/hicolor/scalable/apps/$app_id.svg" share/doc/orvelan/wqy-microhei-copyright)
+    "share/icons/hicolor/scalable/apps/$app_id.svg" share/doc/orvelan/wqy-microhei-copyright
+    share/orvelan/catalogue-example.csv)
 for size in "$@"; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done
@@ -29,6 +31,11 @@ done
 # The schedule tool runs from where it was installed, without a display.
 if ! env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/orvelan-sheet" --help >/dev/null; then
     echo "the installed orvelan-sheet does not run"
+    status=1
+fi
+# The installed example catalogue is the example, labelled as one, and reads as a catalogue.
+if ! head -c 64 "$prefix/share/orvelan/catalogue-example.csv" | grep -q '示例型录，请换用厂家样本'; then
+    echo "share/orvelan/catalogue-example.csv does not say it is an example"
     status=1
 fi
 for size in "$@"; do

@@ -2,6 +2,8 @@
 # The installer as an IT department runs it: installed silently (/S) into a fresh Wine prefix, the
 # installed program started from where the Start-menu shortcut points, then uninstalled silently;
 # afterwards nothing it installed is left: no file, no Start-menu entry, no "Apps & features" entry.
+# (The one file a user's work leaves, the settings in the user's own folder under users\, is the
+# user's and stays.)
 #   check_installer.sh SETUP.EXE DISPLAY_NUMBER WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine_session.sh"
@@ -29,6 +31,9 @@ snapshot >"$work/before.txt"
 "$WINESERVER" --wait
 [ -f "$folder/orvelan.exe" ] || fail "no orvelan.exe in C:\\Program Files\\Orvelan"
 [ -f "$folder/licenses/Qt/LGPL-3.txt" ] || fail "the licences were not installed"
+[ -f "$folder/share/orvelan/catalogue-example.csv" ] || fail "the example catalogue was not installed"
+# The installed program keeps its settings with each user, not in Program Files: no portable INI.
+[ ! -e "$folder/orvelan.ini" ] || fail "the installer put the portable orvelan.ini in Program Files"
 [ -f "$menu/Orvelan.lnk" ] || fail "no Start-menu shortcut Orvelan.lnk in $menu"
 "$WINE64" reg query "$uninstall_key" /v DisplayName 2>/dev/null | grep -q 'Orvelan' \
     || fail "no \"Apps & features\" entry $uninstall_key"

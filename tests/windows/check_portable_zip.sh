@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The portable zip as a user gets it: unpacked into a folder on a fresh Wine prefix's drive C: and
 # its orvelan.exe started there on a private display, with nothing else installed. The program
-# carries the icon in its seven sizes and the version that Explorer's file properties show.
+# carries the icon in its seven sizes and the version that Explorer's file properties show; the
+# folder carries orvelan.ini, where the portable program keeps its settings, and the example
+# catalogue.
 #   check_portable_zip.sh ZIP DISPLAY_NUMBER WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine_session.sh"
@@ -15,7 +17,8 @@ unpacked=$WINEPREFIX/drive_c/Tools # C:\Tools, as a user might unpack it
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 folder=$unpacked/$(basename "$zip" .zip)
-for file in orvelan.exe licenses/Qt/LGPL-3.txt licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
+for file in orvelan.exe orvelan.ini share/orvelan/catalogue-example.csv licenses/Qt/LGPL-3.txt \
+    licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
     [ -f "$folder/$file" ] || fail "$(basename "$zip") has no $file at the top of its folder"
 done
 version=$(basename "$zip" | sed -n 's/^orvelan-\(.*\)-windows-x64\.zip$/\1/p')
