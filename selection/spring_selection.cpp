@@ -14,20 +14,30 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The first requirement that fails, else the first that cannot be checked, leaving out those that
-// rest on a column the catalogue lacks; -1 when there is none.
-qsizetype firstFailing(const QList<SheetCheck>& checks, QuantitySet missing)
+// rest on a column the catalogue lacks (-1 when there is none), and how many do not hold.
+struct Failing {
+    qsizetype first = -1;
+    int count = 0;
+};
+
+Failing failingOf(const QList<SheetCheck>& checks, QuantitySet missing)
 {
+    Failing failing;
     qsizetype uncheckable = -1;
     for (qsizetype i = 0; i < checks.size(); ++i) {
         const SheetCheck& check = checks[i];
-        if (check.level != CheckLevel::Requirement || check.compares.intersects(missing))
+        if (check.level != CheckLevel::Requirement || check.compares.intersects(missing)
+            || check.verdict == Verdict::Holds || check.verdict == Verdict::NotJudged)
             continue;
-        if (check.verdict == Verdict::Fails)
-            return i;
+        ++failing.count;
+        if (check.verdict == Verdict::Fails && failing.first < 0)
+            failing.first = i;
         if (check.verdict == Verdict::CannotCheck && uncheckable < 0)
             uncheckable = i;
     }
-    return uncheckable;
+    if (failing.first < 0)
+        failing.first = uncheckable;
+    return failing;
 }
 
 // T for ordering: an efficiency that is not a number comes last.
@@ -52,7 +62,9 @@ SpringCandidate judge(
     candidate.lowestSpeedResults = verdicts.lowestSpeedResults;
     candidate.efficiency = governingEfficiency(verdicts.results, verdicts.lowestSpeedResults);
     candidate.loadShare = verdicts.results.W / candidate.rated * 100.0;
-    candidate.failing = firstFailing(verdicts.checks, missing);
+    const Failing failing = failingOf(verdicts.checks, missing);
+    candidate.failing = failing.first;
+    candidate.failingCount = failing.count;
     candidate.qualifies = candidate.failing < 0;
     if (!candidate.qualifies) {
         SheetCheck& check = verdicts.checks[candidate.failing];
@@ -137,6 +149,19 @@ SpringSelection chooseSpring(
     for (const qsizetype i : order)
         selection.candidates.append(std::move(judged[static_cast<std::size_t>(i)]));
     return selection;
+}
+
+QList<qsizetype> closestCandidates(const SpringSelection& selection, qsizetype count)
+{
+    QList<qsizetype> rest;
+    for (qsizetype i = selection.qualifying; i < selection.candidates.size(); ++i)
+        rest << i;
+    // The rest stand in order of T already; a stable sort keeps it among equal counts.
+    std::stable_sort(rest.begin(), rest.end(), [&selection](qsizetype a, qsizetype b) {
+        return selection.candidates[a].failingCount < selection.candidates[b].failingCount;
+    });
+    rest.resize(std::min(count, rest.size()));
+    return rest;
 }
 
 QString shortfallText(const SpringCandidate& candidate, const SpringSelection& selection)

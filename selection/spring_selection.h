@@ -34,6 +34,7 @@ struct SpringCandidate {
     QString failingTitle; // that check's title
     Verdict failingVerdict = Verdict::Holds;
     bool failingIsTarget = false; // that check is T against T_req
+    int failingCount = 0; // how many requirements do not hold, on the same terms
 };
 
 struct SpringSelection {
@@ -59,6 +60,10 @@ SheetInputs withModel(SheetInputs set, const SpringModel& model);
 // them, since starting a thread costs about as much as judging fifty models.
 SpringSelection chooseSpring(
     const SheetInputs& set, const SpringCatalogue& catalogue, QThreadPool* workers = nullptr);
+
+// The models that come closest to qualifying, where none does: those that fail the fewest
+// requirements, of them the ones with the larger T; as indices into the candidates, at most count.
+QList<qsizetype> closestCandidates(const SpringSelection& selection, qsizetype count);
 
 // A candidate's shortfall in words, for the closest models when none qualifies: by how much T
 // falls short of the requirement, or which requirement fails.

@@ -111,7 +111,7 @@ QString outcomeOf(const CatalogueInputs& applied, const SpringCatalogue& catalog
         return text;
     }
     QStringList closest;
-    for (qsizetype i = 0; i < std::min(closestNamed, selection.candidates.size()); ++i) {
+    for (const qsizetype i : closestCandidates(selection, closestNamed)) {
         const SpringCandidate& candidate = selection.candidates[i];
         closest << catalogue.models[candidate.model].name() + u"（"_s
                 + shortfallText(candidate, selection) + u"）"_s;
@@ -134,7 +134,9 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
     if (mayChoose && isBlank(inputs.A) && isBlank(inputs.K) && !catalogue.models.isEmpty()) {
         applied.selection = chooseSpring(inputs, catalogue, workers);
         // Where none qualifies, the closest one shows on the sheet why.
-        applied.model = &catalogue.models[applied.selection->candidates.front().model];
+        const SpringSelection& chosen = *applied.selection;
+        const qsizetype shown = chosen.qualifying > 0 ? 0 : closestCandidates(chosen, 1).front();
+        applied.model = &catalogue.models[chosen.candidates[shown].model];
         applied.inputs = withModel(inputs, *applied.model);
         applied.source = SpringSource::Selected;
         applied.filled = { QuantityId::A };

@@ -229,8 +229,10 @@ void SelectionDialogTest::aChangeOfTargetRefillsTheTable_data()
     QTest::addColumn<QString>("notesHave");
     QTest::newRow("a target that three of the models rated for the load meet")
         << u"97"_s << u"OV50-1250"_s << 0 << u"满足全部要求的 3 种"_s;
-    QTest::newRow("a target none meets: nothing is recommended or selected")
-        << u"99"_s << QString() << -1 << u"满足全部要求的 0 种"_s;
+    QTest::newRow("a target none meets: nothing is selected, and the closest are named")
+        << u"99"_s << QString() << -1
+        << u"最接近的：OV50-1250（T 比 T_req = 99 % 低 0.59 %）；OV50-1950（T 比 T_req = 99 % 低 "
+           u"1.34 %）"_s;
     QTest::newRow("a target out of its range: no model can be shown to qualify")
         << u"100"_s << QString() << -1 << u"满足全部要求的 0 种"_s;
 }

@@ -655,7 +655,7 @@ void SheetToolTest::catalogueResults_data()
         << 3 << u"弹簧未被压并"_s << u"—"_s;
     QTest::newRow("a row for which no model qualifies is still chosen for")
         << 4 << source << u"型录选型"_s;
-    QTest::newRow("with the closest model, the one of the larger T")
+    QTest::newRow("with the closest model: of those failing fewest requirements the larger T")
         << 4 << u"弹簧选型型号（A）"_s << u"M-10"_s;
     QTest::newRow("and fails a requirement") << 4 << u"结论"_s << u"不满足"_s;
 }

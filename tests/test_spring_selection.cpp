@@ -154,7 +154,7 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
     QTest::newRow("a stiffness given without a model is not chosen for")
         << QStringList { u"A="_s } << SpringSource::AsGiven << u"—"_s << u"20 kg/mm（196.0 N/mm）"_s
         << u"1000 kg（9.80 kN）"_s << u"满足"_s << false;
-    QTest::newRow("where no model qualifies the closest is shown and the sheet fails")
+    QTest::newRow("where no model qualifies the closest, failing fewest requirements, is shown")
         << blankSpring + QStringList { u"Treq=99.5"_s } << SpringSource::Selected << u"RIGHT"_s
         << u"20 kg/mm（196.0 N/mm）（取自型录）"_s << u"1620 kg（15.88 kN）（取自型录）"_s
         << u"不满足"_s << true;
@@ -170,8 +170,9 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring()
     QFETCH(QString, worst);
     QFETCH(bool, section);
 
-    const SpringCatalogue catalogue
-        = catalogueOf(header + u"TRAP,1000,1400,25,60,150,60\n"_s + right);
+    // TINY is the softest, and so has the largest T, but it is rated for 60 kg alone.
+    const SpringCatalogue catalogue = catalogueOf(
+        header + u"TINY,60,81,1.2,60,140,50\nTRAP,1000,1400,25,60,150,60\n"_s + right);
     const CatalogueInputs applied
         = applyCatalogue(inputsWith(thousandPerSpring + edits), catalogue, true);
     QCOMPARE(applied.source, source);

@@ -174,6 +174,15 @@ void SelectionDialog::refill()
     QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按每只弹簧荷载 "
                         u"W = W0 ÷ N 选型。"_s.arg(QString::number(catalogue.models.size()),
                             QString::number(selection.qualifying)) };
+    if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
+        QStringList closest;
+        for (const qsizetype i : closestCandidates(selection, 3)) {
+            const SpringCandidate& candidate = selection.candidates[i];
+            closest << catalogue.models[candidate.model].name() + u"（"_s
+                    + shortfallText(candidate, selection) + u"）"_s;
+        }
+        notes << u"没有满足全部要求的型号；最接近的：%1。"_s.arg(closest.join(u"；"_s));
+    }
     if (const QString missing = missingColumnsNote(catalogue); !missing.isEmpty())
         notes << missing;
     if (!catalogue.warnings.isEmpty())
