@@ -3,10 +3,10 @@ BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
 .PHONY: run test check package build configure deps sanitize-build fuzz bench screenshot \
-	sheet-picture format clean windows test-windows
+	sheet-picture selection-picture format clean windows test-windows
 
 # Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
-test check package fuzz sheet-picture: DEPS_FOR = --test
+test check package fuzz sheet-picture selection-picture: DEPS_FOR = --test
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
 SANITIZE_DIR ?= build-sanitize
@@ -89,6 +89,10 @@ screenshot: build
 sheet-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-example.pdf
 	pdftoppm -png -r 110 -singlefile $(BUILD_DIR)/sheet-example.pdf docs/sheet-page1
+
+# The README's picture of the selection dialog, rendered from the real dialog without a display.
+selection-picture: build
+	$(BUILD_DIR)/orvelan_selection_screenshot docs/selection.png
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

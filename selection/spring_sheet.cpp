@@ -178,8 +178,7 @@ std::optional<SheetSelection> sheetSelectionOf(
     section.notes = notesOf(applied);
     section.efficiencyHeading
         = quantity(hasLowestSpeed(applied.inputs) ? QuantityId::TAtLowestSpeed : QuantityId::T)
-              .sheetSymbol.toString()
-        + u" (%)"_s;
+              .sheetSymbol.toString();
     for (qsizetype i = 0; i < selection.candidates.size(); ++i) {
         const SpringCandidate& candidate = selection.candidates[i];
         if (i < linesShown || &catalogue.models[candidate.model] == applied.model)

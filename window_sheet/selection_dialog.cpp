@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,27 +106,26 @@ SelectionDialog::SelectionDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &SelectionDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(u"型录："_s, this), 0, 0);
-    head->addWidget(catalogue_, 0, 1);
-    head->addWidget(open, 0, 2);
-    head->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, this), 1, 0);
+    auto* catalogueRow = new QHBoxLayout;
+    catalogueRow->addWidget(new QLabel(u"型录："_s, this));
+    catalogueRow->addWidget(catalogue_, 1);
+    catalogueRow->addWidget(open);
     auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, this));
     targetRow->addWidget(target_);
     targetRow->addWidget(new QLabel(u"空白为 %1 %；与计算书的 T_req 是同一个值"_s.arg(
                                         numberToText(usualRequiredEfficiency)),
                              this),
         1);
-    head->addLayout(targetRow, 1, 1, 1, 2);
-    head->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
+    layout->addLayout(catalogueRow);
+    layout->addLayout(targetRow);
     layout->addWidget(error_);
     layout->addWidget(notes_);
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
-    resize(980, 560);
+    resize(1040, 600);
 
     showCatalogue();
     refill();
