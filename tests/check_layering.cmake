@@ -1,9 +1,11 @@
 # Compiles one-line files with the include paths of a library, as that library's own files are
 # compiled, and checks that what the library may include is found and what it may not is not: the
 # calculation sees no Qt, the sheet and the batch tool see nothing of the window, the table files'
-# reader sees no more than Qt Core.
+# reader sees no more than Qt Core, the sheet nothing of the selection that fills its section, the
+# selection no widgets, and the window's commands nothing of the batch tool.
 #   cmake -DCOMPILER=... -DCALC_INCLUDES=... -DSUPPORTS_INCLUDES=... -DSHEET_INCLUDES=...
-#         -DSCHEDULE_INCLUDES=... -DTABLES_INCLUDES=...
+#         -DSCHEDULE_INCLUDES=... -DTABLES_INCLUDES=... -DSELECTION_INCLUDES=...
+#         -DWINDOW_SHEET_INCLUDES=...
 #         -DWORK=dir -P check_layering.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -37,6 +39,11 @@ expect(builds SCHEDULE "\"schedule/schedule_reader.h\"")
 expect(builds SCHEDULE "\"sheet/sheet_document.h\"")
 expect(builds SCHEDULE "\"tables/csv_records.h\"")
 expect(builds TABLES "\"tables/schedule_text.h\"")
+expect(builds SELECTION "\"selection/spring_selection.h\"")
+expect(builds SELECTION "\"tables/table_header.h\"")
+expect(builds SCHEDULE "\"selection/catalogue_reader.h\"")
+expect(builds WINDOW_SHEET "\"selection/catalogue_reader.h\"")
+expect(builds WINDOW_SHEET "<QWidget>")
 
 expect(fails CALC "<QString>")
 expect(fails CALC "<QWidget>")
@@ -54,6 +61,12 @@ expect(fails SCHEDULE "<QWidget>")
 expect(fails TABLES "<QGuiApplication>")
 expect(fails TABLES "\"model/quantities.h\"")
 expect(fails TABLES "\"schedule/schedule_reader.h\"")
+expect(fails SHEET "\"selection/spring_selection.h\"")
+expect(fails SELECTION "<QWidget>")
+expect(fails SELECTION "\"schedule/schedule_reader.h\"")
+expect(fails SELECTION "\"window_sheet/selection_dialog.h\"")
+expect(fails WINDOW_SHEET "\"schedule/schedule_reader.h\"")
+expect(fails WINDOW_SHEET "\"app/handlers.h\"")
 
 if(failures)
     message(FATAL_ERROR "${failures}")
