@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -220,7 +221,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
             progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
             // The summary goes to the document; the next pass, if any, would have none.
             const bool written = writeSchedulePdf(
-                pdf.device(), title, std::move(summary),
+                pdf.device(), title, std::exchange(summary, {}),
                 [&sheetOfRow](qsizetype row) { return sheetOfRow(row).sheet; },
                 [&progress] { progress.rowDone(); });
             if (!pdf.finish(written))

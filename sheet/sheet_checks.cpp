@@ -134,7 +134,7 @@ QString fieldProblem(const InputField& input)
 // A fault as the sheet words it: the result that is ∞ or NaN, then the input that made it so.
 QString faultText(const Fault& fault)
 {
-    const QString infinite = fault.result
+    QString infinite = fault.result
         ? sheetNameAndSymbol(*fault.result) + u" 为 "_s + numberToText(fault.value)
         : QString();
     if (!fault.input.field)

@@ -371,6 +371,13 @@ const std::array<Column, 6> selectionColumns { {
     { u"结论"_s, contentWidth - 310 },
 } };
 
+// The figures of the selection's table stand right-aligned, the texts left.
+int selectionAlignment(std::size_t column)
+{
+    const bool figure = column >= 2 && column <= 4;
+    return figure ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 QString selectionMark(const SheetSelectionLine& line)
 {
     if (line.recommended && line.inUse)
@@ -400,7 +407,7 @@ double paintSelection(PageCanvas& canvas, double y, const SheetSelection& select
         const QString title = i == 4 ? selection.efficiencyHeading : selectionColumns[i].title;
         canvas.fittedText(
             QRectF(x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, rowHeight - 1),
-            Qt::AlignVCenter | (i >= 2 && i <= 4 ? Qt::AlignRight : Qt::AlignLeft), title);
+            selectionAlignment(i), title);
         x += selectionColumns[i].width;
     }
     y += rowHeight;
@@ -425,9 +432,7 @@ double paintSelection(PageCanvas& canvas, double y, const SheetSelection& select
                 canvas.textIn(QRectF(cell.left(), y + 1.6, cell.width(), height),
                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
             else
-                canvas.fittedText(cell,
-                    Qt::AlignVCenter | (i >= 2 && i <= 4 ? Qt::AlignRight : Qt::AlignLeft),
-                    cells[i]);
+                canvas.fittedText(cell, selectionAlignment(i), cells[i]);
             x += selectionColumns[i].width;
         }
         y += height;

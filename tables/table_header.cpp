@@ -9,9 +9,9 @@ std::variant<CsvRecord, CsvSyntaxError, NoHeader> findHeader(
         auto record = cursor.next();
         if (auto* fault = std::get_if<CsvSyntaxError>(&record))
             return std::move(*fault);
-        auto& found = std::get<CsvRecord>(record);
+        const auto& found = std::get<CsvRecord>(record);
         if (std::any_of(found.fields.begin(), found.fields.end(), namesAColumn))
-            return std::move(found);
+            return std::get<CsvRecord>(std::move(record));
     }
     return NoHeader {};
 }

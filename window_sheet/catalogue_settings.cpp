@@ -17,7 +17,7 @@ const QString catalogueKey = u"selection/catalogue"_s;
 
 QString settingsFilePath()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
     if (QFileInfo(beside).isFile())
         return beside;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
