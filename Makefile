@@ -71,11 +71,12 @@ bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
-		orvelan_calculation_bench orvelan_sheet_bench
+		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
 	$(BUILD_DIR)-bench/bench/orvelan_sheet_bench
+	$(BUILD_DIR)-bench/bench/orvelan_layout_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build
@@ -85,6 +86,11 @@ screenshot: build
 sheet-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-example.pdf
 	pdftoppm -png -r 110 -singlefile $(BUILD_DIR)/sheet-example.pdf docs/sheet-page1
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-supports.pdf \
+		--supports
+	last=$$(pdfinfo $(BUILD_DIR)/sheet-supports.pdf | awk '/^Pages:/ { print $$2 }') && \
+	pdftoppm -png -r 110 -f $$last -l $$last -x 60 -y 60 -W 800 -H 520 -singlefile \
+		$(BUILD_DIR)/sheet-supports.pdf docs/sheet-supports
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

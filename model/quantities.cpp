@@ -10,7 +10,7 @@ std::optional<QuantityId> fieldForHeader(QStringView header)
     if (name.isEmpty())
         return std::nullopt;
     for (const Quantity& quantity : quantities) {
-        if (quantity.role == QuantityRole::Result)
+        if (quantity.role == QuantityRole::Result || quantity.role == QuantityRole::SupportResult)
             continue;
         if (name == quantity.symbol || name == quantity.caption)
             return quantity.id;

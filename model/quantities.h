@@ -32,6 +32,13 @@ enum class QuantityId {
     Hs,
     nMin,
     Treq,
+    Lx,
+    Ly,
+    x1,
+    y1,
+    x2,
+    y2,
+    supportPoints,
     tag,
     equipmentName,
     projectName,
@@ -53,14 +60,19 @@ enum class QuantityId {
     lambdaAtLowestSpeed,
     etaAtLowestSpeed,
     TAtLowestSpeed,
+    heaviestSupport,
+    lightestSupport,
+    deepestSupport,
 };
 
 enum class QuantityRole {
     Input, // one of the six inputs of the calculation
     SpringDatum, // the spring's model and ratings, which the checks compare against
     Condition, // a condition of operation that the window does not hold
+    Layout, // where the supports stand and the weights act, for the load on each support
     Identification, // printed at the head of a sheet
     Result, // what computeIsolation gives
+    SupportResult, // what the loads support by support give
 };
 
 enum class QuantityType { Number, Text };
@@ -104,7 +116,7 @@ using enum QuantityDomain;
 using R = IsolationResults;
 
 // clang-format off
-inline constexpr std::array<Quantity, 35> rows {{
+inline constexpr std::array<Quantity, 45> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -138,6 +150,25 @@ inline constexpr std::array<Quantity, 35> rows {{
     // The isolation efficiency the design asks for, at the lowest speed where one is given.
     { Treq, Condition, Number, u"T_req", u"设计要求隔振效率（T_req）", u"设计要求隔振效率", u"T_req",
         u"%", -1, Percentage, u"", {}, {}, &SheetInputs::Treq },
+
+    // The layout of the supports, in mm, x along the base's length and y across it: a rectangle
+    // of Lx by Ly about its centre, or a list of points in the user's own frame; and the centres
+    // of gravity of the pump set and of the base in the same frame.
+    { Lx, Layout, Number, u"Lx", u"支座纵向总距（Lx）", u"支座纵向总距", u"Lx", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Lx },
+    { Ly, Layout, Number, u"Ly", u"支座横向距离（Ly）", u"支座横向距离", u"Ly", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Ly },
+    { x1, Layout, Number, u"x1", u"水泵重心纵向偏移（x1）", u"水泵重心纵向偏移", u"x1", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::x1 },
+    { y1, Layout, Number, u"y1", u"水泵重心横向偏移（y1）", u"水泵重心横向偏移", u"y1", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::y1 },
+    { x2, Layout, Number, u"x2", u"地台重心纵向偏移（x2）", u"地台重心纵向偏移", u"x2", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::x2 },
+    { y2, Layout, Number, u"y2", u"地台重心横向偏移（y2）", u"地台重心横向偏移", u"y2", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::y2 },
+    // "x,y;x,y;…", the supports one by one where they stand in no rectangle.
+    { supportPoints, Layout, Text, u"", u"支座坐标", u"支座坐标", u"", u"mm", -1, Any, u"", {}, {},
+        &SheetInputs::supportPoints },
 
     { tag, Identification, Text, u"", u"设备编号", u"设备编号", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::tag },
@@ -187,6 +218,14 @@ inline constexpr std::array<Quantity, 35> rows {{
         u"ηmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::eta, true },
     { TAtLowestSpeed, Result, Number, u"T", u"最低转速时隔振效率（T）", u"最低转速下的隔振效率",
         u"Tmin", u"%", 2, Any, u"", {}, {}, nullptr, nullptr, &R::T, true },
+
+    // The loads support by support, where a layout is given.
+    { heaviestSupport, SupportResult, Number, u"Pmax", u"最大支座荷载（kg）", u"最大支座荷载", u"Pmax",
+        u"kg", 1, Any, u"" },
+    { lightestSupport, SupportResult, Number, u"Pmin", u"最小支座荷载（kg）", u"最小支座荷载", u"Pmin",
+        u"kg", 1, Any, u"" },
+    { deepestSupport, SupportResult, Number, u"δi,max", u"最大支座变形（mm）", u"最大支座变形",
+        u"δi,max", u"mm", 1, Any, u"" },
 }};
 // clang-format on
 

@@ -11,7 +11,8 @@ using enum QuantityId;
 // The columns a results table has always had come first, in their old order, so that a table kept
 // from before still lines up; later ones follow.
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
-    projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis };
+    projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis, Lx, Ly, x1,
+    y1, x2, y2, supportPoints };
 
 } // namespace
 

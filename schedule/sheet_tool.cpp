@@ -122,8 +122,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         summary.reserve(schedule.rowCount());
         pagination.emplace();
     }
-    progress.beginPass(csvNow ? csv.shownName() : options.schedule, schedule.rowCount(),
-        ToolProgress::Unit::Rows);
+    progress.beginPass(
+        csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
     if (csvNow)
         csv.device().write(table.header());
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
@@ -145,29 +145,31 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
 
     // What has gone to a stream cannot be taken back, so the streams are written last: a file
     // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
-    for (const bool streams : { false, true }) {
-        if (csv.isWanted() && csv.isStream() && streams) {
-            progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
-            csv.device().write(table.header());
-            for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-                const SheetInputs inputs = inputsOf(row);
-                writeCsv(inputs, buildSheet(inputs));
-                progress.rowDone();
-            }
-            if (!csv.finish())
-                return fail(csv);
-            progress.endPass();
+    auto writePdf = [&] {
+        progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
+        const bool written = writeSchedulePdf(
+            pdf.device(), title, std::move(summary), inputsOf, [&progress] { progress.rowDone(); });
+        if (!pdf.finish(written))
+            return false;
+        progress.endPass();
+        return true;
+    };
+    if (pdf.isWanted() && !pdf.isStream() && !writePdf())
+        return fail(pdf);
+    if (csv.isWanted() && csv.isStream()) {
+        progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
+        csv.device().write(table.header());
+        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+            const SheetInputs inputs = inputsOf(row);
+            writeCsv(inputs, buildSheet(inputs));
+            progress.rowDone();
         }
-        if (pdf.isWanted() && pdf.isStream() == streams) {
-            progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
-            // The summary goes to the document; the next pass, if any, would have none.
-            const bool written = writeSchedulePdf(pdf.device(), title, std::move(summary),
-                inputsOf, [&progress] { progress.rowDone(); });
-            if (!pdf.finish(written))
-                return fail(pdf);
-            progress.endPass();
-        }
+        if (!csv.finish())
+            return fail(csv);
+        progress.endPass();
     }
+    if (pdf.isWanted() && pdf.isStream() && !writePdf())
+        return fail(pdf);
     // Every output is complete before any file is committed, so that a failure of one leaves the
     // files as they were, as far as the file system allows.
     for (OutputTarget* output : { &pdf, &csv }) {

@@ -349,6 +349,122 @@ SheetCheck requirementCheck(const SheetInputs& in, const Operand& efficiency, do
         efficiency, requirement);
 }
 
+// The checks on the heaviest support, where a layout is given: its load against the spring's
+// ratings, its deflection against the working range and the solid height, no support lifting off,
+// the supports not on one line; and, with no verdict, how far the centre of gravity is off the
+// centre of stiffness. When the loads cannot be found, each says why.
+QList<SheetCheck> supportChecks(const SheetInputs& in, const SheetSupports& supports)
+{
+    const SupportLoads& loads = supports.loads;
+    const bool computed = supports.problem.isEmpty() && loads.hasLoads();
+    const bool valid = computed && loads.status == SupportLoadStatus::Valid;
+    QString why = supports.problem;
+    if (computed && !valid)
+        why = u"第 "_s + QString::number(loads.smallestLoad.number) + u" 号支座 Pi = "_s
+            + printedValue(QuantityId::W, loads.smallestLoad.value)
+            + u" kg，地台将离开该支座，按平面求得的各支座荷载无效"_s;
+    auto result = [&](QuantityId id, double value) {
+        Operand operand = resultOperand(id, valid ? value : std::nan(""), {});
+        operand.problem = valid ? QString() : why;
+        operand.blank = !valid;
+        return operand;
+    };
+    constexpr int kgDecimals = quantity(QuantityId::W).decimals;
+    constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
+    const Operand heaviest = result(QuantityId::heaviestSupport, loads.largestLoad.value);
+    const Operand deepest = result(QuantityId::deepestSupport, loads.largestDeflection.value);
+
+    QList<SheetCheck> checks;
+    SheetCheck stable { QStringLiteral("支座布置稳定"), QStringLiteral("支座不在一条直线上"),
+        CheckLevel::Requirement, Verdict::CannotCheck, u"N = "_s + numberToText(in.N.value),
+        QString(), supports.problem };
+    if (loads.status == SupportLoadStatus::Unstable) {
+        stable.verdict = Verdict::Fails;
+        stable.reason = QString::fromUtf8(supportLoadStatusText(loads.status));
+    } else if (computed) {
+        stable.verdict = Verdict::Holds;
+        stable.reason = u"支座成面布置，地台稳定"_s;
+    }
+    checks << stable;
+
+    SheetCheck liftOff { QStringLiteral("各支座均受压"), QStringLiteral("Pmin > 0"),
+        CheckLevel::Requirement, Verdict::CannotCheck,
+        computed ? u"Pmin = "_s
+                + withUnits(printedValue(QuantityId::W, loads.smallestLoad.value),
+                    loads.smallestLoad.value, u"kg")
+                 : u"Pmin = —"_s,
+        u"0"_s, supports.problem };
+    if (computed) {
+        liftOff.verdict = valid ? Verdict::Holds : Verdict::Fails;
+        liftOff.reason = valid ? u"最轻的第 "_s + QString::number(loads.smallestLoad.number)
+                + u" 号支座仍受压，无支座脱开"_s
+                               : why;
+    }
+    checks << liftOff;
+
+    checks << compare(
+        { QStringLiteral("最重支座不超过额定工作荷载"), QStringLiteral("Pmax ≤ Wo"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double load, double rated) {
+                return u"最重支座荷载为额定工作荷载的 "_s + percent(load / rated * 100.0);
+            },
+            [](double load, double rated) {
+                return u"最重支座超出额定工作荷载 "_s
+                    + withUnits(readingText(load - rated, kgDecimals), load - rated, u"kg")
+                    + u"，宜调整支座布置或换用更大规格"_s;
+            } },
+        heaviest, inputOperand(inputField(in, QuantityId::Wo)));
+    checks << compare(
+        { QStringLiteral("最重支座不超过极限工作荷载"), QStringLiteral("Pmax ≤ Ws"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double load, double limit) {
+                return u"距极限工作荷载尚余 "_s
+                    + withUnits(readingText(limit - load, kgDecimals), limit - load, u"kg");
+            },
+            [](double load, double limit) {
+                return u"最重支座超出极限工作荷载 "_s
+                    + withUnits(readingText(load - limit, kgDecimals), load - limit, u"kg")
+                    + u"，弹簧会损坏"_s;
+            } },
+        heaviest, inputOperand(inputField(in, QuantityId::Ws)));
+    checks << compare(
+        { QStringLiteral("最大支座变形不超过最大工作变形量"), QStringLiteral("δi,max ≤ δmax"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double delta, double most) {
+                return u"最大支座变形为最大工作变形量的 "_s + percent(delta / most * 100.0);
+            },
+            [](double delta, double most) {
+                return u"超出最大工作变形量 "_s + readingText(delta - most, mmDecimals) + u" mm"_s;
+            } },
+        deepest, inputOperand(inputField(in, QuantityId::deltaMax)));
+    if (!isBlank(in.Hs)) {
+        Operand heightLeft { u"H − δi,max"_s, u"mm"_s, mmDecimals, in.H.value - deepest.value,
+            fieldProblem(inputField(in, QuantityId::H)) };
+        if (heightLeft.problem.isEmpty())
+            heightLeft.problem = deepest.problem;
+        checks << compare(
+            { QStringLiteral("最重支座弹簧未被压并"), QStringLiteral("H − δi,max ≥ H_s"),
+                CheckLevel::Requirement, std::greater_equal<double>(),
+                [](double left, double solid) {
+                    return u"压缩后余高高出压并高度 "_s + readingText(left - solid, mmDecimals)
+                        + u" mm"_s;
+                },
+                [](double left, double solid) {
+                    return u"压缩后余高低于压并高度 "_s + readingText(solid - left, mmDecimals)
+                        + u" mm，弹簧被压并"_s;
+                } },
+            heightLeft, inputOperand(inputField(in, QuantityId::Hs)));
+    }
+    SheetCheck centred { QStringLiteral("刚度中心对准重心"), QStringLiteral("ex = ey = 0"),
+        CheckLevel::Information, Verdict::NotJudged,
+        loads.hasCentres() ? u"ex = "_s + printedValue(QuantityId::Lx, loads.ex) + u" mm，ey = "_s
+                + printedValue(QuantityId::Lx, loads.ey) + u" mm"_s
+                           : u"ex, ey = —"_s,
+        u"0"_s, loads.hasCentres() ? supports.eccentricity : supports.problem };
+    checks << centred;
+    return checks;
+}
+
 } // namespace
 
 QString unreadableNote(const SheetField& field)
@@ -359,7 +475,8 @@ QString unreadableNote(const SheetField& field)
 }
 
 QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& results,
-    const std::optional<IsolationResults>& lowestSpeed)
+    const std::optional<IsolationResults>& lowestSpeed,
+    const std::optional<SheetSupports>& supports)
 {
     const InputField W1 = inputField(in, QuantityId::W1);
     const InputField W2 = inputField(in, QuantityId::W2);
@@ -448,6 +565,8 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                           } },
         deflection, inputOperand(deltaMax));
     checks << solidCheck(in, deflection, H, Hs);
+    if (supports)
+        checks << supportChecks(in, *supports);
 
     checks << isolatesCheck(QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results);
     const IsolationResults atLowest = lowestSpeed.value_or(IsolationResults {});

@@ -40,6 +40,10 @@ void QuantitiesTest::headersNameTheirField_data()
     QTest::newRow("a result is no field a file fills") << u"总重量（W0）"_s << none;
     QTest::newRow("nor is the window's second deflection") << u"σ"_s << none;
     QTest::newRow("an empty header names nothing") << u" "_s << none;
+    QTest::newRow("a layout's dimension by its symbol") << u"Lx"_s << std::optional(Lx);
+    QTest::newRow("the list of supports by its name")
+        << u"支座坐标"_s << std::optional(supportPoints);
+    QTest::newRow("a support's result is no field a file fills") << u"最大支座荷载（kg）"_s << none;
 }
 
 void QuantitiesTest::headersNameTheirField()
@@ -53,7 +57,7 @@ void QuantitiesTest::noTwoFieldsShareAHeader()
 {
     QSet<QString> seen;
     for (const Quantity& quantity : quantities) {
-        if (quantity.role == QuantityRole::Result)
+        if (quantity.role == QuantityRole::Result || quantity.role == QuantityRole::SupportResult)
             continue;
         QList<QStringView> headers { quantity.symbol, quantity.caption };
         for (const QStringView other : quantity.otherHeaders)

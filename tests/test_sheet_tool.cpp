@@ -246,6 +246,8 @@ private slots:
     void platform();
     void progress_data();
     void progress();
+    void aLayoutGivesTheLoadsSupportBySupport_data();
+    void aLayoutGivesTheLoadsSupportBySupport();
 
 private:
     QByteArray resultsOfSchedule();
@@ -939,6 +941,68 @@ void SheetToolTest::progress()
     const Run run = runTool(arguments);
     QTEST(run.exitCode, "exitCode");
     QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
+}
+
+// A 6-spring set, 1680 kg pump and 1643 kg base, its pump's centre of gravity 150 mm along the
+// base's length on a 1800 × 900 mm rectangle: xg = 1680 × 150 / 3323 = 75.83 mm, and the three
+// supports along each side carry 3323 / 6 + 3323 · xg · x / (4 × 900²) for x = −900, 0, 900, that
+// is 483.83, 553.83 and 623.83 kg, deflecting 623.83 / 30 = 20.79 mm at most.
+void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("the heaviest support, at full precision")
+        << 0 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
+    QTest::newRow("the lightest") << 0 << u"最小支座荷载（kg）"_s << u"483.833333333333"_s;
+    QTest::newRow("the largest deflection")
+        << 0 << u"最大支座变形（mm）"_s << u"20.7944444444444"_s;
+    QTest::newRow("the heaviest support against the rated load")
+        << 0 << u"最重支座不超过额定工作荷载"_s << u"不满足"_s;
+    QTest::newRow("where the equal share holds") << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+    QTest::newRow("a list of points, quoted, read as the layout")
+        << 1 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
+    QTest::newRow("no layout leaves the support columns blank")
+        << 2 << u"最大支座荷载（kg）"_s << QString();
+    QTest::newRow("nor any verdict on supports") << 2 << u"各支座均受压"_s << QString();
+    QTest::newRow("a list of another count than N cannot be checked, and is no fault of the file")
+        << 3 << u"各支座均受压"_s << u"无法校核"_s;
+}
+
+void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport()
+{
+    QFETCH(int, row);
+    QFETCH(QString, header);
+    QFETCH(QString, cell);
+    QTemporaryDir folder;
+    const QString schedule = folder.filePath(u"layout.csv"_s);
+    write(schedule,
+        "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,Lx,Ly,x1,y1,支座坐标\n"
+        "P-6,1680,1643,6,30,0.04,1450,600,900,40,291,1800,900,150,0,\n"
+        "P-6B,1680,1643,6,30,0.04,1450,600,900,40,291,,,150,0,"
+        "\"-900,-450;0,-450;900,-450;-900,450;0,450;900,450\"\n"
+        "P-4,1680,1643,4,20,0.04,1450,1000,1350,50,291,,,,,\n"
+        "P-5,1680,1643,5,20,0.04,1450,1000,1350,50,291,,,150,0,\"0,0;100,0;0,100\"\n");
+    const QString pdf = folder.filePath(u"sheet.pdf"_s);
+    const QString csv = folder.filePath(u"results.csv"_s);
+    const Run run = runTool({ schedule, u"-o"_s, pdf, u"--csv"_s, csv });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString());
+    const auto table = tableOf(contents(csv));
+    QCOMPARE(table.size(), 4);
+    QVERIFY2(table[row].contains(header), qUtf8Printable(u"no column "_s + header));
+    QCOMPARE(table[row].value(header), cell);
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
+    if (row != 0)
+        return;
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+    QVERIFY(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(u' ');
+    for (const QString& expected : { u"五、支座荷载"_s, u"623.8kg"_s, u"553.8kg"_s, u"483.8kg"_s,
+             u"重心"_s, u"刚度中心"_s, u"Lx=1800mm"_s, u"Pmax=623.8kg"_s, u"摇摆振动未计入"_s })
+        QVERIFY2(text.contains(expected), qUtf8Printable(expected));
+#endif
 }
 
 QTEST_GUILESS_MAIN(SheetToolTest)
