@@ -377,17 +377,18 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
     }
 
     // The plan on the left, the table on its right.
-    constexpr double planWidth = 250.0;
+    constexpr double planWidth = 224.0;
     constexpr double rowHeight = 11.0;
     const double tableLeft = left + planWidth + 14.0;
-    const std::array<Column, 7> columns { {
-        { u"号"_s, 18 },
-        { u"x (mm)"_s, 38 },
-        { u"y (mm)"_s, 38 },
-        { u"Pi (kg)"_s, 44 },
-        { u"δi (mm)"_s, 36 },
-        { u"Pi / Wo"_s, 34 },
-        { u""_s, right - tableLeft - 208 },
+    const std::array<Column, 8> columns { {
+        { u"号"_s, 16 },
+        { u"x (mm)"_s, 36 },
+        { u"y (mm)"_s, 36 },
+        { u"Pi (kg)"_s, 40 },
+        { u"Pi (kN)"_s, 34 },
+        { u"δi (mm)"_s, 34 },
+        { u"Pi / Wo"_s, 32 },
+        { u""_s, right - tableLeft - 228 },
     } };
     const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);
     const double planHeight = std::clamp(tableHeight, 170.0, 240.0);
@@ -396,11 +397,12 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
             canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
     double rowTop = y;
     canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
-    auto row = [&](const std::array<QString, 7>& cells, bool bold, const QColor& colour) {
+    auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
         double x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            canvas.setText(TextSize::Table, bold, i == 6 ? colour : palette::ink);
-            const int alignment = (i == 0 || i == 6 ? int(Qt::AlignLeft) : int(Qt::AlignRight))
+            const bool verdict = i + 1 == cells.size();
+            canvas.setText(TextSize::Table, bold, verdict ? colour : palette::ink);
+            const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
                 | int(Qt::AlignVCenter);
             canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, rowHeight - 1),
                 alignment, cells[i]);
@@ -410,10 +412,11 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
         canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
     };
     row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title, columns[4].title,
-            columns[5].title, QString() },
+            columns[5].title, columns[6].title, QString() },
         true, palette::ink);
     for (const SupportLine& line : supports.lines)
-        row({ QString::number(line.number), line.x, line.y, line.load, line.deflection, line.share,
+        row({ QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
+                line.share,
                 line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) },
             false, line.overloaded ? palette::fails : palette::holds);
     y = std::max(y + planHeight, rowTop) + 6.0;

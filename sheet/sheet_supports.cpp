@@ -51,9 +51,11 @@ void describeLoads(SheetSupports& supports, const SheetInputs& in)
 {
     const SupportLoads& loads = supports.loads;
     const bool rated = std::isfinite(in.Wo.value) && in.Wo.value > 0.0;
+    const ForceUnit kiloNewtons = *forceUnitFor(u"kg");
     for (const SupportLoad& support : loads.supports) {
         supports.lines << SupportLine { support.number, printedValue(QuantityId::Lx, support.x),
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
+            readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
             printedValue(QuantityId::delta, support.delta),
             rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };

@@ -21,6 +21,7 @@ struct SupportLine {
     QString x; // mm
     QString y;
     QString load; // Pi, kg
+    QString force; // Pi, kN
     QString deflection; // δi, mm
     QString share; // Pi ÷ Wo, or — where Wo is not known
     bool overloaded; // above Wo, or carrying no load at all
