@@ -10,6 +10,7 @@ namespace {
 using enum QuantityId;
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
     projectName, calculatedBy };
+constexpr std::array requiredColumns { W1, W2, N, K, D, n };
 
 } // namespace
 
@@ -18,9 +19,15 @@ std::span<const QuantityId> scheduleColumns()
     return columns;
 }
 
+std::span<const QuantityId> scheduleRequiredColumns()
+{
+    return requiredColumns;
+}
+
 bool isRequiredColumn(QuantityId column)
 {
-    return quantity(column).role == QuantityRole::Input;
+    return std::find(requiredColumns.begin(), requiredColumns.end(), column)
+        != requiredColumns.end();
 }
 
 std::optional<QuantityId> scheduleColumnForHeader(QStringView header)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/sheet_inputs.h"
+#include "schedule/capped_list.h"
 #include "schedule/schedule_columns.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <deque>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -32,27 +34,51 @@ public:
     SheetInputs row(qsizetype index) const;
     // The line of the file on which a row starts.
     int line(qsizetype index) const { return rows[static_cast<std::size_t>(index)].line; }
+    // The columns that the header names, in the file's order.
+    QList<QuantityId> columnsRead() const;
 
     int headerLine = 1; // the line of the header, below any title rows
     QChar separator;
-    // Headers that name no column, in the file's order; their fields are not read.
-    QStringList ignoredHeaders;
+    // Headers that name no column, in the file's order and shortened for a list; their fields are
+    // not read.
+    CappedList<QString> ignoredHeaders;
+    // The lines of the rows that repeat the header, which are skipped.
+    CappedList<int> repeatedHeaderLines;
+    // What is worth saying about a sound schedule, a line each as "FILE:LINE: what": the headers
+    // not read and the repeated header rows skipped, each list capped.
+    QStringList warnings;
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
-        QByteArrayView bytes, const QString& fileName);
+        QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required);
 
+    struct Column {
+        qsizetype index; // of its field in a row
+        QuantityId id;
+    };
     struct RowStart {
         qsizetype position;
         int line;
     };
     QString text;
-    QList<std::optional<QuantityId>> columns; // per field of the header
-    std::vector<RowStart> rows;
+    std::vector<Column> columns; // in the order of their fields
+    // In blocks rather than one array that doubles, so that the rows cost 16 bytes each at most.
+    std::deque<RowStart> rows;
 };
 
-// Reads a whole schedule: decodes it, finds the columns by the header (the first row that names
-// any; title rows above it are passed over) and checks every row after it. Rows whose fields are
-// all blank are skipped, as spreadsheets write them. A value that is not a number or out of range
-// is no fault here: it reads as the window would read it, and the sheet shows what follows from it.
-std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName);
+// Reads a whole schedule: decodes it, finds the columns by the header and checks every row after
+// it. The header is the first row that names one of the required columns (any column, if none is
+// required), so that title rows above it are passed over even when they name a column of their
+// own, as "工程名称,某大厦" does. A header's empty cells at the end of its row do not count. Rows
+// whose fields are all blank are skipped, as spreadsheets write them, and so are rows that repeat
+// the header, with a warning. A value that is not a number or out of range is no fault here: it
+// reads as the window would read it, and the sheet shows what follows from it.
+//
+// The required columns are those of a pump schedule unless given: a spring catalogue read by the
+// same reader requires A, Wo and K, and a schedule read with a catalogue does not require K. Each
+// must be one of scheduleColumns().
+//
+// Beyond the text, reading keeps 16 bytes a row and a few strings, however many fields a row has:
+// a field is only made into a string when it is a header that is listed or an error names it.
+std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName,
+    std::span<const QuantityId> required = scheduleRequiredColumns());

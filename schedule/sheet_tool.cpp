@@ -57,9 +57,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         return exitBadData;
     }
     const Schedule& schedule = std::get<Schedule>(read);
-    if (!schedule.ignoredHeaders.isEmpty())
-        printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
-            QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
+    for (const QString& warning : schedule.warnings)
+        printError(warning);
 
     auto inputsOf = [&schedule, date](qsizetype row) {
         SheetInputs inputs = schedule.row(row);

@@ -119,6 +119,26 @@ void SheetToolTest::run_data()
     QTest::newRow("unknown columns under a title row are listed on the header's line")
         << both << QByteArray("冷冻机房水泵表\n备注,W1,W2,N,K,D,n\n屋面,1680,1643,4,20,0.04,1450\n")
         << 0 << exactly(u"{schedule}:2: 未读取的列：备注\n"_s) << true;
+    QTest::newRow("a repeated header row is skipped with a warning, and the rest is written")
+        << both
+        << QByteArray(
+               "W1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\nW1,W2,N,K,D,n\n900,800,4,10,0.05,960\n")
+        << 0 << exactly(u"{schedule}:3: 重复的表头行，已跳过\n"_s) << true;
+    QByteArray manyColumns = "W1,W2,N,K,D,n";
+    QByteArray cells = "1680,1643,4,20,0.04,1450";
+    QStringList firstColumns;
+    for (int column = 1; column <= 1'000'000; ++column) {
+        manyColumns += ",c" + QByteArray::number(column);
+        cells += ',';
+        if (column <= 20)
+            firstColumns << u"c%1"_s.arg(column);
+    }
+    QTest::newRow("a header of a million unknown columns lists the first twenty and counts them")
+        << both << manyColumns + '\n' + cells + '\n'
+        << 0
+        << exactly(
+               u"{schedule}:1: 未读取的列：%1…等共 1000000 列\n"_s.arg(firstColumns.join(u'，')))
+        << true;
     QTest::newRow("values out of range or not numbers are no fault")
         << both << QByteArray("W1,W2,N,K,D,n\n-5,1643,0,abc,,1450\n") << 0 << u"^$"_s << true;
     QTest::newRow("a missing column writes nothing")
