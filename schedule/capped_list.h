@@ -44,6 +44,15 @@ private:
 // unit they are counted in: "c1，c2，…，c20…等共 1000000 列".
 QString listedInOneLine(const CappedList<QString>& list, QStringView unit);
 
+// After a list given one item a line, the line that says how many there were when some were left
+// out: "重复的表头行共 25 行，以上只列出前 20 行".
+template <typename Item>
+QString omittedSummary(const CappedList<Item>& list, QStringView what, QStringView unit)
+{
+    return QStringLiteral("%1共 %2 %3，以上只列出前 %4 %3")
+        .arg(what, QString::number(list.count()), unit, QString::number(list.kept().size()));
+}
+
 // A text as a list shows it: no more than `length` characters, the rest given as "…", so that a
 // header of a megabyte takes a line. Takes a view, so that only what is shown is copied.
 QString shortenedForList(QStringView text, qsizetype length = 40);

@@ -303,9 +303,7 @@ std::variant<Schedule, ScheduleError> readSchedule(
         schedule.warnings
             << QStringLiteral("%1:%2: 重复的表头行，已跳过").arg(fileName, QString::number(line));
     if (schedule.repeatedHeaderLines.omitted() > 0)
-        schedule.warnings << QStringLiteral("%1: 重复的表头行共 %2 行，以上只列出前 %3 行")
-                                 .arg(fileName,
-                                     QString::number(schedule.repeatedHeaderLines.count()),
-                                     QString::number(schedule.repeatedHeaderLines.kept().size()));
+        schedule.warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
     return schedule;
 }

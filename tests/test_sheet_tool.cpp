@@ -367,7 +367,7 @@ void SheetToolTest::help()
     for (const QString& part : { u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv]"_s,
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
-             u"2 水泵表有误；64 命令行有误"_s })
+             u"2 水泵表有误；64 命令行有误"_s, u"可带本身的单位"_s, u"重复的表头"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 
