@@ -76,6 +76,24 @@ private:
     qsizetype size = 0;
 };
 
+// Whether a header of the table begins with the character: most cells a file holds are numbers,
+// which begin as no header does, and are told so before they are put in canonical form.
+bool beginsAHeader(QChar first)
+{
+    const auto begins
+        = [first](QStringView header) { return !header.isEmpty() && header.front() == first; };
+    for (const Quantity& quantity : quantities) {
+        if (quantity.role == QuantityRole::Result)
+            continue;
+        if (begins(quantity.symbol) || begins(quantity.caption))
+            return true;
+        for (const QStringView other : quantity.otherHeaders)
+            if (begins(other))
+                return true;
+    }
+    return false;
+}
+
 bool isSymbolWithItsUnit(QStringView name, const Quantity& quantity)
 {
     const QStringView symbol = quantity.symbol;
@@ -89,6 +107,10 @@ bool isSymbolWithItsUnit(QStringView name, const Quantity& quantity)
 
 std::optional<QuantityId> fieldForHeader(QStringView header)
 {
+    const auto first
+        = std::find_if(header.begin(), header.end(), [](QChar c) { return !c.isSpace(); });
+    if (first == header.end() || !beginsAHeader(*first))
+        return std::nullopt;
     const CanonicalHeader canonical(header);
     const QStringView name = canonical.view();
     if (name.isEmpty())
