@@ -53,6 +53,9 @@ QString omittedSummary(const CappedList<Item>& list, QStringView what, QStringVi
         .arg(what, QString::number(list.count()), unit, QString::number(list.kept().size()));
 }
 
+// How many characters of an item a list shows.
+constexpr qsizetype listedItemLength = 40;
+
 // A text as a list shows it: no more than `length` characters, the rest given as "…", so that a
 // header of a megabyte takes a line. Takes a view, so that only what is shown is copied.
-QString shortenedForList(QStringView text, qsizetype length = 40);
+QString shortenedForList(QStringView text, qsizetype length = listedItemLength);

@@ -18,10 +18,11 @@ QString fieldName(qsizetype index)
 }
 
 // A header as messages show it: without line breaks or surrounding spaces, and cut short when
-// long. Only the start of a long field is copied.
+// long. Only the start of a long field is copied, twice what is shown, so that its line breaks
+// and doubled quotes can go and still leave enough.
 QString shownHeader(const CsvField& field)
 {
-    QString shown = shortenedForList(field.raw.trimmed(), 4 * CappedList<QString>::defaultLimit);
+    QString shown = shortenedForList(field.raw.trimmed(), 2 * listedItemLength);
     if (field.quoted)
         shown.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     shown.remove(u'\r');
@@ -125,9 +126,11 @@ std::variant<HeaderRecord, CsvSyntaxError> readHeaderRecord(
     return header;
 }
 
+} // namespace
+
 // What the reader needs to know of a row below the header. Its fields are looked at where they
 // stand and none is copied.
-struct RowRecord {
+struct Schedule::RowRecord {
     int line = 0;
     qsizetype count = 0; // of its fields
     bool blank = true;
@@ -143,10 +146,11 @@ struct RowRecord {
     bool onlyOwnColumnNames = true;
     bool namesItsColumn = false;
 
-    bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && tooLong < 0; }
-};
+    std::optional<CsvSyntaxError> fault;
 
-} // namespace
+    bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && tooLong < 0; }
+    bool isPumpSet() const { return !blank && !repeatsHeader(); }
+};
 
 QString ScheduleError::text() const
 {
@@ -165,14 +169,57 @@ QList<QuantityId> Schedule::columnsRead() const
     return ids;
 }
 
+Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
+{
+    RowRecord row;
+    row.line = cursor.line();
+    auto column = columns.cbegin();
+    row.fault = cursor.readRecord([&](const CsvField& field) {
+        row.count = field.index + 1;
+        if (field.isBlank())
+            return;
+        row.blank = false;
+        if (field.index >= width && row.firstExtra < 0)
+            row.firstExtra = field.index;
+        while (column != columns.cend() && column->index < field.index)
+            ++column;
+        if (column == columns.cend() || column->index != field.index)
+            return;
+        const qsizetype length = field.length();
+        if (length > longestCell && row.tooLong < 0) {
+            row.tooLong = field.index;
+            row.tooLongLength = length;
+        }
+        if (columnNamedBy(field) == column->id)
+            row.namesItsColumn = true;
+        else
+            row.onlyOwnColumnNames = false;
+    });
+    return row;
+}
+
+Schedule::RowStart Schedule::startOf(qsizetype index) const
+{
+    const RowStart& mark = marks[static_cast<std::size_t>(index / rowsPerMark)];
+    CsvCursor cursor(text, separator, mark.position, mark.line);
+    // The rows after the mark, blank and repeated header rows passed over as when they were first
+    // read, which they were without a fault.
+    for (qsizetype row = index - index % rowsPerMark; !cursor.atEnd();) {
+        const RowStart start { cursor.offset(), cursor.line() };
+        if (readRow(cursor).isPumpSet() && row++ == index)
+            return start;
+    }
+    Q_ASSERT_X(false, "Schedule::startOf", "a row that was read is no longer there");
+    return mark;
+}
+
 SheetInputs Schedule::row(qsizetype index) const
 {
-    const RowStart& start = rows[static_cast<std::size_t>(index)];
+    const RowStart start = startOf(index);
     CsvCursor cursor(text, separator, start.position, start.line);
     // A column the schedule lacks stays blank, as a blank cell would read.
     SheetInputs inputs {};
     auto column = columns.begin();
-    // Every row was read once already, so it reads again without a fault.
     cursor.readRecord([this, &inputs, &column](const CsvField& field) {
         while (column != columns.end() && column->index < field.index)
             ++column;
@@ -183,7 +230,7 @@ SheetInputs Schedule::row(qsizetype index) const
 }
 
 std::variant<Schedule, ScheduleError> readSchedule(
-    QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required)
+    QByteArray bytes, const QString& fileName, std::span<const QuantityId> required)
 {
     auto error = [&fileName](int line, const QString& column, const QString& message) {
         return ScheduleError { fileName, line, column, message };
@@ -191,6 +238,7 @@ std::variant<Schedule, ScheduleError> readSchedule(
 
     Schedule schedule;
     auto decoded = decodeScheduleText(bytes);
+    bytes = {}; // the text is kept instead
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, encodingMessage(undecodable->fault));
     schedule.text = std::move(std::get<ScheduleText>(decoded).text);
@@ -243,35 +291,13 @@ std::variant<Schedule, ScheduleError> readSchedule(
         return name.isEmpty() ? fieldName(index) : name;
     };
 
+    schedule.width = header.width;
     const qsizetype width = header.width;
     while (!cursor.atEnd()) {
         const qsizetype position = cursor.offset();
-        RowRecord row;
-        row.line = cursor.line();
-        auto column = schedule.columns.cbegin();
-        const auto fault = cursor.readRecord([&](const CsvField& field) {
-            row.count = field.index + 1;
-            if (field.isBlank())
-                return;
-            row.blank = false;
-            if (field.index >= width && row.firstExtra < 0)
-                row.firstExtra = field.index;
-            while (column != schedule.columns.cend() && column->index < field.index)
-                ++column;
-            if (column == schedule.columns.cend() || column->index != field.index)
-                return;
-            const qsizetype length = field.length();
-            if (length > longestCell && row.tooLong < 0) {
-                row.tooLong = field.index;
-                row.tooLongLength = length;
-            }
-            if (columnNamedBy(field) == column->id)
-                row.namesItsColumn = true;
-            else
-                row.onlyOwnColumnNames = false;
-        });
-        if (fault)
-            return error(fault->line, columnName(fault->field), fault->message);
+        const Schedule::RowRecord row = schedule.readRow(cursor);
+        if (row.fault)
+            return error(row.fault->line, columnName(row.fault->field), row.fault->message);
         if (row.blank)
             continue;
         if (row.repeatsHeader()) {
@@ -289,9 +315,11 @@ std::variant<Schedule, ScheduleError> readSchedule(
                 QStringLiteral("此格有 %1 个字符，电子表格的一格最多 %2 个")
                     .arg(row.tooLongLength)
                     .arg(longestCell));
-        schedule.rows.push_back({ position, row.line });
+        if (schedule.rows % Schedule::rowsPerMark == 0)
+            schedule.marks.push_back({ position, row.line });
+        ++schedule.rows;
     }
-    if (schedule.rows.empty())
+    if (schedule.rows == 0)
         return error(header.line, {}, QStringLiteral("表头之后没有数据行"));
 
     const QString headerLine = QString::number(schedule.headerLine);

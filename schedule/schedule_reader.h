@@ -4,7 +4,7 @@
 #include "schedule/capped_list.h"
 #include "schedule/schedule_columns.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,16 +24,18 @@ struct ScheduleError {
     QString text() const;
 };
 
+class CsvCursor;
+
 // A pump schedule that has been read through to its end and found sound: one pump set a row. It
-// keeps the decoded text and where each row starts, and reads a row's fields when asked, so that
-// a schedule of many thousand rows holds little more than its text.
+// keeps the decoded text and where every fourth row starts, and reads a row's fields when asked,
+// so that a schedule of many thousand rows holds little more than its text.
 class Schedule {
 public:
-    qsizetype rowCount() const { return static_cast<qsizetype>(rows.size()); }
+    qsizetype rowCount() const { return rows; }
     // The inputs of the sheet for a row, 0-based; the date is left for the caller to set.
     SheetInputs row(qsizetype index) const;
     // The line of the file on which a row starts.
-    int line(qsizetype index) const { return rows[static_cast<std::size_t>(index)].line; }
+    int line(qsizetype index) const { return startOf(index).line; }
     // The columns that the header names, in the file's order.
     QList<QuantityId> columnsRead() const;
 
@@ -50,7 +52,7 @@ public:
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
-        QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required);
+        QByteArray bytes, const QString& fileName, std::span<const QuantityId> required);
 
     struct Column {
         qsizetype index; // of its field in a row
@@ -60,10 +62,22 @@ private:
         qsizetype position;
         int line;
     };
+    struct RowRecord;
+
+    // A row of the shortest kind, "1,,,,,", takes 7 bytes of the file: marking every fourth row's
+    // start, in blocks rather than in one array that doubles, costs at most 4 bytes a row, and
+    // finding a row costs reading at most three before it again.
+    static constexpr qsizetype rowsPerMark = 4;
+
     QString text;
     std::vector<Column> columns; // in the order of their fields
-    // In blocks rather than one array that doubles, so that the rows cost 16 bytes each at most.
-    std::deque<RowStart> rows;
+    qsizetype width = 0; // of the header, up to its last cell that is not blank
+    std::deque<RowStart> marks; // of rows 0, 4, 8, …
+    qsizetype rows = 0;
+
+    // Reads the record at the cursor as a row below the header, without copying any field.
+    RowRecord readRow(CsvCursor& cursor) const;
+    RowStart startOf(qsizetype index) const;
 };
 
 // Reads a whole schedule: decodes it, finds the columns by the header and checks every row after
@@ -78,7 +92,9 @@ private:
 // same reader requires A, Wo and K, and a schedule read with a catalogue does not require K. Each
 // must be one of scheduleColumns().
 //
-// Beyond the text, reading keeps 16 bytes a row and a few strings, however many fields a row has:
-// a field is only made into a string when it is a header that is listed or an error names it.
-std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName,
+// Memory: the bytes are let go once decoded when they are passed by move, so that reading takes
+// the bytes and the text (two bytes a character) while decoding, and then the text, 4 bytes a
+// row at most and a few strings, however many fields a row has: a field is made into a string
+// only when it is a header that is listed, an error names it or its row is read.
+std::variant<Schedule, ScheduleError> readSchedule(QByteArray bytes, const QString& fileName,
     std::span<const QuantityId> required = scheduleRequiredColumns());

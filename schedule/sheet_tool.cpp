@@ -50,8 +50,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     }
     input.close();
 
-    const auto read = readSchedule(bytes, options.schedule);
-    bytes = {}; // the schedule keeps its decoded text
+    // The bytes go once decoded: the schedule keeps its decoded text.
+    const auto read = readSchedule(std::move(bytes), options.schedule);
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
         return exitBadData;

@@ -263,17 +263,22 @@ void ScheduleReaderTest::findsTheHeader_data()
         << symbols + "设备编号,1680,1643,4,20,0.04,1450\n"
         << schedule << 1 << inputs << QStringList { u"设备编号"_s } << none;
 
+    // Each page of a printout under its own header, with a blank row now and then.
     QByteArray repeated = symbols + p1;
     QStringList repeatedLines;
-    for (int repeat = 0; repeat < 25; ++repeat) {
-        repeated += symbols + p2;
-        if (repeat < 20)
-            repeatedLines << u"schedule.csv:%1: 重复的表头行，已跳过"_s.arg(3 + 2 * repeat);
+    QStringList tags { u"P-1"_s };
+    for (int page = 2, line = 3; page <= 26; ++page) {
+        if (page % 3 == 0) {
+            repeated += ",,,,,,\n";
+            ++line;
+        }
+        repeated += symbols + "Q-" + QByteArray::number(page) + ",900,800,4,10,0.05,960\n";
+        if (page <= 21)
+            repeatedLines << u"schedule.csv:%1: 重复的表头行，已跳过"_s.arg(line);
+        tags << u"Q-%1"_s.arg(page);
+        line += 2;
     }
     repeatedLines << u"schedule.csv: 重复的表头行共 25 行，以上只列出前 20 行"_s;
-    QStringList tags { u"P-1"_s };
-    for (int repeat = 0; repeat < 25; ++repeat)
-        tags << u"P-2"_s;
     QTest::newRow("repeated header rows are listed up to twenty, then counted")
         << repeated << schedule << 1 << inputs << tags << repeatedLines;
 

@@ -46,7 +46,8 @@ void checkRow(const SheetInputs& inputs)
 void checkRead(QByteArrayView bytes, std::span<const QuantityId> required)
 {
     const QString fileName = QStringLiteral("fuzz.csv");
-    const auto read = readSchedule(bytes, fileName, required);
+    const auto read
+        = readSchedule(QByteArray::fromRawData(bytes.data(), bytes.size()), fileName, required);
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         require(fault->line >= 1 && !fault->message.isEmpty());
         require(fault->text().startsWith(fileName + u':'));
