@@ -1,15 +1,16 @@
 // orvelan-sheet on generated schedules of two sizes: rows per second, bytes per page, how the time
 // grows with the rows (linear: t(large) / t(small) no more than the ratio of rows plus a tenth) and
 // how the peak memory does (pages streamed, not held: within 20 % of the small run's). Then its
-// peak memory reading files of MEGABYTES MiB with --csv alone, against their size: one that is
+// peak memory reading files of MEBIBYTES MiB with --csv alone, against their size: one that is
 // nearly all commas (a header whose empty cells run on, one pump set and a blank row of commas)
 // and an ordinary schedule; the bound is three times the file plus 100 MiB.
-//   orvelan_sheet_bench [SMALL LARGE [RUNS [MEGABYTES]]]     (1000 10000 3 50 unless given)
+//   orvelan_sheet_bench [SMALL LARGE [RUNS [MEBIBYTES]]]     (1000 10000 3 50 unless given)
 
 #include "bench/statistics.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,24 +61,43 @@ std::string generatedSchedule(int rows)
     return text;
 }
 
-// The same rows, as many as make the given size.
-std::string scheduleOfSize(std::size_t bytes)
+// The files of the memory figures are written a row or a block at a time: this process, which
+// holds nothing of them, is small when it starts the tool, since Linux counts the starting
+// process's resident memory in the peak of the program it starts.
+
+// The same rows as above, as many as make the given size, and one at least.
+void writeScheduleOfSize(const std::string& path, std::size_t bytes)
 {
-    std::string text = scheduleHeader;
-    for (int row = 0; text.size() < bytes; ++row)
-        text += scheduleRow(row);
-    return text;
+    std::ofstream file(path, std::ios::binary);
+    std::size_t written = std::string(scheduleHeader).size();
+    file << scheduleHeader;
+    int row = 0;
+    do {
+        const std::string line = scheduleRow(row++);
+        file << line;
+        written += line.size();
+    } while (written < bytes);
 }
 
 // A file of the given size that is nearly all commas, and still a sound schedule: a header whose
 // empty cells run on for half of it, one pump set, and a blank row of commas for the other half.
-std::string commasOfSize(std::size_t bytes)
+void writeCommasOfSize(const std::string& path, std::size_t bytes)
 {
     const std::string header = "W1,W2,N,K,D,n";
     const std::string pump = "\n1680,1643,4,20,0.04,1450\n";
     const std::size_t commas = bytes - std::min(bytes, header.size() + pump.size() + 1);
-    return header + std::string(commas / 2, ',') + pump + std::string(commas - commas / 2, ',')
-        + "\n";
+    const std::string block(1 << 16, ',');
+    std::ofstream file(path, std::ios::binary);
+    auto writeCommas = [&file, &block](std::size_t count) {
+        for (; count >= block.size(); count -= block.size())
+            file << block;
+        file << block.substr(0, count);
+    };
+    file << header;
+    writeCommas(commas / 2);
+    file << pump;
+    writeCommas(commas - commas / 2);
+    file << '\n';
 }
 
 std::optional<Measurement> runTool(std::vector<std::string> arguments)
@@ -121,20 +141,20 @@ int measureMemory(const std::filesystem::path& folder, std::size_t bytes)
     const std::string results = (folder / "results.csv").string();
     struct File {
         const char* name;
-        std::string text;
+        void (*write)(const std::string& path, std::size_t bytes);
     };
-    const File files[] = { { "one pump set", generatedSchedule(1) },
-        { "commas", commasOfSize(bytes) }, { "ordinary schedule", scheduleOfSize(bytes) } };
+    const File files[] = { { "one pump set", writeScheduleOfSize }, { "commas", writeCommasOfSize },
+        { "ordinary schedule", writeScheduleOfSize } };
     double baseline = 0;
     for (const File& file : files) {
         const std::string schedule = (folder / "memory.csv").string();
-        std::ofstream(schedule, std::ios::binary) << file.text;
+        file.write(schedule, &file == files ? 0 : bytes);
         const auto measured = runTool({ ORVELAN_SHEET_PROGRAM, schedule, "--csv", results });
         if (!measured) {
             std::fprintf(stderr, "orvelan-sheet --csv failed on %s\n", file.name);
             return 1;
         }
-        const double size = static_cast<double>(file.text.size()) / mebibyte;
+        const double size = static_cast<double>(std::filesystem::file_size(schedule)) / mebibyte;
         if (&file == files) {
             baseline = measured->peakMiB;
             std::printf("--csv, %-18s           peak %7.1f MiB, %.1f s\n", file.name, baseline,
@@ -142,9 +162,10 @@ int measureMemory(const std::filesystem::path& folder, std::size_t bytes)
             continue;
         }
         const double bound = 3 * size + 100;
-        std::printf("--csv, %-18s %6.1f MiB: peak %7.1f MiB = %.1f + %.2f x the file, %.1f s; "
+        const double perMiB = (measured->peakMiB - baseline) / size;
+        std::printf("--csv, %-18s %6.1f MiB: peak %7.1f MiB = %.1f %c %.2f x the file, %.1f s; "
                     "bound 3 x the file + 100 = %.1f MiB  %s\n",
-            file.name, size, measured->peakMiB, baseline, (measured->peakMiB - baseline) / size,
+            file.name, size, measured->peakMiB, baseline, perMiB < 0 ? '-' : '+', std::fabs(perMiB),
             measured->seconds, bound, measured->peakMiB <= bound ? "met" : "MISSED");
     }
     return 0;
@@ -157,9 +178,9 @@ int main(int argc, char* argv[])
     const int small = argc > 2 ? std::atoi(argv[1]) : 1000;
     const int large = argc > 2 ? std::atoi(argv[2]) : 10000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-    const int megabytes = argc > 4 ? std::atoi(argv[4]) : 50;
-    if (small <= 0 || large <= small || runs <= 0 || megabytes <= 0) {
-        std::fprintf(stderr, "usage: %s [SMALL LARGE [RUNS [MEGABYTES]]]  with 0 < SMALL < LARGE\n",
+    const int mebibytes = argc > 4 ? std::atoi(argv[4]) : 50;
+    if (small <= 0 || large <= small || runs <= 0 || mebibytes <= 0) {
+        std::fprintf(stderr, "usage: %s [SMALL LARGE [RUNS [MEBIBYTES]]]  with 0 < SMALL < LARGE\n",
             argv[0]);
         return 64;
     }
@@ -216,7 +237,7 @@ int main(int argc, char* argv[])
     std::snprintf(label, sizeof label, "peak memory(%d) / (%d)", large, small);
     printRatio(label, { median(sizes[1].peakMiB) / median(sizes[0].peakMiB) }, 1.2);
 
-    status = measureMemory(folder, static_cast<std::size_t>(megabytes) * 1024 * 1024);
+    status = measureMemory(folder, static_cast<std::size_t>(mebibytes) * 1024 * 1024);
     std::filesystem::remove_all(folder);
     return status;
 }
