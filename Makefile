@@ -43,7 +43,8 @@ sanitize-build: deps
 # The fuzz targets for longer (FUZZ_SECONDS each, 600 unless given), keeping what they find in the
 # checked build's corpus directories.
 fuzz: sanitize-build
-	for target in fuzz_numbers:numbers fuzz_compute_handler:compute; do \
+	for target in fuzz_numbers:numbers fuzz_compute_handler:compute \
+		fuzz_schedule_reader:schedule; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \

@@ -253,9 +253,12 @@ constexpr QStringView headerOf(const Quantity& quantity)
 }
 
 // The input, spring datum, condition or identification field that a file's header names: by its
-// symbol (case matters: N is the number of springs, n the speed), its caption or another header
-// the table gives, after dropping surrounding spaces and any line break a spreadsheet kept inside
-// the cell.
+// symbol (case matters: N is the number of springs, n the speed), its caption, another header the
+// table gives, or its symbol followed by its own unit in brackets ("K（kg/mm）", "n (rpm)"; only
+// the unit the table gives, so that "W1 (t)" names nothing rather than reading tons as kg).
+// Surrounding spaces, spaces beside a bracket and any line break a spreadsheet kept inside the
+// cell do not count, and ASCII brackets are the fullwidth ones of the captions: "水泵工作重量(W1)"
+// names W1. Each header of the table is written in that form.
 std::optional<QuantityId> fieldForHeader(QStringView header);
 
 // The quantity whose window field is the named control, if any.

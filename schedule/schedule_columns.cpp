@@ -13,6 +13,7 @@ using enum QuantityId;
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
     projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis, Lx, Ly, x1,
     y1, x2, y2, supportPoints };
+constexpr std::array requiredColumns { W1, W2, N, K, D, n };
 
 } // namespace
 
@@ -21,9 +22,15 @@ std::span<const QuantityId> scheduleColumns()
     return columns;
 }
 
+std::span<const QuantityId> scheduleRequiredColumns()
+{
+    return requiredColumns;
+}
+
 bool isRequiredColumn(QuantityId column)
 {
-    return quantity(column).role == QuantityRole::Input;
+    return std::find(requiredColumns.begin(), requiredColumns.end(), column)
+        != requiredColumns.end();
 }
 
 std::optional<QuantityId> scheduleColumnForHeader(QStringView header)

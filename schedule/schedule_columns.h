@@ -12,6 +12,7 @@
 std::span<const QuantityId> scheduleColumns();
 
 // The columns without which a schedule cannot be read: the six inputs of the calculation.
+std::span<const QuantityId> scheduleRequiredColumns();
 bool isRequiredColumn(QuantityId column);
 
 // The column a header names, if it is a column of a schedule.

@@ -1,5 +1,6 @@
 #include "schedule/sheet_tool.h"
 
+#include "schedule/capped_list.h"
 #include "schedule/error_causes.h"
 #include "schedule/output_target.h"
 #include "schedule/results_csv.h"
@@ -30,19 +31,27 @@ QString cannotRead(const QString& fileName, const QFile& file, SystemError error
 }
 
 // A cell that is neither blank nor a number still gives its sheet, which shows what follows from
-// it; the tool says where it is, once.
-void warnOfUnreadableCells(
-    const QString& fileName, const Schedule& schedule, qsizetype row, const SheetInputs& inputs)
+// it; the tool says where it is, once, the first twenty such cells by their lines and the rest by
+// their count.
+void warnOfUnreadableCells(const QString& fileName, const Schedule& schedule, qsizetype row,
+    const SheetInputs& inputs, CappedList<QString>& warned)
 {
     for (const QuantityId column : scheduleColumns()) {
         const Quantity& field = quantity(column);
         if (!field.field || field.type != QuantityType::Number)
             continue;
         const SheetField& cell = inputs.*field.field;
-        if (!isBlank(cell) && std::isnan(cell.value))
-            printError(
-                u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
-                    schedule.headerOf(column), cell.text.trimmed()));
+        if (isBlank(cell) || !std::isnan(cell.value))
+            continue;
+        if (!warned.isFull()) {
+            const QString line = u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName,
+                QString::number(schedule.line(row)), schedule.headerOf(column),
+                shortenedForList(cell.text.trimmed()));
+            printError(line);
+            warned.add(line);
+        } else {
+            warned.add({});
+        }
     }
 }
 
@@ -64,16 +73,15 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     }
     input.close();
 
-    const auto read = readSchedule(bytes, options.schedule);
-    bytes = {}; // the schedule keeps its decoded text
+    // The bytes go once decoded: the schedule keeps its decoded text.
+    const auto read = readSchedule(std::move(bytes), options.schedule);
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
         return exitBadData;
     }
     const Schedule& schedule = std::get<Schedule>(read);
-    if (!schedule.ignoredHeaders.isEmpty())
-        printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
-            QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
+    for (const QString& warning : schedule.warnings)
+        printError(warning);
 
     // What a row leaves blank and the run supplies: today's date, and the requirement given for
     // the whole schedule.
@@ -126,9 +134,10 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
     if (csvNow)
         csv.device().write(table.header());
+    CappedList<QString> unreadable;
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
         const SheetInputs inputs = inputsOf(row);
-        warnOfUnreadableCells(options.schedule, schedule, row, inputs);
+        warnOfUnreadableCells(options.schedule, schedule, row, inputs, unreadable);
         const CalculationSheet sheet = buildSheet(inputs);
         if (csvNow)
             writeCsv(inputs, sheet);
@@ -139,6 +148,8 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         progress.rowDone();
     }
     pagination.reset();
+    if (unreadable.omitted() > 0)
+        printError(options.schedule + u": "_s + omittedSummary(unreadable, u"不是数字的单元格", u"个"));
     if (csvNow && !csv.finish())
         return fail(csv);
     progress.endPass();

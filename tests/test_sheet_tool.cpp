@@ -291,6 +291,38 @@ void SheetToolTest::run_data()
                u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
                u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
         << true;
+    QByteArray unreadableRows = "W1,W2,N,K,D,n\n";
+    QString unreadableLines;
+    for (int row = 0; row < 25; ++row) {
+        unreadableRows += "1680,1643,4,abc,0.04,1450\n";
+        if (row < 20)
+            unreadableLines += u"{schedule}:%1: K: 不是数字：“abc”\n"_s.arg(row + 2);
+    }
+    QTest::newRow("the cells that are no number are named up to twenty, then counted")
+        << both << unreadableRows << 0
+        << exactly(unreadableLines
+               + u"{schedule}: 不是数字的单元格共 25 个，以上只列出前 20 个\n"_s)
+        << true;
+    QTest::newRow("a repeated header row is skipped with a warning, and the rest is written")
+        << both
+        << QByteArray(
+               "W1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\nW1,W2,N,K,D,n\n900,800,4,10,0.05,960\n")
+        << 0 << exactly(u"{schedule}:3: 重复的表头行，已跳过\n"_s) << true;
+    QByteArray manyColumns = "W1,W2,N,K,D,n";
+    QByteArray cells = "1680,1643,4,20,0.04,1450";
+    QStringList firstColumns;
+    for (int column = 1; column <= 1'000'000; ++column) {
+        manyColumns += ",c" + QByteArray::number(column);
+        cells += ',';
+        if (column <= 20)
+            firstColumns << u"c%1"_s.arg(column);
+    }
+    QTest::newRow("a header of a million unknown columns lists the first twenty and counts them")
+        << both << manyColumns + '\n' + cells + '\n'
+        << 0
+        << exactly(
+               u"{schedule}:1: 未读取的列：%1…等共 1000000 列\n"_s.arg(firstColumns.join(u'，')))
+        << true;
     QTest::newRow("a missing column writes nothing")
         << both << QByteArray("W1,W2,N,D,n\n1680,1643,4,0.04,1450\n") << 2
         << exactly(u"{schedule}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s) << false;
@@ -530,7 +562,7 @@ void SheetToolTest::help()
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
              u"2 水泵表有误；64 命令行有误"_s, u"--progress"_s, u"写到标准输出"_s,
-             u"69 Qt 无法启动"_s, u"73 无法写出文件"_s })
+             u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"可带本身的单位"_s, u"重复的表头"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 
