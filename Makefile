@@ -43,7 +43,8 @@ sanitize-build: deps
 # The fuzz targets for longer (FUZZ_SECONDS each, 600 unless given), keeping what they find in the
 # checked build's corpus directories.
 fuzz: sanitize-build
-	for target in fuzz_numbers:numbers fuzz_compute_handler:compute fuzz_catalogue_reader:catalogue; do \
+	for target in fuzz_numbers:numbers fuzz_compute_handler:compute \
+		fuzz_catalogue_reader:catalogue fuzz_schedule_reader:schedule; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \
@@ -71,12 +72,13 @@ bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
-		orvelan_calculation_bench orvelan_sheet_bench orvelan_selection_bench \
+		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
 		orvelan_selection_dialog_bench orvelan_selection_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
 	$(BUILD_DIR)-bench/bench/orvelan_sheet_bench
+	$(BUILD_DIR)-bench/bench/orvelan_layout_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
@@ -89,6 +91,11 @@ screenshot: build
 sheet-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-example.pdf
 	pdftoppm -png -r 110 -singlefile $(BUILD_DIR)/sheet-example.pdf docs/sheet-page1
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-supports.pdf \
+		--supports
+	last=$$(pdfinfo $(BUILD_DIR)/sheet-supports.pdf | awk '/^Pages:/ { print $$2 }') && \
+	pdftoppm -png -r 110 -f $$last -l $$last -x 60 -y 60 -W 800 -H 520 -singlefile \
+		$(BUILD_DIR)/sheet-supports.pdf docs/sheet-supports
 
 # The README's picture of the selection dialog, rendered from the real dialog without a display.
 selection-picture: build

@@ -35,6 +35,13 @@ enum class QuantityId {
     Hs,
     nMin,
     Treq,
+    Lx,
+    Ly,
+    x1,
+    y1,
+    x2,
+    y2,
+    supportPoints,
     tag,
     equipmentName,
     projectName,
@@ -60,16 +67,21 @@ enum class QuantityId {
     remark,
     loadShare,
     springSource,
+    heaviestSupport,
+    lightestSupport,
+    deepestSupport,
 };
 
 enum class QuantityRole {
     Input, // one of the six inputs of the calculation
     SpringDatum, // the spring's model and ratings, which the checks compare against
     Condition, // a condition of operation that the window does not hold
+    Layout, // where the supports stand and the weights act, for the load on each support
     Identification, // printed at the head of a sheet
     Result, // what computeIsolation gives
     Remark, // a catalogue's note on a model (its series, a remark): shown beside it, never computed
     SelectionOutcome, // what choosing from a catalogue finds, which no file fills
+    SupportResult, // what the loads support by support give
 };
 
 enum class QuantityType { Number, Text };
@@ -114,7 +126,7 @@ using R = IsolationResults;
 inline constexpr std::array<QStringView, 1> modelHeaders { u"型号" };
 
 // clang-format off
-inline constexpr std::array<Quantity, 39> rows {{
+inline constexpr std::array<Quantity, 49> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -149,6 +161,25 @@ inline constexpr std::array<Quantity, 39> rows {{
     // The isolation efficiency the design asks for, at the lowest speed where one is given.
     { Treq, Condition, Number, u"T_req", u"设计要求隔振效率（T_req）", u"设计要求隔振效率", u"T_req",
         u"%", -1, Percentage, u"", {}, {}, &SheetInputs::Treq },
+
+    // The layout of the supports, in mm, x along the base's length and y across it: a rectangle
+    // of Lx by Ly about its centre, or a list of points in the user's own frame; and the centres
+    // of gravity of the pump set and of the base in the same frame.
+    { Lx, Layout, Number, u"Lx", u"支座纵向总距（Lx）", u"支座纵向总距", u"Lx", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Lx },
+    { Ly, Layout, Number, u"Ly", u"支座横向距离（Ly）", u"支座横向距离", u"Ly", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Ly },
+    { x1, Layout, Number, u"x1", u"水泵重心纵向偏移（x1）", u"水泵重心纵向偏移", u"x1", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::x1 },
+    { y1, Layout, Number, u"y1", u"水泵重心横向偏移（y1）", u"水泵重心横向偏移", u"y1", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::y1 },
+    { x2, Layout, Number, u"x2", u"地台重心纵向偏移（x2）", u"地台重心纵向偏移", u"x2", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::x2 },
+    { y2, Layout, Number, u"y2", u"地台重心横向偏移（y2）", u"地台重心横向偏移", u"y2", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::y2 },
+    // "x,y;x,y;…", the supports one by one where they stand in no rectangle.
+    { supportPoints, Layout, Text, u"", u"支座坐标", u"支座坐标", u"", u"mm", -1, Any, u"", {}, {},
+        &SheetInputs::supportPoints },
 
     { tag, Identification, Text, u"", u"设备编号", u"设备编号", u"", u"", -1, Any, u"",
         {}, {}, nullptr, &SheetIdentification::tag },
@@ -210,6 +241,13 @@ inline constexpr std::array<Quantity, 39> rows {{
     // given.
     { springSource, SelectionOutcome, Text, u"", u"弹簧数据来源", u"弹簧数据来源", u"", u"", -1,
         Any, u"" },
+    // The loads support by support, where a layout is given.
+    { heaviestSupport, SupportResult, Number, u"Pmax", u"最大支座荷载（kg）", u"最大支座荷载", u"Pmax",
+        u"kg", 1, Any, u"" },
+    { lightestSupport, SupportResult, Number, u"Pmin", u"最小支座荷载（kg）", u"最小支座荷载", u"Pmin",
+        u"kg", 1, Any, u"" },
+    { deepestSupport, SupportResult, Number, u"δi,max", u"最大支座变形（mm）", u"最大支座变形",
+        u"δi,max", u"mm", 1, Any, u"" },
 }};
 // clang-format on
 
@@ -266,9 +304,12 @@ constexpr QStringView headerOf(const Quantity& quantity)
 }
 
 // The input, spring datum, condition, identification field or catalogue remark that a file's
-// header names: by its symbol (case matters: N is the number of springs, n the speed), its caption
-// or another header the table gives, after dropping surrounding spaces and any line break a
-// spreadsheet kept inside the cell.
+// header names: by its symbol (case matters: N is the number of springs, n the speed), its
+// caption, another header the table gives, or its symbol followed by its own unit in brackets
+// ("K（kg/mm）", "n (rpm)"; only the unit the table gives, so that "W1 (t)" names nothing rather
+// than reading tons as kg). Surrounding spaces, spaces beside a bracket and any line break a
+// spreadsheet kept inside the cell do not count, and ASCII brackets are the fullwidth ones of the
+// captions: "水泵工作重量(W1)" names W1. Each header of the table is written in that form.
 std::optional<QuantityId> fieldForHeader(QStringView header);
 
 // The quantity whose window field is the named control, if any.

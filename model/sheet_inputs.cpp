@@ -26,3 +26,12 @@ const SheetField& governingSpeed(const SheetInputs& inputs)
 {
     return hasLowestSpeed(inputs) ? inputs.nMin : inputs.n;
 }
+
+bool hasSupportLayout(const SheetInputs& inputs)
+{
+    for (const SheetField* field : { &inputs.Lx, &inputs.Ly, &inputs.x1, &inputs.y1, &inputs.x2,
+             &inputs.y2, &inputs.supportPoints })
+        if (!isBlank(*field))
+            return true;
+    return false;
+}

@@ -52,6 +52,16 @@ struct SheetInputs {
     // (requiredEfficiency).
     SheetField Treq;
 
+    // Where the supports stand and the weights act, mm; all blank when the loads are shared
+    // equally (hasSupportLayout).
+    SheetField Lx; // the rectangle of supports: its length along x
+    SheetField Ly; // and its width across
+    SheetField x1; // the pump set's centre of gravity
+    SheetField y1;
+    SheetField x2; // the base's, at the origin when blank
+    SheetField y2;
+    SheetField supportPoints; // "x,y;x,y;…" in place of the rectangle
+
     SheetIdentification identification;
 };
 
@@ -70,6 +80,9 @@ inline constexpr double usualRequiredEfficiency = 90.0;
 
 // The design's required isolation efficiency: as given, or the usual 90 % when left blank.
 double requiredEfficiency(const SheetInputs& inputs);
+
+// Whether any of the layout of the supports was given: with none, the weight is shared equally.
+bool hasSupportLayout(const SheetInputs& inputs);
 
 // The speed the design requirement is checked at: the lowest one where given, since a
 // variable-speed pump must isolate where it runs slowest; else the speed.

@@ -42,6 +42,9 @@ CalculationSheet sheetWithEveryCheck()
     SheetInputs inputs {};
     inputs.nMin = SheetField { u"1"_s, 1.0 };
     inputs.Treq = SheetField { u"90"_s, 90.0 };
+    inputs.Hs = SheetField { u"1"_s, 1.0 };
+    for (SheetField* field : { &inputs.Lx, &inputs.Ly, &inputs.x1, &inputs.y1 })
+        *field = SheetField { u"1"_s, 1.0 };
     return buildSheet(inputs);
 }
 
@@ -50,6 +53,24 @@ CalculationSheet sheetWithEveryCheck()
 bool isTableResult(const Quantity& quantity)
 {
     return quantity.role == QuantityRole::Result && quantity.id != QuantityId::sigma;
+}
+
+// The loads support by support where a layout gives them and they hold; nothing otherwise.
+QString supportCell(const CalculationSheet& sheet, QuantityId result)
+{
+    if (!sheet.supports || sheet.supports->loads.status != SupportLoadStatus::Valid)
+        return {};
+    const SupportLoads& loads = sheet.supports->loads;
+    switch (result) {
+    case QuantityId::heaviestSupport:
+        return numberToText(loads.largestLoad.value);
+    case QuantityId::lightestSupport:
+        return numberToText(loads.smallestLoad.value);
+    case QuantityId::deepestSupport:
+        return numberToText(loads.largestDeflection.value);
+    default:
+        return {};
+    }
 }
 
 // The stiffness columns: for the usual 90 % and 95 %, and for the design's own requirement.
@@ -97,7 +118,7 @@ ResultsCsv::ResultsCsv()
     for (const SheetCheck& check : probe.checks)
         checkTitles << check.title;
     for (const Quantity& result : quantities) {
-        if (isTableResult(result))
+        if (isTableResult(result) || result.role == QuantityRole::SupportResult)
             resultHeaders << headerOf(result).toString();
     }
     for (const double targetT : usualTargets)
@@ -121,6 +142,10 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
     for (const QuantityId column : scheduleColumns())
         fields << cellOf(inputs, column);
     for (const Quantity& result : quantities) {
+        if (result.role == QuantityRole::SupportResult) {
+            fields << supportCell(sheet, result.id);
+            continue;
+        }
         if (!isTableResult(result))
             continue;
         if (!result.atLowestSpeed)

@@ -11,8 +11,10 @@ using enum QuantityId;
 // The columns a results table has always had come first, in their old order, so that a table kept
 // from before still lines up; later ones follow.
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
-    projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis };
+    projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis, Lx, Ly, x1,
+    y1, x2, y2, supportPoints };
 constexpr std::array requiredColumns { W1, W2, N, K, D, n };
+constexpr std::array requiredBesideACatalogue { W1, W2, N, D, n };
 
 } // namespace
 
@@ -24,6 +26,11 @@ std::span<const QuantityId> scheduleColumns()
 std::span<const QuantityId> scheduleRequiredColumns()
 {
     return requiredColumns;
+}
+
+std::span<const QuantityId> scheduleRequiredColumnsBesideACatalogue()
+{
+    return requiredBesideACatalogue;
 }
 
 bool isRequiredColumn(QuantityId column)

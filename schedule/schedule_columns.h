@@ -13,6 +13,8 @@ std::span<const QuantityId> scheduleColumns();
 
 // The columns without which a schedule cannot be read: the six inputs of the calculation.
 std::span<const QuantityId> scheduleRequiredColumns();
+// The same beside a spring catalogue, which chooses or completes K where a row leaves it blank.
+std::span<const QuantityId> scheduleRequiredColumnsBesideACatalogue();
 bool isRequiredColumn(QuantityId column);
 
 // The column a header names, if it is a column of a schedule.

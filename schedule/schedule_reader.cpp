@@ -6,8 +6,38 @@
 #include "tables/table_header.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+// A spreadsheet's cell holds at most 32,767 characters. A longer field in a column that is read
+// comes from no spreadsheet, and is refused rather than copied into every sheet that shows it.
+constexpr qsizetype longestCell = 32767;
+
+// A header as messages show it: without line breaks or surrounding spaces, and cut short when
+// long. Only the start of a long field is copied, twice what is shown, so that its line breaks
+// and doubled quotes can go and still leave enough.
+QString shownHeader(const CsvField& field)
+{
+    QString shown = shortenedForList(field.raw.trimmed(), 2 * listedItemLength);
+    if (field.quoted)
+        shown.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    shown.remove(u'\r');
+    shown.remove(u'\n');
+    return shortenedForList(shown.trimmed());
+}
+
+// The column a field names as a header. A field is made into a string only when it holds a
+// doubled quote: without one, its text differs from its raw view at most in its line breaks,
+// which do not count in a header.
+std::optional<QuantityId> columnNamedBy(const CsvField& field)
+{
+    if (!field.quoted || !field.raw.contains(u'"'))
+        return scheduleColumnForHeader(field.raw);
+    if (field.length() > longestCell)
+        return std::nullopt;
+    return scheduleColumnForHeader(field.text());
+}
 
 QString requiredColumnMessage(const Quantity& column)
 {
@@ -22,7 +52,87 @@ QString noHeaderMessage(std::span<const QuantityId> required)
     return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
 }
 
+// A record read as a candidate for the header. Only the columns it names and the first of the
+// headers that name none are kept, so that a header of a million cells costs little more than
+// its text.
+struct HeaderRecord {
+    struct Named {
+        qsizetype index;
+        QuantityId id;
+        QString shown;
+    };
+    struct Duplicate {
+        qsizetype index;
+        QString shown;
+        std::size_t earlier; // in columns
+    };
+
+    int line = 0;
+    qsizetype position = 0;
+    std::vector<Named> columns; // each column once, in the order of their fields
+    std::optional<Duplicate> duplicate; // the first header that names a column named before
+    CappedList<QString> unread;
+    qsizetype width = 0; // up to its last cell that is not blank
+    bool namesARequiredColumn = false;
+};
+
+std::variant<HeaderRecord, CsvSyntaxError> readHeaderRecord(
+    CsvCursor& cursor, std::span<const QuantityId> required)
+{
+    HeaderRecord header;
+    header.line = cursor.line();
+    header.position = cursor.offset();
+    header.columns.reserve(scheduleColumns().size());
+    auto fault = cursor.readRecord([&header, required](const CsvField& field) {
+        if (field.isBlank())
+            return;
+        header.width = field.index + 1;
+        const std::optional<QuantityId> column = columnNamedBy(field);
+        if (!column) {
+            header.unread.add(header.unread.isFull() ? QString() : shownHeader(field));
+            return;
+        }
+        if (required.empty()
+            || std::find(required.begin(), required.end(), *column) != required.end())
+            header.namesARequiredColumn = true;
+        const auto earlier = std::find_if(header.columns.begin(), header.columns.end(),
+            [column](const HeaderRecord::Named& named) { return named.id == *column; });
+        if (earlier == header.columns.end())
+            header.columns.push_back({ field.index, *column, shownHeader(field) });
+        else if (!header.duplicate)
+            header.duplicate = HeaderRecord::Duplicate { field.index, shownHeader(field),
+                static_cast<std::size_t>(earlier - header.columns.begin()) };
+    });
+    if (fault)
+        return *fault;
+    return header;
+}
+
 } // namespace
+
+// What the reader needs to know of a row below the header. Its fields are looked at where they
+// stand and none is copied.
+struct Schedule::RowRecord {
+    int line = 0;
+    qsizetype count = 0; // of its fields
+    bool blank = true;
+    qsizetype firstExtra = -1; // the first field beyond the header's width that is not blank
+    qsizetype tooLong = -1; // the first field of a column read that is longer than a cell can be
+    qsizetype tooLongLength = 0;
+    // Whether the row repeats the header: each cell of a column read is blank or names that same
+    // column (in any of its spellings: a schedule pasted under its own header twice, or a header
+    // repeated on every page), and at least one names it. The other cells are not looked at: the
+    // reader does not read them, and a remark cannot tell a header from a pump set. A row with a
+    // number under any column read is a pump set; so is a row that names its tag column only when
+    // a number stands beside it, such as "设备编号,1680,…".
+    bool onlyOwnColumnNames = true;
+    bool namesItsColumn = false;
+
+    std::optional<CsvSyntaxError> fault;
+
+    bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && tooLong < 0; }
+    bool isPumpSet() const { return !blank && !repeatsHeader(); }
+};
 
 QString ScheduleError::text() const
 {
@@ -37,23 +147,76 @@ QString Schedule::headerOf(QuantityId column) const
     return quantity(column).symbol.toString();
 }
 
+QList<QuantityId> Schedule::columnsRead() const
+{
+    QList<QuantityId> ids;
+    for (const Column& column : columns)
+        ids << column.id;
+    return ids;
+}
+
+Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
+{
+    RowRecord row;
+    row.line = cursor.line();
+    auto column = columns.cbegin();
+    row.fault = cursor.readRecord([&](const CsvField& field) {
+        row.count = field.index + 1;
+        if (field.isBlank())
+            return;
+        row.blank = false;
+        if (field.index >= width && row.firstExtra < 0)
+            row.firstExtra = field.index;
+        while (column != columns.cend() && column->index < field.index)
+            ++column;
+        if (column == columns.cend() || column->index != field.index)
+            return;
+        const qsizetype length = field.length();
+        if (length > longestCell && row.tooLong < 0) {
+            row.tooLong = field.index;
+            row.tooLongLength = length;
+        }
+        if (columnNamedBy(field) == column->id)
+            row.namesItsColumn = true;
+        else
+            row.onlyOwnColumnNames = false;
+    });
+    return row;
+}
+
+Schedule::RowStart Schedule::startOf(qsizetype index) const
+{
+    const RowStart& mark = marks[static_cast<std::size_t>(index / rowsPerMark)];
+    CsvCursor cursor(text, separator, mark.position, mark.line);
+    // The rows after the mark, blank and repeated header rows passed over as when they were first
+    // read, which they were without a fault.
+    for (qsizetype row = index - index % rowsPerMark; !cursor.atEnd();) {
+        const RowStart start { cursor.offset(), cursor.line() };
+        if (readRow(cursor).isPumpSet() && row++ == index)
+            return start;
+    }
+    Q_ASSERT_X(false, "Schedule::startOf", "a row that was read is no longer there");
+    return mark;
+}
+
 SheetInputs Schedule::row(qsizetype index) const
 {
-    const RowStart& start = rows[static_cast<std::size_t>(index)];
+    const RowStart start = startOf(index);
     CsvCursor cursor(text, separator, start.position, start.line);
-    // Every row was read once already, so it reads again without a fault.
-    const auto record = std::get<CsvRecord>(cursor.next());
     // A column the schedule lacks stays blank, as a blank cell would read.
     SheetInputs inputs {};
-    for (qsizetype i = 0; i < columns.size() && i < record.fields.size(); ++i) {
-        if (columns[i])
-            assignField(inputs, *columns[i], record.fields[i]);
-    }
+    auto column = columns.begin();
+    cursor.readRecord([this, &inputs, &column](const CsvField& field) {
+        while (column != columns.end() && column->index < field.index)
+            ++column;
+        if (column != columns.end() && column->index == field.index)
+            assignField(inputs, column->id, field.text());
+    });
     return inputs;
 }
 
 std::variant<Schedule, ScheduleError> readSchedule(
-    QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required)
+    QByteArray bytes, const QString& fileName, std::span<const QuantityId> required)
 {
     auto error = [&fileName](int line, const QString& column, const QString& message) {
         return ScheduleError { fileName, line, column, message };
@@ -61,6 +224,7 @@ std::variant<Schedule, ScheduleError> readSchedule(
 
     Schedule schedule;
     auto decoded = decodeScheduleText(bytes);
+    bytes = {}; // the text is kept instead
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, undecodableMessage(undecodable->fault));
     schedule.text = std::move(std::get<ScheduleText>(decoded).text);
@@ -70,52 +234,92 @@ std::variant<Schedule, ScheduleError> readSchedule(
     if (cursor.atEnd())
         return error(1, {}, QStringLiteral("文件是空的，没有表头"));
 
-    // The header is the first record that names a column: a spreadsheet's title rows and blank
-    // rows above it are passed over.
-    auto found = findHeader(
-        cursor, [](QStringView field) { return scheduleColumnForHeader(field).has_value(); });
-    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
-        return error(fault->line, fieldName(fault->field), fault->message);
-    if (std::holds_alternative<NoHeader>(found))
-        return error(1, {}, noHeaderMessage(required));
-    const CsvRecord headerRecord = std::get<CsvRecord>(std::move(found));
-    const QList<QString>& headers = headerRecord.fields;
-    schedule.headerLine = headerRecord.line;
-
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-        const auto column = scheduleColumnForHeader(headers[i]);
-        if (column) {
-            const qsizetype earlier = schedule.columns.indexOf(column);
-            if (earlier >= 0)
-                return error(headerRecord.line, columnName(headers, i),
-                    QStringLiteral("重复的列：与%1（%2）是同一列")
-                        .arg(fieldName(earlier), columnName(headers, earlier)));
-            schedule.headers.append({ *column, columnName(headers, i) });
-        } else if (!headers[i].trimmed().isEmpty()) {
-            schedule.ignoredHeaders << columnName(headers, i);
-        }
-        schedule.columns << column;
+    // The header is the first record that names a required column: a spreadsheet's title rows
+    // and blank rows above it are passed over.
+    HeaderRecord header;
+    while (true) {
+        if (cursor.atEnd())
+            return error(1, {}, noHeaderMessage(required));
+        auto record = readHeaderRecord(cursor, required);
+        if (const auto* fault = std::get_if<CsvSyntaxError>(&record))
+            return error(fault->line, fieldName(fault->field), fault->message);
+        header = std::get<HeaderRecord>(std::move(record));
+        if (header.namesARequiredColumn)
+            break;
+    }
+    schedule.headerLine = header.line;
+    if (header.duplicate) {
+        const HeaderRecord::Named& earlier = header.columns[header.duplicate->earlier];
+        return error(header.line, header.duplicate->shown,
+            QStringLiteral("重复的列：与%1（%2）是同一列")
+                .arg(fieldName(earlier.index), earlier.shown));
     }
     for (const QuantityId column : required) {
-        if (!schedule.columns.contains(column))
-            return error(headerRecord.line, quantity(column).symbol.toString(),
+        const bool named = std::any_of(header.columns.begin(), header.columns.end(),
+            [column](const HeaderRecord::Named& named) { return named.id == column; });
+        if (!named)
+            return error(header.line, quantity(column).symbol.toString(),
                 requiredColumnMessage(quantity(column)));
     }
+    for (const HeaderRecord::Named& named : header.columns) {
+        schedule.columns.push_back({ named.index, named.id });
+        schedule.headers.append({ named.id, named.shown });
+    }
+    schedule.ignoredHeaders = std::move(header.unread);
 
-    const qsizetype width = headers.size();
+    // How an error names the column of a field: by its header as written, or by its position when
+    // the header has no name there. The header is read again for it, since it is not kept.
+    auto columnName = [&schedule, &header](qsizetype index) {
+        CsvCursor again(schedule.text, schedule.separator, header.position, header.line);
+        QString name;
+        again.readRecord([index, &name](const CsvField& field) {
+            if (field.index == index && !field.isBlank())
+                name = shownHeader(field);
+        });
+        return name.isEmpty() ? fieldName(index) : name;
+    };
+
+    schedule.width = header.width;
+    const qsizetype width = header.width;
     while (!cursor.atEnd()) {
         const qsizetype position = cursor.offset();
-        auto next = cursor.next();
-        if (const auto* fault = std::get_if<CsvSyntaxError>(&next))
-            return error(fault->line, columnName(headers, fault->field), fault->message);
-        const CsvRecord& record = std::get<CsvRecord>(next);
-        if (allBlank(record.fields))
+        const Schedule::RowRecord row = schedule.readRow(cursor);
+        if (row.fault)
+            return error(row.fault->line, columnName(row.fault->field), row.fault->message);
+        if (row.blank)
             continue;
-        if (const auto fault = widthFault(record, width))
-            return error(fault->line, columnName(headers, fault->field), fault->message);
-        schedule.rows.push_back({ position, record.line });
+        if (row.repeatsHeader()) {
+            schedule.repeatedHeaderLines.add(row.line);
+            continue;
+        }
+        if (row.count < width)
+            return error(row.line, columnName(row.count),
+                QStringLiteral("此行只有 %1 个字段，表头有 %2 个").arg(row.count).arg(width));
+        if (row.firstExtra >= 0)
+            return error(row.line, fieldName(row.firstExtra),
+                QStringLiteral("此行有 %1 个字段，表头只有 %2 个").arg(row.count).arg(width));
+        if (row.tooLong >= 0)
+            return error(row.line, columnName(row.tooLong),
+                QStringLiteral("此格有 %1 个字符，电子表格的一格最多 %2 个")
+                    .arg(row.tooLongLength)
+                    .arg(longestCell));
+        if (schedule.rows % Schedule::rowsPerMark == 0)
+            schedule.marks.push_back({ position, row.line });
+        ++schedule.rows;
     }
-    if (schedule.rows.empty())
-        return error(headerRecord.line, {}, QStringLiteral("表头之后没有数据行"));
+    if (schedule.rows == 0)
+        return error(header.line, {}, QStringLiteral("表头之后没有数据行"));
+
+    const QString headerLine = QString::number(schedule.headerLine);
+    if (!schedule.ignoredHeaders.isEmpty())
+        schedule.warnings << QStringLiteral("%1:%2: 未读取的列：%3")
+                                 .arg(fileName, headerLine,
+                                     listedInOneLine(schedule.ignoredHeaders, u"列"));
+    for (const int line : schedule.repeatedHeaderLines.kept())
+        schedule.warnings
+            << QStringLiteral("%1:%2: 重复的表头行，已跳过").arg(fileName, QString::number(line));
+    if (schedule.repeatedHeaderLines.omitted() > 0)
+        schedule.warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
     return schedule;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/sheet_inputs.h"
+#include "schedule/capped_list.h"
 #include "schedule/schedule_columns.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <deque>
 #include <span>
 #include <variant>
 #include <vector>
@@ -23,45 +24,80 @@ struct ScheduleError {
     QString text() const;
 };
 
+class CsvCursor;
+
 // A pump schedule that has been read through to its end and found sound: one pump set a row. It
-// keeps the decoded text and where each row starts, and reads a row's fields when asked, so that
-// a schedule of many thousand rows holds little more than its text.
+// keeps the decoded text and where every fourth row starts, and reads a row's fields when asked,
+// so that a schedule of many thousand rows holds little more than its text.
 class Schedule {
 public:
-    qsizetype rowCount() const { return static_cast<qsizetype>(rows.size()); }
+    qsizetype rowCount() const { return rows; }
     // The inputs of the sheet for a row, 0-based; the date is left for the caller to set.
     SheetInputs row(qsizetype index) const;
     // The line of the file on which a row starts.
-    int line(qsizetype index) const { return rows[static_cast<std::size_t>(index)].line; }
+    int line(qsizetype index) const { return startOf(index).line; }
+    // The columns that the header names, in the file's order.
+    QList<QuantityId> columnsRead() const;
 
     int headerLine = 1; // the line of the header, below any title rows
     QChar separator;
-    // Headers that name no column, in the file's order; their fields are not read.
-    QStringList ignoredHeaders;
+    // Headers that name no column, in the file's order and shortened for a list; their fields are
+    // not read.
+    CappedList<QString> ignoredHeaders;
+    // The lines of the rows that repeat the header, which are skipped.
+    CappedList<int> repeatedHeaderLines;
+    // What is worth saying about a sound schedule, a line each as "FILE:LINE: what": the headers
+    // not read and the repeated header rows skipped, each list capped.
+    QStringList warnings;
 
     // The header of a column as the file writes it, for messages about its cells.
     QString headerOf(QuantityId column) const;
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
-        QByteArrayView bytes, const QString& fileName, std::span<const QuantityId> required);
+        QByteArray bytes, const QString& fileName, std::span<const QuantityId> required);
 
+    struct Column {
+        qsizetype index; // of its field in a row
+        QuantityId id;
+    };
     struct RowStart {
         qsizetype position;
         int line;
     };
+    struct RowRecord;
+
+    // A row of the shortest kind, "1,,,,,", takes 7 bytes of the file: marking every fourth row's
+    // start, in blocks rather than in one array that doubles, costs at most 4 bytes a row, and
+    // finding a row costs reading at most three before it again.
+    static constexpr qsizetype rowsPerMark = 4;
+
     QString text;
-    QList<std::optional<QuantityId>> columns; // per field of the header
+    std::vector<Column> columns; // in the order of their fields
+    qsizetype width = 0; // of the header, up to its last cell that is not blank
+    std::deque<RowStart> marks; // of rows 0, 4, 8, …
+    qsizetype rows = 0;
+
+    // Reads the record at the cursor as a row below the header, without copying any field.
+    RowRecord readRow(CsvCursor& cursor) const;
+    RowStart startOf(qsizetype index) const;
     QList<std::pair<QuantityId, QString>> headers; // each column found, with its header
-    std::vector<RowStart> rows;
 };
 
-// Reads a whole schedule: decodes it, finds the columns by the header (the first row that names
-// any; title rows above it are passed over) and checks every row after it. Rows whose fields are
-// all blank are skipped, as spreadsheets write them. A value that is not a number or out of range
-// is no fault here: it reads as the window would read it, and the sheet shows what follows from it.
+// Reads a whole schedule: decodes it, finds the columns by the header and checks every row after
+// it. The header is the first row that names one of the required columns (any column, if none is
+// required), so that title rows above it are passed over even when they name a column of their
+// own, as "工程名称,某大厦" does. A header's empty cells at the end of its row do not count. Rows
+// whose fields are all blank are skipped, as spreadsheets write them, and so are rows that repeat
+// the header, with a warning. A value that is not a number or out of range is no fault here: it
+// reads as the window would read it, and the sheet shows what follows from it.
 //
 // The required columns are those of a pump schedule unless given: a schedule read with a spring
 // catalogue does not require K. Each must be one of scheduleColumns().
-std::variant<Schedule, ScheduleError> readSchedule(QByteArrayView bytes, const QString& fileName,
+//
+// Memory: the bytes are let go once decoded when they are passed by move, so that reading takes
+// the bytes and the text (two bytes a character) while decoding, and then the text, 4 bytes a
+// row at most and a few strings, however many fields a row has: a field is made into a string
+// only when it is a header that is listed, an error names it or its row is read.
+std::variant<Schedule, ScheduleError> readSchedule(QByteArray bytes, const QString& fileName,
     std::span<const QuantityId> required = scheduleRequiredColumns());

@@ -1,5 +1,6 @@
 #include "schedule/sheet_tool.h"
 
+#include "schedule/capped_list.h"
 #include "schedule/error_causes.h"
 #include "schedule/output_target.h"
 #include "schedule/results_csv.h"
@@ -34,19 +35,27 @@ QString cannotRead(const QString& fileName, const QFile& file, SystemError error
 }
 
 // A cell that is neither blank nor a number still gives its sheet, which shows what follows from
-// it; the tool says where it is, once.
-void warnOfUnreadableCells(
-    const QString& fileName, const Schedule& schedule, qsizetype row, const SheetInputs& inputs)
+// it; the tool says where it is, once, the first twenty such cells by their lines and the rest by
+// their count.
+void warnOfUnreadableCells(const QString& fileName, const Schedule& schedule, qsizetype row,
+    const SheetInputs& inputs, CappedList<QString>& warned)
 {
     for (const QuantityId column : scheduleColumns()) {
         const Quantity& field = quantity(column);
         if (!field.field || field.type != QuantityType::Number)
             continue;
         const SheetField& cell = inputs.*field.field;
-        if (!isBlank(cell) && std::isnan(cell.value))
-            printError(
-                u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
-                    schedule.headerOf(column), cell.text.trimmed()));
+        if (isBlank(cell) || !std::isnan(cell.value))
+            continue;
+        if (!warned.isFull()) {
+            const QString line
+                = u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
+                    schedule.headerOf(column), shortenedForList(cell.text.trimmed()));
+            printError(line);
+            warned.add(line);
+        } else {
+            warned.add({});
+        }
     }
 }
 
@@ -63,10 +72,6 @@ std::variant<QByteArray, QString> readInput(const QString& fileName)
         return cannotRead(fileName, input, lastSystemError());
     return bytes;
 }
-
-// With a catalogue, a row may leave K blank for the catalogue to choose or fill in.
-constexpr std::array requiredWithCatalogue { QuantityId::W1, QuantityId::W2, QuantityId::N,
-    QuantityId::D, QuantityId::n };
 
 } // namespace
 
@@ -95,20 +100,18 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         printError(*cause);
         return exitNoInput;
     }
+    // The bytes go once decoded: the schedule keeps its decoded text.
     QByteArray bytes = std::get<QByteArray>(std::move(input));
     input = QByteArray();
-
-    const auto read = catalogue ? readSchedule(bytes, options.schedule, requiredWithCatalogue)
-                                : readSchedule(bytes, options.schedule);
-    bytes = {}; // the schedule keeps its decoded text
+    const auto read = readSchedule(std::move(bytes), options.schedule,
+        catalogue ? scheduleRequiredColumnsBesideACatalogue() : scheduleRequiredColumns());
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
         return exitBadData;
     }
     const Schedule& schedule = std::get<Schedule>(read);
-    if (!schedule.ignoredHeaders.isEmpty())
-        printError(u"%1:%2: 未读取的列：%3"_s.arg(options.schedule,
-            QString::number(schedule.headerLine), schedule.ignoredHeaders.join(u"，"_s)));
+    for (const QString& warning : schedule.warnings)
+        printError(warning);
 
     // What a row leaves blank and the run supplies: today's date, and the requirement given for
     // the whole schedule.
@@ -184,9 +187,10 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
     if (csvNow)
         csv.device().write(table.header());
+    CappedList<QString> unreadable;
     for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
         const SheetInputs given = inputsOf(row);
-        warnOfUnreadableCells(options.schedule, schedule, row, given);
+        warnOfUnreadableCells(options.schedule, schedule, row, given, unreadable);
         warnOfUnknownModel(row, given);
         const auto [inputs, sheet] = sheetOfRow(row);
         if (csvNow)
@@ -198,37 +202,42 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         progress.rowDone();
     }
     pagination.reset();
+    if (unreadable.omitted() > 0)
+        printError(
+            options.schedule + u": "_s + omittedSummary(unreadable, u"不是数字的单元格", u"个"));
     if (csvNow && !csv.finish())
         return fail(csv);
     progress.endPass();
 
     // What has gone to a stream cannot be taken back, so the streams are written last: a file
     // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
-    for (const bool streams : { false, true }) {
-        if (csv.isWanted() && csv.isStream() && streams) {
-            progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
-            csv.device().write(table.header());
-            for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-                const auto [inputs, sheet] = sheetOfRow(row);
-                writeCsv(inputs, sheet);
-                progress.rowDone();
-            }
-            if (!csv.finish())
-                return fail(csv);
-            progress.endPass();
+    auto writePdf = [&] {
+        progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
+        const bool written = writeSchedulePdf(
+            pdf.device(), title, std::move(summary),
+            [&sheetOfRow](qsizetype row) { return sheetOfRow(row).sheet; },
+            [&progress] { progress.rowDone(); });
+        if (!pdf.finish(written))
+            return false;
+        progress.endPass();
+        return true;
+    };
+    if (pdf.isWanted() && !pdf.isStream() && !writePdf())
+        return fail(pdf);
+    if (csv.isWanted() && csv.isStream()) {
+        progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
+        csv.device().write(table.header());
+        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+            const auto [inputs, sheet] = sheetOfRow(row);
+            writeCsv(inputs, sheet);
+            progress.rowDone();
         }
-        if (pdf.isWanted() && pdf.isStream() == streams) {
-            progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
-            // The summary goes to the document; the next pass, if any, would have none.
-            const bool written = writeSchedulePdf(
-                pdf.device(), title, std::exchange(summary, {}),
-                [&sheetOfRow](qsizetype row) { return sheetOfRow(row).sheet; },
-                [&progress] { progress.rowDone(); });
-            if (!pdf.finish(written))
-                return fail(pdf);
-            progress.endPass();
-        }
+        if (!csv.finish())
+            return fail(csv);
+        progress.endPass();
     }
+    if (pdf.isWanted() && pdf.isStream() && !writePdf())
+        return fail(pdf);
     // Every output is complete before any file is committed, so that a failure of one leaves the
     // files as they were, as far as the file system allows.
     for (OutputTarget* output : { &pdf, &csv }) {

@@ -1,5 +1,7 @@
 // Writes the calculation sheet of the window's initial inputs, with an example identification, to
-// the PDF named on the command line: the picture in the README is page 1 of it.
+// the PDF named on the command line: the picture in the README is page 1 of it. With --supports,
+// the same pump set on six springs, its pump's centre of gravity 150 mm along the base: the last
+// page holds the loads support by support, the README's second picture.
 
 #include "sheet/calculation_sheet.h"
 #include "sheet/sheet_document.h"
@@ -11,8 +13,9 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SHEET.pdf\n", argv[0]);
+    const bool supports = argc == 3 && QByteArray(argv[2]) == "--supports";
+    if (argc != 2 && !supports) {
+        std::fprintf(stderr, "usage: %s SHEET.pdf [--supports]\n", argv[0]);
         return 64;
     }
     SheetInputs inputs;
@@ -34,6 +37,16 @@ int main(int argc, char* argv[])
     inputs.identification.calculatedBy = QStringLiteral("张工");
     inputs.identification.date = QStringLiteral("2026-12-18");
     inputs.identification.revision = QStringLiteral("A");
+    if (supports) {
+        inputs.N = sheetFieldFromText(QStringLiteral("6"));
+        inputs.K = sheetFieldFromText(QStringLiteral("30"));
+        inputs.Wo = sheetFieldFromText(QStringLiteral("600"));
+        inputs.Ws = sheetFieldFromText(QStringLiteral("810"));
+        inputs.Lx = sheetFieldFromText(QStringLiteral("1800"));
+        inputs.Ly = sheetFieldFromText(QStringLiteral("900"));
+        inputs.x1 = sheetFieldFromText(QStringLiteral("150"));
+        inputs.y1 = sheetFieldFromText(QStringLiteral("0"));
+    }
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly)) {

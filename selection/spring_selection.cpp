@@ -61,7 +61,9 @@ SpringCandidate judge(
     candidate.results = verdicts.results;
     candidate.lowestSpeedResults = verdicts.lowestSpeedResults;
     candidate.efficiency = governingEfficiency(verdicts.results, verdicts.lowestSpeedResults);
-    candidate.loadShare = verdicts.results.W / candidate.rated * 100.0;
+    candidate.load = verdicts.heaviestSupport.value_or(verdicts.results.W);
+    candidate.loadOfHeaviestSupport = verdicts.heaviestSupport.has_value();
+    candidate.loadShare = candidate.load / candidate.rated * 100.0;
     const Failing failing = failingOf(verdicts.checks, missing);
     candidate.failing = failing.first;
     candidate.failingCount = failing.count;
@@ -126,6 +128,8 @@ SpringSelection chooseSpring(
     selection.target = requiredEfficiency(set);
     selection.missingColumns = catalogue.missingColumns();
     std::vector<SpringCandidate> judged = judgeAll(set, catalogue, workers);
+    // The loads on the supports do not depend on the spring, only on the layout and the weights.
+    selection.byHeaviestSupport = !judged.empty() && judged.front().loadOfHeaviestSupport;
 
     // The order is found on the candidates' indices, and each candidate moved once into it.
     std::vector<qsizetype> order(judged.size());
@@ -149,6 +153,14 @@ SpringSelection chooseSpring(
     for (const qsizetype i : order)
         selection.candidates.append(std::move(judged[static_cast<std::size_t>(i)]));
     return selection;
+}
+
+QString SpringSelection::loadShareSymbol() const
+{
+    return (byHeaviestSupport ? quantity(QuantityId::heaviestSupport).sheetSymbol
+                              : quantity(QuantityId::W).sheetSymbol)
+               .toString()
+        + u"/Wo"_s;
 }
 
 QList<qsizetype> closestCandidates(const SpringSelection& selection, qsizetype count)

@@ -26,7 +26,11 @@ struct SpringCandidate {
     IsolationResults results; // at the speed n
     std::optional<IsolationResults> lowestSpeedResults;
     double efficiency = 0.0; // T at the governing speed, %
-    double loadShare = 0.0; // W ÷ Wo, %
+    // The load on the most loaded spring, kg: the heaviest support's where a layout gives the loads
+    // support by support, else W; and its share of Wo, %.
+    double load = 0.0;
+    double loadShare = 0.0;
+    bool loadOfHeaviestSupport = false;
     bool qualifies = false;
     // The first requirement that fails, else the first that cannot be checked; -1 when it
     // qualifies. An index into the checks of the sheet that buildSheet makes with this model.
@@ -42,6 +46,10 @@ struct SpringSelection {
     QList<SpringCandidate> candidates; // qualifying first in the rule's order, then the rest
     qsizetype qualifying = 0; // how many of them qualify: the first ones
     QuantitySet missingColumns; // the spring data the catalogue has no column for
+    bool byHeaviestSupport = false; // the candidates' loads are the heaviest support's, Pmax
+
+    // How the load share is headed: "W/Wo", or "Pmax/Wo" with a layout of the supports.
+    QString loadShareSymbol() const;
 
     // The recommended model's candidate: the first, when any qualifies.
     const SpringCandidate* recommended() const

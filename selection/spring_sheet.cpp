@@ -40,8 +40,8 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
     if (candidate.qualifies)
         return verdictText(Verdict::Holds);
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
-    const QList<SheetCheck> checks
-        = checkSheet(inputs, candidate.results, candidate.lowestSpeedResults);
+    const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
+        candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
     // The same checks in the same order as the rule's verdicts, never otherwise.
     if (candidate.failing < 0 || candidate.failing >= checks.size())
         return shortfallText(candidate, selection);
@@ -76,8 +76,13 @@ QString summaryOf(const SheetInputs& set, const SpringSelection& selection, qsiz
 
 QStringList notesOf(const CatalogueInputs& applied)
 {
+    // With a layout the heaviest support's checks are among the requirements, and its load is
+    // the one a spring must carry.
     QStringList notes { u"每种型号代入本计算书，按全部“要求”类校核判断是否满足，含设计要求 T ≥ "
-                        u"T_req；每只弹簧荷载 W = W0 ÷ N。"_s };
+                        u"T_req；"_s
+        + (applied.selection->byHeaviestSupport
+                ? u"各支座荷载按支座布置求得，额定荷载按最重支座 Pmax 校核，荷载率为 Pmax ÷ Wo。"_s
+                : u"每只弹簧荷载 W = W0 ÷ N。"_s) };
     if (const QuantitySet missing = applied.selection->missingColumns; !missing.isEmpty())
         notes << u"型录没有 %1 列：依赖它的校核对每种型号都无法校核，选型时不计这些校核。"_s.arg(
             symbols(missing, catalogueSpringData));
@@ -100,8 +105,8 @@ QString outcomeOf(const CatalogueInputs& applied, const SpringCatalogue& catalog
     const SpringSelection& selection = *applied.selection;
     if (const SpringCandidate* best = selection.recommended()) {
         const SpringModel& model = catalogue.models[best->model];
-        QString text = u"推荐型号：%1（Wo = %2 kg，W/Wo = %3，T = %4）"_s.arg(model.name(),
-            model[QuantityId::Wo].text,
+        QString text = u"推荐型号：%1（Wo = %2 kg，%3 = %4，T = %5）"_s.arg(model.name(),
+            model[QuantityId::Wo].text, selection.loadShareSymbol(),
             percentText(best->loadShare, quantity(QuantityId::loadShare).decimals),
             printedValue(QuantityId::T, best->efficiency) + u" %"_s);
         if (applied.model && applied.model != &model)
@@ -176,6 +181,7 @@ std::optional<SheetSelection> sheetSelectionOf(
     section.selected = applied.source == SpringSource::Selected;
     section.summary = summaryOf(applied.inputs, selection, catalogue.models.size());
     section.notes = notesOf(applied);
+    section.loadShareHeading = selection.loadShareSymbol();
     section.efficiencyHeading
         = quantity(hasLowestSpeed(applied.inputs) ? QuantityId::TAtLowestSpeed : QuantityId::T)
               .sheetSymbol.toString();

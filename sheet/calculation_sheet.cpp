@@ -48,7 +48,9 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
 {
     QList<SheetInputLine> lines;
     for (const Quantity& quantity : quantities) {
-        if (!quantity.field || (quantity.id == QuantityId::nMin && !hasLowestSpeed(in)))
+        // The layout is listed with the loads support by support.
+        if (!quantity.field || quantity.role == QuantityRole::Layout
+            || (quantity.id == QuantityId::nMin && !hasLowestSpeed(in)))
             continue;
         lines << inputLine(quantity, in.*quantity.field);
     }
@@ -67,13 +69,19 @@ void markWhatTheCatalogueFilled(QList<SheetInputLine>& lines, const SheetSelecti
 
 // The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
 // asks for something else.
-QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers)
+QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers,
+    const std::optional<SheetSupports>& supports)
 {
     IsolationInputs atGoverning = numbers;
     atGoverning.n = governingSpeed(in).value;
     const Quantity& speed = quantity(hasLowestSpeed(in) ? QuantityId::nMin : QuantityId::n);
+    // The working range bounds the largest deflection: the heaviest support's, where the loads
+    // are known support by support.
+    const double deflectionLoad = supports && supports->heaviestLoad()
+        ? *supports->heaviestLoad()
+        : (numbers.W1 + numbers.W2) / numbers.N;
     StiffnessQuestion question { 0.0, false, speed.sheetSymbol.toString(),
-        sheetNameAndSymbol(speed), in.deltaMax.value, (numbers.W1 + numbers.W2) / numbers.N };
+        sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad };
     const double required = requiredEfficiency(in);
     QList<StiffnessForTarget> targets;
     for (const double usual : { 90.0, 95.0 }) {
@@ -188,10 +196,11 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
     if (sheet.lowestSpeedResults)
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
-    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults);
+    sheet.supports = supportsOf(in, sheet.results);
+    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
     if (selection && selection->selected && selection->qualifying == 0)
         sheet.checks << noModelQualifiesCheck(*selection);
-    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers);
+    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.supports);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "
@@ -211,8 +220,11 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
     const IsolationInputs numbers = isolationInputsOf(in);
     verdicts.results = computeIsolation(numbers);
     verdicts.lowestSpeedResults = lowestSpeedResultsOf(in, numbers);
-    verdicts.checks
-        = checkSheet(in, verdicts.results, verdicts.lowestSpeedResults, CheckWording::VerdictsOnly);
+    const std::optional<SheetSupports> supports = supportsOf(in, verdicts.results);
+    verdicts.checks = checkSheet(
+        in, verdicts.results, verdicts.lowestSpeedResults, supports, CheckWording::VerdictsOnly);
+    if (supports)
+        verdicts.heaviestSupport = supports->heaviestLoad();
     return verdicts;
 }
 
@@ -282,9 +294,12 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
     std::optional<double> TAtLowestSpeed;
     if (sheet.lowestSpeedResults)
         TAtLowestSpeed = sheet.lowestSpeedResults->T;
+    std::optional<double> heaviestSupport;
+    if (sheet.supports)
+        heaviestSupport = sheet.supports->heaviestLoad();
     return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
         sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        TAtLowestSpeed, worstVerdict(sheet.checks) };
+        TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks) };
 }
 
 QString withUnits(const QString& valueText, double value, QStringView unit)

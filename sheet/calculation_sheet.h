@@ -10,6 +10,7 @@
 #include "model/quantities.h"
 #include "model/sheet_inputs.h"
 #include "sheet/sheet_selection.h"
+#include "sheet/sheet_supports.h"
 
 #include <QList>
 #include <QString>
@@ -118,6 +119,9 @@ struct CalculationSheet {
     QList<SheetCheck> checks;
     QList<StiffnessForTarget> stiffnessTargets; // for T = 90 %, 95 % and T_req
     TransmissibilityCurve curve;
+    // The loads support by support, where a layout of the supports is given; the load per spring
+    // W = W0 / N stands for every support otherwise.
+    std::optional<SheetSupports> supports;
     QString precisionNote; // the reading precision of each kind of quantity, in one line
     QString conclusion; // 结论: the worst verdict and the checks that did not hold, by name
     QStringList basis; // 计算依据: the method, the constants, the standards the engineer gave
@@ -143,6 +147,8 @@ struct SheetVerdicts {
     IsolationResults results;
     std::optional<IsolationResults> lowestSpeedResults;
     QList<SheetCheck> checks;
+    // The heaviest support's load, kg, where a layout gives valid loads support by support.
+    std::optional<double> heaviestSupport;
 };
 SheetVerdicts sheetVerdicts(const SheetInputs& inputs);
 
@@ -174,6 +180,7 @@ struct SheetSummaryLine {
     double lambda;
     double T; // %
     std::optional<double> TAtLowestSpeed; // %, for a variable-speed pump
+    std::optional<double> heaviestSupport; // kg, where a layout gives the loads support by support
     WorstVerdict worst;
     int pages = 1; // the pages of its sheet, where a document counts them
 };

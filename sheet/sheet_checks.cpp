@@ -18,14 +18,17 @@ struct InputField {
 };
 
 // Why a value cannot be compared: an input it rests on that is unusable, or a result that is ∞ or
-// NaN, or both. Worded only when the sheet prints it, so that a sheet's verdicts alone cost no
-// text.
+// NaN, or both; or a value that could not be found at all, for the reason given (the loads on the
+// supports of a layout that cannot be made). Worded only when the sheet prints it, so that a
+// sheet's verdicts alone cost no text.
 struct Fault {
     InputField input { nullptr, nullptr }; // the first unusable input, if any
     const Quantity* result = nullptr; // a result that is not finite, with its value
     double value = 0.0;
+    bool unavailable = false; // the value was not found; `reason` says why, when worded
+    QString reason = {};
 
-    bool any() const { return input.field || result; }
+    bool any() const { return input.field || result || unavailable; }
 };
 
 // One side of a comparison: a named quantity with its value, and why it cannot be compared when
@@ -134,6 +137,8 @@ QString fieldProblem(const InputField& input)
 // A fault as the sheet words it: the result that is ∞ or NaN, then the input that made it so.
 QString faultText(const Fault& fault)
 {
+    if (fault.unavailable)
+        return fault.reason;
     QString infinite = fault.result
         ? sheetNameAndSymbol(*fault.result) + u" 为 "_s + numberToText(fault.value)
         : QString();
@@ -428,6 +433,143 @@ SheetCheck requirementCheck(
         efficiency, requirement, wording);
 }
 
+// The checks on the heaviest support, where a layout is given: its load against the spring's
+// ratings, its deflection against the working range and the solid height, no support lifting off,
+// the supports not on one line; and, with no verdict, how far the centre of gravity is off the
+// centre of stiffness. When the loads cannot be found, each says why.
+QList<SheetCheck> supportChecks(
+    const SheetInputs& in, const SheetSupports& supports, CheckWording wording)
+{
+    const bool worded = wording == CheckWording::Full;
+    const SupportLoads& loads = supports.loads;
+    const bool computed = supports.problem.isEmpty() && loads.hasLoads();
+    const bool valid = computed && loads.status == SupportLoadStatus::Valid;
+    QString why = supports.problem;
+    if (worded && computed && !valid)
+        why = u"第 "_s + QString::number(loads.smallestLoad.number) + u" 号支座 Pi = "_s
+            + printedValue(QuantityId::W, loads.smallestLoad.value)
+            + u" kg，地台将离开该支座，按平面求得的各支座荷载无效"_s;
+    // A support's result, or why the loads give none.
+    auto result = [&](QuantityId id, double value) {
+        const Quantity& found = quantity(id);
+        Operand operand { found.sheetSymbol, found.unit, found.decimals, value };
+        operand.quantities.add(id);
+        if (!valid) {
+            operand.value = std::nan("");
+            operand.blank = true;
+            operand.fault.unavailable = true;
+            operand.fault.reason = why;
+        }
+        return operand;
+    };
+    constexpr int kgDecimals = quantity(QuantityId::W).decimals;
+    constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
+    const Operand heaviest = result(QuantityId::heaviestSupport, loads.largestLoad.value);
+    const Operand deepest = result(QuantityId::deepestSupport, loads.largestDeflection.value);
+
+    QList<SheetCheck> checks;
+    SheetCheck stable { QStringLiteral("支座布置稳定"), QStringLiteral("支座不在一条直线上"),
+        CheckLevel::Requirement, Verdict::CannotCheck, {}, {}, {} };
+    if (loads.status == SupportLoadStatus::Unstable)
+        stable.verdict = Verdict::Fails;
+    else if (computed)
+        stable.verdict = Verdict::Holds;
+    if (worded) {
+        stable.left = u"N = "_s + numberToText(in.N.value);
+        stable.reason = loads.status == SupportLoadStatus::Unstable
+            ? QString::fromUtf8(supportLoadStatusText(loads.status))
+            : computed ? u"支座成面布置，地台稳定"_s
+                       : supports.problem;
+    }
+    checks << stable;
+
+    SheetCheck liftOff { QStringLiteral("各支座均受压"), QStringLiteral("Pmin > 0"),
+        CheckLevel::Requirement, Verdict::CannotCheck, {}, {}, {} };
+    if (computed)
+        liftOff.verdict = valid ? Verdict::Holds : Verdict::Fails;
+    if (worded) {
+        liftOff.left = computed ? u"Pmin = "_s
+                + withUnits(printedValue(QuantityId::W, loads.smallestLoad.value),
+                    loads.smallestLoad.value, u"kg")
+                                : u"Pmin = —"_s;
+        liftOff.right = u"0"_s;
+        liftOff.reason = !computed ? supports.problem
+            : valid                ? u"最轻的第 "_s + QString::number(loads.smallestLoad.number)
+                + u" 号支座仍受压，无支座脱开"_s
+                    : why;
+    }
+    checks << liftOff;
+
+    checks << compare(
+        { QStringLiteral("最重支座不超过额定工作荷载"), QStringLiteral("Pmax ≤ Wo"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double load, double rated) {
+                return u"最重支座荷载为额定工作荷载的 "_s + percent(load / rated * 100.0);
+            },
+            [](double load, double rated) {
+                return u"最重支座超出额定工作荷载 "_s
+                    + withUnits(readingText(load - rated, kgDecimals), load - rated, u"kg")
+                    + u"，宜调整支座布置或换用更大规格"_s;
+            } },
+        heaviest, inputOperand(inputField(in, QuantityId::Wo)), wording);
+    checks << compare(
+        { QStringLiteral("最重支座不超过极限工作荷载"), QStringLiteral("Pmax ≤ Ws"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double load, double limit) {
+                return u"距极限工作荷载尚余 "_s
+                    + withUnits(readingText(limit - load, kgDecimals), limit - load, u"kg");
+            },
+            [](double load, double limit) {
+                return u"最重支座超出极限工作荷载 "_s
+                    + withUnits(readingText(load - limit, kgDecimals), load - limit, u"kg")
+                    + u"，弹簧会损坏"_s;
+            } },
+        heaviest, inputOperand(inputField(in, QuantityId::Ws)), wording);
+    checks << compare(
+        { QStringLiteral("最大支座变形不超过最大工作变形量"), QStringLiteral("δi,max ≤ δmax"),
+            CheckLevel::Requirement, std::less_equal<double>(),
+            [](double delta, double most) {
+                return u"最大支座变形为最大工作变形量的 "_s + percent(delta / most * 100.0);
+            },
+            [](double delta, double most) {
+                return u"超出最大工作变形量 "_s + readingText(delta - most, mmDecimals) + u" mm"_s;
+            } },
+        deepest, inputOperand(inputField(in, QuantityId::deltaMax)), wording);
+    if (!isBlank(in.Hs)) {
+        const InputField H = inputField(in, QuantityId::H);
+        Operand heightLeft { u"H − δi,max", u"mm", mmDecimals, in.H.value - deepest.value };
+        heightLeft.quantities = deepest.quantities;
+        heightLeft.quantities.add(QuantityId::H);
+        if (!usable(H))
+            heightLeft.fault.input = H;
+        else
+            heightLeft.fault = deepest.fault;
+        checks << compare(
+            { QStringLiteral("最重支座弹簧未被压并"), QStringLiteral("H − δi,max ≥ H_s"),
+                CheckLevel::Requirement, std::greater_equal<double>(),
+                [](double left, double solid) {
+                    return u"压缩后余高高出压并高度 "_s + readingText(left - solid, mmDecimals)
+                        + u" mm"_s;
+                },
+                [](double left, double solid) {
+                    return u"压缩后余高低于压并高度 "_s + readingText(solid - left, mmDecimals)
+                        + u" mm，弹簧被压并"_s;
+                } },
+            heightLeft, inputOperand(inputField(in, QuantityId::Hs)), wording);
+    }
+    SheetCheck centred { QStringLiteral("刚度中心对准重心"), QStringLiteral("ex = ey = 0"),
+        CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
+    if (worded) {
+        centred.left = loads.hasCentres() ? u"ex = "_s + printedValue(QuantityId::Lx, loads.ex)
+                + u" mm，ey = "_s + printedValue(QuantityId::Lx, loads.ey) + u" mm"_s
+                                          : u"ex, ey = —"_s;
+        centred.right = u"0"_s;
+        centred.reason = loads.hasCentres() ? supports.eccentricity : supports.problem;
+    }
+    checks << centred;
+    return checks;
+}
+
 } // namespace
 
 QString unreadableNote(const SheetField& field)
@@ -438,7 +580,8 @@ QString unreadableNote(const SheetField& field)
 }
 
 QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& results,
-    const std::optional<IsolationResults>& lowestSpeed, CheckWording wording)
+    const std::optional<IsolationResults>& lowestSpeed,
+    const std::optional<SheetSupports>& supports, CheckWording wording)
 {
     const InputField W1 = inputField(in, QuantityId::W1);
     const InputField W2 = inputField(in, QuantityId::W2);
@@ -528,6 +671,8 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
                           } },
         deflection, inputOperand(deltaMax), wording);
     checks << solidCheck(in, deflection, H, Hs, wording);
+    if (supports)
+        checks << supportChecks(in, *supports, wording);
 
     checks << isolatesCheck(
         QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results, wording);

@@ -4,6 +4,7 @@
 // and the frequency ratio, spring count and base weight against what isolates and what is usual.
 
 #include "sheet/calculation_sheet.h"
+#include "sheet/sheet_supports.h"
 
 // What a check says beside its verdict: everything the sheet prints, or only what telling one
 // spring from another needs (its level, verdict and the spring data it compares, and the title of
@@ -11,9 +12,11 @@
 enum class CheckWording { Full, VerdictsOnly };
 
 // The checks in the order the sheet prints them; the one for the lowest speed only when a lowest
-// speed is given. lowestSpeed holds the results at that speed.
+// speed is given, those of the heaviest support only when a layout is. lowestSpeed holds the
+// results at that speed, and supports what supportsOf gives for the same inputs and results.
 QList<SheetCheck> checkSheet(const SheetInputs& inputs, const IsolationResults& results,
-    const std::optional<IsolationResults>& lowestSpeed, CheckWording wording = CheckWording::Full);
+    const std::optional<IsolationResults>& lowestSpeed,
+    const std::optional<SheetSupports>& supports, CheckWording wording = CheckWording::Full);
 
 // Why a field gives no number: "未填写" for a blank text, "不是数字" otherwise; empty when it does.
 QString unreadableNote(const SheetField& field);

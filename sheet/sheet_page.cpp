@@ -1,6 +1,7 @@
 #include "sheet/sheet_page.h"
 
 #include "sheet/curve_plot.h"
+#include "sheet/support_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,7 @@ constexpr double plotBottom = footerRule - 30.0; // room for the λ axis's label
 // where the plot is no taller than this much more, so that it keeps the proportions of one on the
 // first page and leaves room for what follows.
 constexpr double curveSectionLeast = 260.0;
-constexpr double plotTallest = 380.0;
+constexpr double plotTallest = 330.0;
 
 QColor verdictColour(Verdict verdict)
 {
@@ -315,7 +316,7 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 // Where the curve's section put its plot, and where what follows it may start.
 struct CurveSection {
     QRectF plot;
-    double bottom;
+    double bottom; // below the plot's axis labels and the advice beside it
 };
 
 // The plot takes the rest of the page below the checks, up to plotTallest; beside it the damping
@@ -365,7 +366,7 @@ CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSh
 const std::array<Column, 6> selectionColumns { {
     { u""_s, 44 },
     { u"型号"_s, 110 },
-    { quantity(QuantityId::loadShare).sheetSymbol.toString(), 50 },
+    { QString(), 50 },
     { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
     { QString(), 56 },
     { u"结论"_s, contentWidth - 310 },
@@ -387,11 +388,12 @@ QString selectionMark(const SheetSelectionLine& line)
     return line.inUse ? QStringLiteral("选用") : QString();
 }
 
-// 五、弹簧选型: the catalogue, the target and the count, what the choice rests on, the candidates
+// 弹簧选型: the catalogue, the target and the count, what the choice rests on, the candidates
 // in the rule's order with the chosen ones marked, the rule and the outcome.
-double paintSelection(PageCanvas& canvas, double y, const SheetSelection& selection)
+double paintSelection(
+    PageCanvas& canvas, double y, const SheetSelection& selection, const QString& heading)
 {
-    y = paintHeading(canvas, y, QStringLiteral("五、弹簧选型"));
+    y = paintHeading(canvas, y, heading);
     y = paintParagraph(canvas, y, TextSize::Body, false,
         selection.example ? palette::cannotCheck : palette::ink, selection.catalogue);
     y = paintParagraph(canvas, y, TextSize::Body, false, palette::ink, selection.summary);
@@ -404,7 +406,9 @@ double paintSelection(PageCanvas& canvas, double y, const SheetSelection& select
     canvas.setText(TextSize::Table, true);
     double x = left;
     for (std::size_t i = 0; i < selectionColumns.size(); ++i) {
-        const QString title = i == 4 ? selection.efficiencyHeading : selectionColumns[i].title;
+        const QString title = i == 2 ? selection.loadShareHeading
+            : i == 4                 ? selection.efficiencyHeading
+                                     : selectionColumns[i].title;
         canvas.fittedText(
             QRectF(x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, rowHeight - 1),
             selectionAlignment(i), title);
@@ -444,6 +448,75 @@ double paintSelection(PageCanvas& canvas, double y, const SheetSelection& select
         verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
         selection.outcome);
     return y + 6.0;
+}
+
+// The loads support by support: the layout it rests on, the plan to scale with each support's load
+// beside it, the table of the supports, the heaviest and lightest, the eccentricity, and the model.
+double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& supports)
+{
+    y = paintHeading(canvas, y, QStringLiteral("五、支座荷载"));
+    for (const QString& line : supports.layout)
+        y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, line);
+    y += 4.0;
+    if (!supports.problem.isEmpty() && !supports.loads.hasCentres()) {
+        y = paintParagraph(canvas, y, TextSize::Body, true, palette::cannotCheck,
+            u"无法求各支座荷载："_s + supports.problem);
+        return paintParagraph(
+                   canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
+            + 6.0;
+    }
+
+    // The plan on the left, the table on its right.
+    constexpr double planWidth = 224.0;
+    constexpr double rowHeight = 11.0;
+    const double tableLeft = left + planWidth + 14.0;
+    const std::array<Column, 8> columns { {
+        { u"号"_s, 16 },
+        { u"x (mm)"_s, 36 },
+        { u"y (mm)"_s, 36 },
+        { u"Pi (kg)"_s, 40 },
+        { u"Pi (kN)"_s, 34 },
+        { u"δi (mm)"_s, 34 },
+        { u"Pi / Wo"_s, 32 },
+        { u""_s, right - tableLeft - 228 },
+    } };
+    const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);
+    const double planHeight = std::clamp(tableHeight, 170.0, 240.0);
+    if (canvas.drawing())
+        paintSupportPlan(
+            canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
+    double rowTop = y;
+    canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
+    auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
+        double x = tableLeft;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const bool verdict = i + 1 == cells.size();
+            canvas.setText(TextSize::Table, bold, verdict ? colour : palette::ink);
+            const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
+                | int(Qt::AlignVCenter);
+            canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, rowHeight - 1),
+                alignment, cells[i]);
+            x += columns[i].width;
+        }
+        rowTop += rowHeight;
+        canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
+    };
+    row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title, columns[4].title,
+            columns[5].title, columns[6].title, QString() },
+        true, palette::ink);
+    for (const SupportLine& line : supports.lines)
+        row({ QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
+                line.share,
+                line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) },
+            false, line.overloaded ? palette::fails : palette::holds);
+    y = std::max(y + planHeight, rowTop) + 6.0;
+    if (!supports.problem.isEmpty())
+        y = paintParagraph(canvas, y, TextSize::Body, true, palette::fails, supports.problem);
+    for (const QString& text : { supports.extremes, supports.eccentricity })
+        if (!text.isEmpty())
+            y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, text);
+    return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
+        + 6.0;
 }
 
 // Lays the sections of a sheet out page after page.
@@ -530,9 +603,15 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
     const QRectF plot = flow.addCurve();
+    // The supports' loads come before the spring chosen for the heaviest of them.
+    if (sheet.supports)
+        flow.add([&](PageCanvas& canvas, double y) {
+            return paintSupportsSection(canvas, y, *sheet.supports);
+        });
     if (sheet.selection)
         flow.add([&](PageCanvas& canvas, double y) {
-            return paintSelection(canvas, y, *sheet.selection);
+            return paintSelection(canvas, y, *sheet.selection,
+                sheet.supports ? u"六、弹簧选型"_s : u"五、弹簧选型"_s);
         });
     return { flow.pages(), plot };
 }
@@ -563,17 +642,18 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             ? column.sheetSymbol.toString()
             : column.sheetSymbol.toString() + u" ("_s + column.unit.toString() + u')';
     };
-    const std::array<Column, 10> columns { {
-        { u"序号"_s, 26 },
-        { quantity(QuantityId::tag).sheetName.toString(), 64 },
-        { quantity(QuantityId::equipmentName).sheetName.toString(), 70 },
-        { heading(QuantityId::W) + u" / kN"_s, 70 },
-        { heading(QuantityId::delta), 40 },
-        { heading(QuantityId::fo), 40 },
-        { heading(QuantityId::lambda), 38 },
-        { heading(QuantityId::T), 40 },
-        { heading(QuantityId::TAtLowestSpeed), 42 },
-        { u"结论"_s, contentWidth - 430 },
+    const std::array<Column, 11> columns { {
+        { u"序号"_s, 24 },
+        { quantity(QuantityId::tag).sheetName.toString(), 58 },
+        { quantity(QuantityId::equipmentName).sheetName.toString(), 62 },
+        { heading(QuantityId::W) + u" / kN"_s, 64 },
+        { heading(QuantityId::heaviestSupport), 46 },
+        { heading(QuantityId::delta), 38 },
+        { heading(QuantityId::fo), 38 },
+        { heading(QuantityId::lambda), 36 },
+        { heading(QuantityId::T), 38 },
+        { heading(QuantityId::TAtLowestSpeed), 40 },
+        { u"结论"_s, contentWidth - 444 },
     } };
     double y = top + 30.0;
     const double rowHeight = 16.5;
@@ -598,10 +678,12 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
                                                    : printedValue(QuantityId::W, line.W);
-        const std::array<QString, 10> cells { QString::number(firstNumber + qsizetype(row)),
-            line.tag, line.equipmentName, load, printedValue(QuantityId::delta, line.delta),
-            printedValue(QuantityId::fo, line.fo), printedValue(QuantityId::lambda, line.lambda),
-            printedValue(QuantityId::T, line.T),
+        const std::array<QString, 11> cells { QString::number(firstNumber + qsizetype(row)),
+            line.tag, line.equipmentName, load,
+            line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
+                                 : u"—"_s,
+            printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
+            printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
             line.TAtLowestSpeed ? printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed)
                                 : u"—"_s,
             worstVerdictText(line.worst) };

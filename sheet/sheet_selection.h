@@ -13,7 +13,7 @@
 // One model of the catalogue as the section lists it.
 struct SheetSelectionLine {
     QString model; // its name, A
-    QString loadShare; // W/Wo as printed: "83.1 %"
+    QString loadShare; // W/Wo (or Pmax/Wo) as printed: "83.1 %"
     QString deflection; // δ as printed: "41.5 mm"
     QString efficiency; // T at the governing speed as printed: "98.68 %"
     QString verdict; // 满足, or the first requirement that does not hold and why
@@ -28,6 +28,7 @@ struct SheetSelection {
     bool selected = false; // the sheet's spring was chosen by the rule, not named by its model
     QString summary; // the target and where it is checked, how many models were tried and qualify
     QStringList notes; // what the choice rests on, what the catalogue lacks, what it filled in
+    QString loadShareHeading; // "W/Wo", or "Pmax/Wo" where the heaviest support's load counts
     QString efficiencyHeading; // "T" or "Tmin", the speed the lines' efficiency is at
     QList<SheetSelectionLine> lines; // up to eight in the rule's order, and the one in use
     QString rule; // the rule in one line

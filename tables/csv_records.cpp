@@ -9,6 +9,47 @@ bool isLineBreak(QChar c)
 }
 } // namespace
 
+QString CsvField::text() const
+{
+    if (!quoted)
+        return raw.toString();
+    QString text;
+    text.reserve(length());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == quote) {
+            ++i; // the second of a doubled quote
+        } else if (c == u'\r') {
+            if (i + 1 < raw.size() && raw[i + 1] == u'\n')
+                ++i;
+            text += u'\n';
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+qsizetype CsvField::length() const
+{
+    if (!quoted)
+        return raw.size();
+    qsizetype length = raw.size();
+    for (qsizetype i = 0; i + 1 < raw.size(); ++i) {
+        if ((raw[i] == quote && raw[i + 1] == quote) || (raw[i] == u'\r' && raw[i + 1] == u'\n')) {
+            --length;
+            ++i;
+        }
+    }
+    return length;
+}
+
+bool CsvField::isBlank() const
+{
+    // A line break is white space either way, and a doubled quote is a quote either way.
+    return raw.trimmed().isEmpty();
+}
+
 QChar detectSeparator(QStringView text)
 {
     qsizetype commas = 0;
@@ -31,7 +72,7 @@ CsvCursor::CsvCursor(QStringView text, QChar separator, qsizetype position, int 
     : text(text)
     , separator(separator)
     , position(position)
-    , line(line)
+    , lineNumber(line)
 {
 }
 
@@ -42,57 +83,63 @@ bool CsvCursor::skipLineBreak()
     if (text[position] == u'\r' && position + 1 < text.size() && text[position + 1] == u'\n')
         ++position;
     ++position;
-    ++line;
+    ++lineNumber;
     return true;
+}
+
+std::variant<CsvField, CsvSyntaxError> CsvCursor::nextField()
+{
+    CsvField field;
+    field.index = fieldIndex;
+    if (position < text.size() && text[position] == quote) {
+        const int openedOn = lineNumber;
+        field.quoted = true;
+        const qsizetype start = ++position;
+        while (true) {
+            if (position >= text.size())
+                return CsvSyntaxError { openedOn, field.index,
+                    QStringLiteral("引号没有结束（此行起的引号到文件末尾都没有配对）") };
+            if (text[position] == quote) {
+                if (position + 1 < text.size() && text[position + 1] == quote) {
+                    position += 2;
+                    continue;
+                }
+                break;
+            }
+            if (!skipLineBreak())
+                ++position;
+        }
+        field.raw = text.sliced(start, position - start);
+        ++position; // the closing quote
+        while (position < text.size() && text[position] == u' ')
+            ++position;
+        if (position < text.size() && text[position] != separator && !isLineBreak(text[position]))
+            return CsvSyntaxError { lineNumber, field.index,
+                QStringLiteral("右引号后还有字符（字段中的引号须写成两个引号）") };
+    } else {
+        const qsizetype start = position;
+        while (
+            position < text.size() && text[position] != separator && !isLineBreak(text[position]))
+            ++position;
+        field.raw = text.sliced(start, position - start);
+    }
+    if (position < text.size() && text[position] == separator) {
+        ++position;
+        ++fieldIndex;
+    } else {
+        skipLineBreak();
+        field.endsRecord = true;
+        fieldIndex = 0;
+    }
+    return field;
 }
 
 std::variant<CsvRecord, CsvSyntaxError> CsvCursor::next()
 {
     CsvRecord record;
-    record.line = line;
-    while (true) {
-        const qsizetype index = record.fields.size();
-        if (position < text.size() && text[position] == quote) {
-            const int openedOn = line;
-            QString field;
-            ++position;
-            while (true) {
-                if (position >= text.size())
-                    return CsvSyntaxError { openedOn, index,
-                        QStringLiteral("引号没有结束（此行起的引号到文件末尾都没有配对）") };
-                const QChar c = text[position];
-                if (c == quote && position + 1 < text.size() && text[position + 1] == quote) {
-                    field += quote;
-                    position += 2;
-                } else if (c == quote) {
-                    ++position;
-                    break;
-                } else if (skipLineBreak()) {
-                    field += u'\n';
-                } else {
-                    field += c;
-                    ++position;
-                }
-            }
-            while (position < text.size() && text[position] == u' ')
-                ++position;
-            if (position < text.size() && text[position] != separator
-                && !isLineBreak(text[position]))
-                return CsvSyntaxError { line, index,
-                    QStringLiteral("右引号后还有字符（字段中的引号须写成两个引号）") };
-            record.fields.append(field);
-        } else {
-            const qsizetype start = position;
-            while (position < text.size() && text[position] != separator
-                && !isLineBreak(text[position]))
-                ++position;
-            record.fields.append(text.sliced(start, position - start).toString());
-        }
-        if (position < text.size() && text[position] == separator) {
-            ++position;
-            continue;
-        }
-        skipLineBreak();
-        return record;
-    }
+    record.line = lineNumber;
+    if (auto fault
+        = readRecord([&record](const CsvField& field) { record.fields << field.text(); }))
+        return std::move(*fault);
+    return record;
 }

@@ -50,6 +50,9 @@ private slots:
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
+    void supportsOfALayout_data();
+    void supportsOfALayout();
+    void adviceKeepsTheHeaviestSupportInItsWorkingRange();
     void curveSpansTheOperatingPoint_data();
     void curveSpansTheOperatingPoint();
 };
@@ -543,6 +546,94 @@ void CalculationSheetTest::theSheetSaysWhatItRestsOn()
     QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
     QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
     QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
+}
+
+// The window's pump set (W0 = 3323 kg, 1680 kg of it the pump) on a layout of supports. Four
+// corners of 1200 × 800 mm with the pump's centre of gravity 300 mm along x: xg = 1680 × 300 / 3323
+// = 151.67 mm, and each corner carries W0/4 ± W0·xg·600 / (4 × 600²) = 830.75 ± 210 kg; the
+// heavier corners deflect 1040.75 / 20 = 52.04 mm.
+void CalculationSheetTest::supportsOfALayout_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("shows");
+    const QStringList corners { "Lx=1200", "Ly=800", "x1=300", "y1=0" };
+    QTest::newRow("the equal share holds where the heaviest corner does not")
+        << (QStringList(corners) << "Wo=1000") << "W ≤ Wo" << Verdict::Holds << "W = 830.8 kg";
+    QTest::newRow("the heaviest corner is over the rated load") << (QStringList(corners)
+        << "Wo=1000") << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
+    QTest::newRow("the heaviest corner within a larger spring") << (QStringList(corners)
+        << "Wo=1100"
+        << "Ws=1400") << "Pmax ≤ Wo" << Verdict::Holds << "Pmax = 1040.8 kg";
+    QTest::newRow("the lightest corner still carries load")
+        << corners << "Pmin > 0" << Verdict::Holds << "Pmin = 620.8 kg";
+    QTest::newRow("the largest deflection is the heaviest corner's")
+        << corners << "δi,max ≤ δmax" << Verdict::Fails << "δi,max = 52.0 mm";
+    QTest::newRow("with a solid height, the heaviest corner is checked against it")
+        << (QStringList(corners) << "Hs=238.9") << "H − δi,max ≥ H_s" << Verdict::Holds
+        << "H − δi,max = 239.0 mm";
+    QTest::newRow("and is found pressed solid where the equal share is not")
+        << (QStringList(corners) << "Hs=239") << "H − δi,max ≥ H_s" << Verdict::Fails
+        << "低于压并高度 0.0375 mm";
+    QTest::newRow("the eccentricity is shown with the shift that removes it")
+        << corners << "ex = ey = 0" << Verdict::NotJudged << "ex = 151.7 mm";
+    QTest::newRow("an offset far enough lifts a corner off") << QStringList { "Lx=1200", "Ly=800",
+        "x1=900", "y1=300" } << "Pmin > 0" << Verdict::Fails << "地台将离开该支座";
+    QTest::newRow("and then the loads of the others are not valid")
+        << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << "Pmax ≤ Wo"
+        << Verdict::CannotCheck << "平面求得的各支座荷载无效";
+    QTest::newRow("a layout left incomplete names what is missing") << QStringList { "Lx=1200",
+        "x1=300" } << "Pmax ≤ Wo" << Verdict::CannotCheck << "缺少 Ly、y1";
+    QTest::newRow("an odd count cannot stand on the rectangle")
+        << (QStringList(corners) << "N=5") << "支座不在一条直线上" << Verdict::CannotCheck
+        << "奇数";
+    QTest::newRow("supports on one line leave the base unstable")
+        << QStringList { "points=0,0;400,0;800,0;1200,0", "x1=300", "y1=0" } << "支座不在一条直线上"
+        << Verdict::Fails << "同一直线";
+    QTest::newRow("a list of points of another count than N is named")
+        << QStringList { "points=0,0;1200,0;0,800", "x1=300", "y1=0" } << "Pmax ≤ Wo"
+        << Verdict::CannotCheck << "支座坐标有 3 点，而弹簧数量 N = 4";
+    QTest::newRow("a point that does not read is named")
+        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << "Pmax ≤ Wo"
+        << Verdict::CannotCheck << "第 4 点";
+    QTest::newRow("a custom layout in the user's own frame") << QStringList {
+        "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
+    } << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
+}
+
+void CalculationSheetTest::supportsOfALayout()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, condition);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, shows);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QVERIFY(sheet.supports);
+    const SheetCheck* check = checkFor(sheet, condition);
+    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    QCOMPARE(verdictText(check->verdict), verdictText(verdict));
+    const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
+    QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
+}
+
+// With the corners above, the heaviest corner deflects 1040.75 / K: a working range of 5 mm bounds
+// the stiffness at 1040.75 / 5 = 208.15 kg/mm, not at the equal share's 830.75 / 5 = 166.15.
+void CalculationSheetTest::adviceKeepsTheHeaviestSupportInItsWorkingRange()
+{
+    const CalculationSheet shared = buildSheet(inputsWith({ "δmax=5" }));
+    const CalculationSheet layout
+        = buildSheet(inputsWith({ "δmax=5", "Lx=1200", "Ly=800", "x1=300", "y1=0" }));
+    QVERIFY(shared.stiffnessTargets[1].beyondWorkingRange);
+    QVERIFY2(shared.stiffnessTargets[1].detail.contains(u"K ≥ 166.15 kg/mm"_s),
+        qUtf8Printable(shared.stiffnessTargets[1].detail));
+    QVERIFY(layout.stiffnessTargets[1].beyondWorkingRange);
+    QVERIFY2(layout.stiffnessTargets[1].detail.contains(u"K ≥ 208.15 kg/mm"_s),
+        qUtf8Printable(layout.stiffnessTargets[1].detail));
+    // The 90 % target needs δ ≥ 4.84 mm of the equal share, within 5 mm; the heaviest corner
+    // would need 1040.75 / 171.97 = 6.05 mm, beyond it.
+    QVERIFY(!shared.stiffnessTargets[0].beyondWorkingRange);
+    QVERIFY(layout.stiffnessTargets[0].beyondWorkingRange);
 }
 
 void CalculationSheetTest::curveSpansTheOperatingPoint_data()

@@ -47,6 +47,29 @@ void QuantitiesTest::headersNameTheirField_data()
     QTest::newRow("the results table's column of where the spring came from is no field")
         << u"弹簧数据来源"_s << none;
     QTest::newRow("nor is a model's load share, which selection works out") << u"W/Wo"_s << none;
+    QTest::newRow("a layout's dimension by its symbol") << u"Lx"_s << std::optional(Lx);
+    QTest::newRow("the list of supports by its name")
+        << u"支座坐标"_s << std::optional(supportPoints);
+    QTest::newRow("a support's result is no field a file fills") << u"最大支座荷载（kg）"_s << none;
+    QTest::newRow("ASCII brackets are the caption's fullwidth ones")
+        << u"水泵工作重量(W1)"_s << std::optional(W1);
+    QTest::newRow("a space before the brackets does not count")
+        << u"刚度 (K)"_s << std::optional(K);
+    QTest::newRow("nor do spaces inside them") << u"惯性地台重量（ W2 ）"_s << std::optional(W2);
+    QTest::newRow("a symbol with its own unit") << u"W1 (kg)"_s << std::optional(W1);
+    QTest::newRow("a symbol with its own unit in fullwidth brackets")
+        << u"K（kg/mm）"_s << std::optional(K);
+    QTest::newRow("a symbol with its unit and no space") << u"n(rpm)"_s << std::optional(n);
+    QTest::newRow("the number of springs with its unit") << u"N（只）"_s << std::optional(N);
+    QTest::newRow("the lowest speed with its unit") << u"n_min (rpm)"_s << std::optional(nMin);
+    QTest::newRow("a symbol with another unit names nothing, not tons read as kg")
+        << u"W1 (t)"_s << none;
+    QTest::newRow("a unit in another case names nothing") << u"K (KG/MM)"_s << none;
+    QTest::newRow("a unit on a quantity that has none names nothing") << u"D (-)"_s << none;
+    QTest::newRow("empty brackets name nothing") << u"W1 ()"_s << none;
+    QTest::newRow("a space inside a symbol still counts") << u"W 1"_s << none;
+    QTest::newRow("however many spaces surround a symbol")
+        << QString(10000, u' ') + u"W1"_s + QString(10000, u' ') << std::optional(W1);
 }
 
 void QuantitiesTest::headersNameTheirField()
@@ -60,18 +83,22 @@ void QuantitiesTest::noTwoFieldsShareAHeader()
 {
     QSet<QString> seen;
     for (const Quantity& quantity : quantities) {
-        if (quantity.role == QuantityRole::Result
+        if (quantity.role == QuantityRole::Result || quantity.role == QuantityRole::SupportResult
             || quantity.role == QuantityRole::SelectionOutcome)
             continue;
-        QList<QStringView> headers { quantity.symbol, quantity.caption };
+        QStringList headers { quantity.symbol.toString(), quantity.caption.toString() };
         for (const QStringView other : quantity.otherHeaders)
-            headers << other;
-        for (const QStringView header : headers) {
+            headers << other.toString();
+        if (!quantity.symbol.isEmpty() && !quantity.unit.isEmpty())
+            headers << u"%1（%2）"_s.arg(quantity.symbol, quantity.unit);
+        for (const QString& header : headers) {
             if (header.isEmpty())
                 continue;
-            QVERIFY2(!seen.contains(header.toString()),
-                qUtf8Printable(header.toString() + u" names two fields"_s));
-            seen.insert(header.toString());
+            QVERIFY2(!seen.contains(header), qUtf8Printable(header + u" names two fields"_s));
+            seen.insert(header);
+            // A header written other than in the form files are compared in would name nothing.
+            QVERIFY2(fieldForHeader(header) == quantity.id,
+                qUtf8Printable(header + u" does not name its own field"_s));
         }
         // A remark fills a catalogue's model, which only the catalogue's reader knows.
         QVERIFY2(quantity.field || quantity.text || quantity.role == QuantityRole::Remark,

@@ -62,6 +62,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void readSchedule_data();
     void readSchedule();
+    void findsTheHeader_data();
+    void findsTheHeader();
     void fieldForEachColumn_data();
     void fieldForEachColumn();
 };
@@ -180,7 +182,172 @@ void ScheduleReaderTest::readSchedule()
     QVERIFY2(same(last.W1.value, W1), qUtf8Printable(QString::number(last.W1.value)));
     QFETCH(double, n);
     QVERIFY2(same(last.n.value, n), qUtf8Printable(QString::number(last.n.value)));
-    QTEST(schedule.ignoredHeaders, "ignored");
+    QTEST(schedule.ignoredHeaders.kept(), "ignored");
+}
+
+void ScheduleReaderTest::findsTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind"); // of file, which says the columns it requires
+    QTest::addColumn<int>("headerLine");
+    QTest::addColumn<QString>("columns"); // found, in the file's order, by symbol or caption
+    QTest::addColumn<QStringList>("tags"); // of the rows read
+    QTest::addColumn<QStringList>("messages"); // the warnings, or the one error line
+
+    const QByteArray symbols = "设备编号,W1,W2,N,K,D,n\n";
+    const QByteArray p1 = "P-1,1680,1643,4,20,0.04,1450\n";
+    const QByteArray p2 = "P-2,900,800,4,10,0.05,960\n";
+    const QString inputs = u"设备编号 W1 W2 N K D n"_s;
+    const QString schedule = u"schedule"_s;
+    const QStringList none;
+    const auto failure = [&](const char* name, const QByteArray& bytes, const QString& kind,
+                             const QString& error) {
+        QTest::newRow(name) << bytes << kind << 0 << QString() << none << QStringList { error };
+    };
+
+    QTest::newRow("a title row that names identification columns is passed over")
+        << "工程名称,某大厦,计算人,张工\n" + symbols + p1 << schedule << 2 << inputs
+        << QStringList { u"P-1"_s } << none;
+    QTest::newRow("title rows, a blank row and a row of remarks above the header")
+        << "某办公楼空调水泵隔振表\n\n编制：张工,审核：李工\n" + symbols + p1 << schedule << 4
+        << inputs << QStringList { u"P-1"_s } << none;
+    failure("rows that name identification columns only are no header",
+        "工程名称,某大厦\n设备编号\nP-1\n", schedule,
+        u"schedule.csv:1: 找不到表头：没有一行写有 W1、W2、N、K、D、n 等列名"_s);
+    QTest::newRow("ASCII brackets name the columns as the captions' fullwidth ones")
+        << "设备编号,水泵工作重量(W1),惯性地台重量 (W2),弹簧数量(N),刚度(K),阻尼比(D),"
+           "设备转速(n)\n"
+            + p1
+        << schedule << 1 << inputs << QStringList { u"P-1"_s } << none;
+    QTest::newRow("symbols with their own units")
+        << "设备编号,W1 (kg),W2（kg）,N（只）,K (kg/mm),D,n(rpm),n_min (rpm)\n"
+           "P-1,1680,1643,4,20,0.04,1450,960\n"_ba
+        << schedule << 1 << inputs + u" n_min"_s << QStringList { u"P-1"_s } << none;
+    QTest::newRow("an optional column in another unit is not read, and is listed")
+        << symbols.trimmed() + ",Wo (t)\nP-1,1680,1643,4,20,0.04,1450,0.9\n"
+        << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:1: 未读取的列：Wo (t)"_s };
+    failure("a required column in another unit is missing", "设备编号,W1 (t),W2,N,K,D,n\n" + p1,
+        schedule, u"schedule.csv:1: W1: 缺少必需的列（表头写 W1 或 水泵工作重量（W1））"_s);
+    QTest::newRow("empty header cells at the end of its row do not count")
+        << symbols.trimmed() + ",,\n" + p1 << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << none;
+    failure("a short row is counted against the header's cells up to its last name",
+        symbols.trimmed() + ",,\nP-1,1680,1643\n", schedule,
+        u"schedule.csv:2: N: 此行只有 3 个字段，表头有 7 个"_s);
+    QTest::newRow("a header row repeated in the middle is skipped")
+        << symbols + p1 + symbols + p2 << schedule << 1 << inputs
+        << QStringList { u"P-1"_s, u"P-2"_s }
+        << QStringList { u"schedule.csv:3: 重复的表头行，已跳过"_s };
+    QTest::newRow("a header row repeated at the end is skipped")
+        << symbols + p1 + p2 + symbols << schedule << 1 << inputs
+        << QStringList { u"P-1"_s, u"P-2"_s }
+        << QStringList { u"schedule.csv:4: 重复的表头行，已跳过"_s };
+    QTest::newRow("a header repeated in the captions under one in symbols is a repeat")
+        << symbols + p1
+            + "设备编号,水泵工作重量（W1）,惯性地台重量（W2）,弹簧数量（N）,刚度（K）,阻尼比（D）,"
+              "设备转速（n）\n"
+            + p2
+        << schedule << 1 << inputs << QStringList { u"P-1"_s, u"P-2"_s }
+        << QStringList { u"schedule.csv:3: 重复的表头行，已跳过"_s };
+    QTest::newRow("a repeated header without the unread column is skipped, not a short row")
+        << symbols.trimmed() + ",备注\n" + p1.trimmed() + ",屋面\n" + symbols << schedule << 1
+        << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:1: 未读取的列：备注"_s,
+               u"schedule.csv:3: 重复的表头行，已跳过"_s };
+    QTest::newRow("a row that names its tag column alone repeats the header")
+        << symbols + p1 + "设备编号,,,,,,\n"
+        << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:3: 重复的表头行，已跳过"_s };
+    QTest::newRow("a row that only partly repeats the header is a pump set")
+        << symbols + "设备编号,1680,1643,4,20,0.04,1450\n"
+        << schedule << 1 << inputs << QStringList { u"设备编号"_s } << none;
+
+    // Each page of a printout under its own header, with a blank row now and then.
+    QByteArray repeated = symbols + p1;
+    QStringList repeatedLines;
+    QStringList tags { u"P-1"_s };
+    for (int page = 2, line = 3; page <= 26; ++page) {
+        if (page % 3 == 0) {
+            repeated += ",,,,,,\n";
+            ++line;
+        }
+        repeated += symbols + "Q-" + QByteArray::number(page) + ",900,800,4,10,0.05,960\n";
+        if (page <= 21)
+            repeatedLines << u"schedule.csv:%1: 重复的表头行，已跳过"_s.arg(line);
+        tags << u"Q-%1"_s.arg(page);
+        line += 2;
+    }
+    repeatedLines << u"schedule.csv: 重复的表头行共 25 行，以上只列出前 20 行"_s;
+    QTest::newRow("repeated header rows are listed up to twenty, then counted")
+        << repeated << schedule << 1 << inputs << tags << repeatedLines;
+
+    QByteArray unknown = symbols.trimmed();
+    QByteArray cells = p1.trimmed();
+    QStringList unknownListed;
+    for (int column = 1; column <= 25; ++column) {
+        unknown += ",c" + QByteArray::number(column);
+        cells += ',';
+        if (column <= 20)
+            unknownListed << u"c%1"_s.arg(column);
+    }
+    QTest::newRow("unread columns are listed up to twenty, then counted")
+        << unknown + '\n' + cells + '\n'
+        << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:1: 未读取的列：%1…等共 25 列"_s.arg(
+               unknownListed.join(u'，')) };
+    QTest::newRow("a header's cell of a megabyte is listed cut short")
+        << symbols.trimmed() + ',' + QByteArray(1 << 20, 'x') + '\n' + p1.trimmed() + ",\n"
+        << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:1: 未读取的列：%1…"_s.arg(QString(40, u'x')) };
+    failure("a cell longer than a spreadsheet's in a column read is refused",
+        symbols + "P-1," + QByteArray(32768, '1') + ",1643,4,20,0.04,1450\n", schedule,
+        u"schedule.csv:2: W1: 此格有 32768 个字符，电子表格的一格最多 32767 个"_s);
+    QTest::newRow("a long cell in a column not read is no fault")
+        << symbols.trimmed() + ",备注\n" + p1.trimmed() + ',' + QByteArray(100000, 'x') + '\n'
+        << schedule << 1 << inputs << QStringList { u"P-1"_s }
+        << QStringList { u"schedule.csv:1: 未读取的列：备注"_s };
+
+    QTest::newRow("a catalogue's header is the first row that names A, Wo or K")
+        << "弹簧样本 设备编号 W1\nA,Wo,Ws,K,H\nZT-1,900,1350,20,291\n"_ba << u"catalogue"_s << 2
+        << u"A Wo Ws K H"_s << QStringList { QString() } << none;
+    failure("a catalogue without K cannot be read", "A,Wo,Ws\nZT-1,900,1350\n", u"catalogue"_s,
+        u"schedule.csv:1: K: 缺少必需的列（表头写 K 或 刚度（K））"_s);
+    QTest::newRow("a schedule read with a catalogue needs no stiffness")
+        << "设备编号,W1,W2,N,D,n,A\nP-1,1680,1643,4,0.04,1450,ZT-1\n"_ba
+        << u"schedule with a catalogue"_s << 1 << u"设备编号 W1 W2 N D n A"_s
+        << QStringList { u"P-1"_s } << none;
+}
+
+void ScheduleReaderTest::findsTheHeader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, messages);
+
+    using enum QuantityId;
+    const QHash<QString, QList<QuantityId>> required { { u"schedule"_s, { W1, W2, N, K, D, n } },
+        { u"catalogue"_s, { A, Wo, K } }, { u"schedule with a catalogue"_s, { W1, W2, N, D, n } } };
+    QVERIFY(required.contains(kind));
+    const QList<QuantityId> columns = required[kind];
+    const auto result = ::readSchedule(bytes, u"schedule.csv"_s, columns);
+    if (const auto* fault = std::get_if<ScheduleError>(&result)) {
+        QCOMPARE(QStringList { fault->text() }, messages);
+        return;
+    }
+    const Schedule& schedule = std::get<Schedule>(result);
+    QCOMPARE(schedule.warnings, messages);
+    QTEST(schedule.headerLine, "headerLine");
+    QStringList found;
+    for (const QuantityId id : schedule.columnsRead()) {
+        const Quantity& column = quantity(id);
+        found << (column.symbol.isEmpty() ? column.caption : column.symbol).toString();
+    }
+    QTEST(found.join(u' '), "columns");
+    QStringList tags;
+    for (qsizetype row = 0; row < schedule.rowCount(); ++row)
+        tags << schedule.row(row).identification.tag;
+    QTEST(tags, "tags");
 }
 
 void ScheduleReaderTest::fieldForEachColumn_data()

@@ -265,6 +265,8 @@ private slots:
     void platform();
     void progress_data();
     void progress();
+    void aLayoutGivesTheLoadsSupportBySupport_data();
+    void aLayoutGivesTheLoadsSupportBySupport();
 
 private:
     QByteArray resultsOfSchedule();
@@ -308,6 +310,38 @@ void SheetToolTest::run_data()
         << exactly(
                u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
                u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
+        << true;
+    QByteArray unreadableRows = "W1,W2,N,K,D,n\n";
+    QString unreadableLines;
+    for (int row = 0; row < 25; ++row) {
+        unreadableRows += "1680,1643,4,abc,0.04,1450\n";
+        if (row < 20)
+            unreadableLines += u"{schedule}:%1: K: 不是数字：“abc”\n"_s.arg(row + 2);
+    }
+    QTest::newRow("the cells that are no number are named up to twenty, then counted")
+        << both << unreadableRows << 0
+        << exactly(
+               unreadableLines + u"{schedule}: 不是数字的单元格共 25 个，以上只列出前 20 个\n"_s)
+        << true;
+    QTest::newRow("a repeated header row is skipped with a warning, and the rest is written")
+        << both
+        << QByteArray(
+               "W1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\nW1,W2,N,K,D,n\n900,800,4,10,0.05,960\n")
+        << 0 << exactly(u"{schedule}:3: 重复的表头行，已跳过\n"_s) << true;
+    QByteArray manyColumns = "W1,W2,N,K,D,n";
+    QByteArray cells = "1680,1643,4,20,0.04,1450";
+    QStringList firstColumns;
+    for (int column = 1; column <= 1'000'000; ++column) {
+        manyColumns += ",c" + QByteArray::number(column);
+        cells += ',';
+        if (column <= 20)
+            firstColumns << u"c%1"_s.arg(column);
+    }
+    QTest::newRow("a header of a million unknown columns lists the first twenty and counts them")
+        << both << manyColumns + '\n' + cells + '\n'
+        << 0
+        << exactly(
+               u"{schedule}:1: 未读取的列：%1…等共 1000000 列\n"_s.arg(firstColumns.join(u'，')))
         << true;
     QTest::newRow("a missing column writes nothing")
         << both << QByteArray("W1,W2,N,D,n\n1680,1643,4,0.04,1450\n") << 2
@@ -698,7 +732,7 @@ void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
         sources << row.value(u"设备编号"_s) + u' ' + row.value(u"弹簧数据来源"_s) + u' '
                 + row.value(u"弹簧选型型号（A）"_s);
     QCOMPARE(sources,
-        (QStringList { u"CHWP-01 型录选型 OV50-1250"_s, u"CWP-01 型录选型 OV50-820"_s,
+        (QStringList { u"CHWP-01 型录选型 OV50-1250"_s, u"CWP-01 型录选型 OV50-1250"_s,
             u"HWP-01 型录补全 OV50-530"_s, u"CHWP-03 型录选型 OV50-820"_s,
             u"MUP-02 型录补全 OV25-145"_s, u"PHWP-01 型录选型 OV50-820"_s }));
 #ifdef Q_OS_LINUX // where poppler-utils reads it back
@@ -709,12 +743,17 @@ void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
     // Without white space: which characters the text layer holds is what counts here.
     const QString text
         = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(u"\\s"_s));
-    QCOMPARE(text.count(u"五、弹簧选型"_s), 6);
+    // CWP-01's layout puts its 支座荷载 fifth and its selection sixth, for the heaviest support:
+    // 854.2 kg, above OV50-820's rating though its W = 4600 ÷ 6 = 766.7 kg is not.
+    QCOMPARE(text.count(u"五、弹簧选型"_s), 5);
+    QCOMPARE(text.count(u"五、支座荷载"_s), 1);
+    QCOMPARE(text.count(u"六、弹簧选型"_s), 1);
     for (const QString& expected : { u"型录：示例型录，请换用厂家样本"_s,
              u"推荐型号：OV50-1250（Wo=1250kg，W/Wo=66.5%，T=98.41%）"_s,
              u"试算20种型号，满足全部要求的6种"_s,
              u"选型规则：在满足全部要求的型号中取额定工作荷载Wo最小者"_s,
-             u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s, u"第13页/共13页"_s })
+             u"推荐型号：OV50-1250（Wo=1250kg，Pmax/Wo=68.3%，T=98.21%）"_s,
+             u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s, u"第14页/共14页"_s })
         QVERIFY2(text.contains(expected), qUtf8Printable(expected));
 #endif
 }
@@ -729,7 +768,8 @@ void SheetToolTest::help()
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
              u"2 水泵表或型录有误；64 命令行有误"_s, u"--progress"_s, u"--catalogue 文件"_s,
-             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s })
+             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"可带本身的单位"_s,
+             u"重复的表头"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 
@@ -1140,6 +1180,68 @@ void SheetToolTest::progress()
     const Run run = runTool(arguments);
     QTEST(run.exitCode, "exitCode");
     QVERIFY2(QRegularExpression(errors).match(run.errors).hasMatch(), qUtf8Printable(run.errors));
+}
+
+// A 6-spring set, 1680 kg pump and 1643 kg base, its pump's centre of gravity 150 mm along the
+// base's length on a 1800 × 900 mm rectangle: xg = 1680 × 150 / 3323 = 75.83 mm, and the three
+// supports along each side carry 3323 / 6 + 3323 · xg · x / (4 × 900²) for x = −900, 0, 900, that
+// is 483.83, 553.83 and 623.83 kg, deflecting 623.83 / 30 = 20.79 mm at most.
+void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("the heaviest support, at full precision")
+        << 0 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
+    QTest::newRow("the lightest") << 0 << u"最小支座荷载（kg）"_s << u"483.833333333333"_s;
+    QTest::newRow("the largest deflection")
+        << 0 << u"最大支座变形（mm）"_s << u"20.7944444444444"_s;
+    QTest::newRow("the heaviest support against the rated load")
+        << 0 << u"最重支座不超过额定工作荷载"_s << u"不满足"_s;
+    QTest::newRow("where the equal share holds") << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+    QTest::newRow("a list of points, quoted, read as the layout")
+        << 1 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
+    QTest::newRow("no layout leaves the support columns blank")
+        << 2 << u"最大支座荷载（kg）"_s << QString();
+    QTest::newRow("nor any verdict on supports") << 2 << u"各支座均受压"_s << QString();
+    QTest::newRow("a list of another count than N cannot be checked, and is no fault of the file")
+        << 3 << u"各支座均受压"_s << u"无法校核"_s;
+}
+
+void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport()
+{
+    QFETCH(int, row);
+    QFETCH(QString, header);
+    QFETCH(QString, cell);
+    QTemporaryDir folder;
+    const QString schedule = folder.filePath(u"layout.csv"_s);
+    write(schedule,
+        "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,Lx,Ly,x1,y1,支座坐标\n"
+        "P-6,1680,1643,6,30,0.04,1450,600,900,40,291,1800,900,150,0,\n"
+        "P-6B,1680,1643,6,30,0.04,1450,600,900,40,291,,,150,0,"
+        "\"-900,-450;0,-450;900,-450;-900,450;0,450;900,450\"\n"
+        "P-4,1680,1643,4,20,0.04,1450,1000,1350,50,291,,,,,\n"
+        "P-5,1680,1643,5,20,0.04,1450,1000,1350,50,291,,,150,0,\"0,0;100,0;0,100\"\n");
+    const QString pdf = folder.filePath(u"sheet.pdf"_s);
+    const QString csv = folder.filePath(u"results.csv"_s);
+    const Run run = runTool({ schedule, u"-o"_s, pdf, u"--csv"_s, csv });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString());
+    const auto table = tableOf(contents(csv));
+    QCOMPARE(table.size(), 4);
+    QVERIFY2(table[row].contains(header), qUtf8Printable(u"no column "_s + header));
+    QCOMPARE(table[row].value(header), cell);
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
+    if (row != 0)
+        return;
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+    QVERIFY(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(u' ');
+    for (const QString& expected : { u"五、支座荷载"_s, u"623.8kg"_s, u"553.8kg"_s, u"483.8kg"_s,
+             u"重心"_s, u"刚度中心"_s, u"Lx=1800mm"_s, u"Pmax=623.8kg"_s, u"摇摆振动未计入"_s })
+        QVERIFY2(text.contains(expected), qUtf8Printable(expected));
+#endif
 }
 
 QTEST_GUILESS_MAIN(SheetToolTest)

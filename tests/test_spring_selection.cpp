@@ -27,6 +27,9 @@ SpringCatalogue catalogueOf(const QString& text)
     return std::get<SpringCatalogue>(std::move(read));
 }
 
+// The same set with its pump 500 mm off the centre of a 2000 × 1000 mm base.
+const QStringList heavierAtOneEnd { u"Lx=2000"_s, u"Ly=1000"_s, u"x1=500"_s, u"y1=0"_s };
+
 // A model that qualifies for the set, with a larger Wo than any trap: K = 20 gives δ = 50 mm,
 // T = 98.86 % at 1450 rpm and 91.96 % at 500 rpm.
 const QString right = u"RIGHT,1200,1620,20,60,150,60\n"_s;
@@ -42,6 +45,7 @@ private slots:
     void theRuleRecommends();
     void aCatalogueCompletesOrChoosesTheSpring_data();
     void aCatalogueCompletesOrChoosesTheSpring();
+    void theHeaviestSupportsLoadIsTheShareShown();
     void manyModelsOnWorkersComeOutAsOnOneThread();
 };
 
@@ -99,6 +103,18 @@ void SpringSelectionTest::theRuleRecommends_data()
               u"SOFT,1000,1400,20,60,150,60\n"_s
         << QStringList { u"Treq=99.5"_s } << QString()
         << QStringList { u"SOFTEST"_s, u"SOFT"_s, u"STIFF"_s } << 0 << u"隔振效率满足设计要求"_s;
+    // The pump's centre of gravity 500 mm along a 2000 × 1000 mm base: W0 = 4000 kg at
+    // xg = 2000 · 500 / 4000 = 250 mm, so the two supports at x = +1000 mm carry
+    // 1000 + 4000 · 250 · 1000 / (4 · 1000²) = 1250 kg each, although W = 1000 kg.
+    QTest::newRow(
+        "with a layout, a model rated for W but not for the heaviest support is passed over")
+        << header + u"EQUAL,1000,1400,25,60,150,60\nBIG,1300,1750,26,60,150,60\n"_s
+        << heavierAtOneEnd << u"BIG"_s << QStringList { u"BIG"_s, u"EQUAL"_s } << 1
+        << u"最重支座不超过额定工作荷载"_s;
+    QTest::newRow("with a layout, a working range short of the deepest support is passed over")
+        << header + u"SHORT,1300,1750,26,45,150,60\nLONG,1300,1750,26,60,150,60\n"_s
+        << heavierAtOneEnd << u"LONG"_s << QStringList { u"LONG"_s, u"SHORT"_s } << 1
+        << u"最大支座变形不超过最大工作变形量"_s;
     QTest::newRow("a damping ratio out of its range leaves no model to qualify")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"D=1.2"_s }
         << QString() << QStringList { u"RIGHT"_s, u"TRAP"_s } << 0 << u"阻尼比在 0 与 1 之间"_s;
@@ -188,6 +204,38 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring()
 
 // The rule's work shared among threads in shares of a large catalogue gives the very outcome of
 // one thread: the same candidates in the same order, with the same verdicts.
+// With a layout the load a spring carries is the heaviest support's: the share the section and
+// the dialog show is Pmax ÷ Wo, and the sheet says what the choice rested on.
+void SpringSelectionTest::theHeaviestSupportsLoadIsTheShareShown()
+{
+    const SpringCatalogue models
+        = catalogueOf(header + u"EQUAL,1000,1400,25,60,150,60\nBIG,1300,1750,26,60,150,60\n"_s);
+    const SheetInputs set = inputsWith(thousandPerSpring + heavierAtOneEnd
+        + QStringList { u"A="_s, u"K="_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s });
+    const CatalogueInputs applied = applyCatalogue(set, models, true);
+    QVERIFY(applied.selection);
+    QVERIFY(applied.selection->byHeaviestSupport);
+    QCOMPARE(applied.selection->loadShareSymbol(), u"Pmax/Wo"_s);
+    const SpringCandidate* best = applied.selection->recommended();
+    QVERIFY(best);
+    QCOMPARE(best->load, 1250.0);
+    QCOMPARE(best->loadShare, 1250.0 / 1300.0 * 100.0);
+
+    const CalculationSheet sheet = buildCatalogueSheet(applied, models);
+    QVERIFY(sheet.selection);
+    QCOMPARE(sheet.selection->loadShareHeading, u"Pmax/Wo"_s);
+    QCOMPARE(sheet.selection->lines.front().loadShare, u"96.2 %"_s);
+    QVERIFY2(sheet.selection->outcome.contains(u"Pmax/Wo = 96.2 %"_s),
+        qUtf8Printable(sheet.selection->outcome));
+    QVERIFY(sheet.selection->notes.front().contains(u"最重支座 Pmax"_s));
+
+    // Without the layout the same catalogue's smaller model does for W = 1000 kg.
+    const SpringSelection centred = chooseSpring(inputsWith(thousandPerSpring), models);
+    QVERIFY(!centred.byHeaviestSupport);
+    QCOMPARE(centred.loadShareSymbol(), u"W/Wo"_s);
+    QCOMPARE(models.models[centred.recommended()->model].name(), u"EQUAL"_s);
+}
+
 void SpringSelectionTest::manyModelsOnWorkersComeOutAsOnOneThread()
 {
     QString text = header;

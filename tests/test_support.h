@@ -86,8 +86,8 @@ inline SheetInputs windowInputs()
     return in;
 }
 
-// windowInputs with some fields typed over, each edit "symbol=text"; "A", "tag", "nmin", "Hs" and
-// "Treq" too.
+// windowInputs with some fields typed over, each edit "symbol=text"; "A", "tag", "nmin", "Hs",
+// "Treq", the layout's "Lx" … "y2" and "points" (支座坐标) too.
 inline SheetInputs inputsWith(const QStringList& edits)
 {
     SheetInputs in = windowInputs();
@@ -108,6 +108,13 @@ inline SheetInputs inputsWith(const QStringList& edits)
             : symbol == u"nmin"              ? &in.nMin
             : symbol == u"Hs"                ? &in.Hs
             : symbol == u"Treq"              ? &in.Treq
+            : symbol == u"Lx"                ? &in.Lx
+            : symbol == u"Ly"                ? &in.Ly
+            : symbol == u"x1"                ? &in.x1
+            : symbol == u"y1"                ? &in.y1
+            : symbol == u"x2"                ? &in.x2
+            : symbol == u"y2"                ? &in.y2
+            : symbol == u"points"            ? &in.supportPoints
                                              : nullptr;
         if (target)
             *target = field;

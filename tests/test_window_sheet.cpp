@@ -42,6 +42,7 @@ private slots:
     void controlPShowsTheSheetOfTheCurrentTexts();
     void theFormFillsWhatTheWindowLacks_data();
     void theFormFillsWhatTheWindowLacks();
+    void aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport();
     void rightClickOpensTheMenuExceptOnAnEditBox_data();
     void rightClickOpensTheMenuExceptOnAnEditBox();
     void exportWritesThePdfUnderTheTagsName();
@@ -159,6 +160,28 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks()
     // The names of the reviewers go onto the sheet's head.
     type(preview->findChild<QLineEdit*>(u"校对"_s), u"李工"_s);
     QCOMPARE(preview->sheet().identification.checkedBy, u"李工"_s);
+}
+
+// The window's pump set on four corners of 1200 × 800 mm, the pump's centre of gravity 300 mm
+// along x: the heavier corners carry 830.75 + 210 kg.
+void WindowSheetTest::aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    QVERIFY(!preview->sheet().supports); // nothing typed: the load is shared equally
+    QTest::keyClicks(preview->findChild<QLineEdit*>(u"支座纵向总距"_s), u"1200"_s);
+    QVERIFY(preview->sheet().supports);
+    QVERIFY2(preview->sheet().supports->problem.contains(u"缺少 Ly、x1、y1"_s),
+        qUtf8Printable(preview->sheet().supports->problem));
+    for (const auto& [field, typed] :
+        { std::pair { u"支座横向距离"_s, u"800"_s }, std::pair { u"水泵重心纵向偏移"_s, u"300"_s },
+            std::pair { u"水泵重心横向偏移"_s, u"0"_s } })
+        QTest::keyClicks(preview->findChild<QLineEdit*>(field), typed);
+    const CalculationSheet& sheet = preview->sheet();
+    QVERIFY(sheet.supports && sheet.supports->heaviestLoad());
+    QCOMPARE(*sheet.supports->heaviestLoad(), 1040.75);
+    QVERIFY(preview->findChild<QLineEdit*>(u"地台重心纵向偏移"_s)->placeholderText() == u"0"_s);
 }
 
 void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox_data()

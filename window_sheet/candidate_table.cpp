@@ -125,9 +125,9 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (index.column() == Verdict && !candidate.qualifies) {
             // The reason as the sheet words it, for this row alone.
-            const QList<SheetCheck> checks
-                = checkSheet(withModel(set_, catalogue_->models[candidate.model]),
-                    candidate.results, candidate.lowestSpeedResults);
+            const SheetInputs inputs = withModel(set_, catalogue_->models[candidate.model]);
+            const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
+                candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
             if (candidate.failing >= 0 && candidate.failing < checks.size())
                 return checks[candidate.failing].title + u"："_s + checks[candidate.failing].reason;
         }
@@ -170,7 +170,7 @@ QVariant CandidateTable::headerData(int section, Qt::Orientation orientation, in
     case H:
         return symbol(QuantityId::H);
     case LoadShare:
-        return u"W ÷ Wo"_s;
+        return selection_.loadShareSymbol();
     case Delta:
         return symbol(QuantityId::delta);
     case Fo:

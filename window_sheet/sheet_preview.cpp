@@ -88,6 +88,17 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
             fields_.emplace_back(field, addField(grid, row, column, field));
         }
     }
+    // The layout of the supports, for the loads support by support; blank, the load is shared
+    // equally, as in the window.
+    auto* layoutForm = new QGroupBox(u"支座布置（可不填；不填时各弹簧均分荷载）"_s, this);
+    auto* layoutGrid = new QGridLayout(layoutForm);
+    const std::array<QuantityId, 6> layoutFields { Lx, Ly, x1, y1, x2, y2 };
+    for (std::size_t i = 0; i < layoutFields.size(); ++i)
+        fields_.emplace_back(
+            layoutFields[i], addField(layoutGrid, int(i / 3), int(i % 3), layoutFields[i]));
+    fieldFor(x2)->setPlaceholderText(u"0"_s);
+    fieldFor(y2)->setPlaceholderText(u"0"_s);
+
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
     fieldFor(Treq)->setPlaceholderText(numberToText(usualRequiredEfficiency));
     if (session_) {
@@ -127,6 +138,7 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form);
+    layout->addWidget(layoutForm);
     layout->addWidget(preview_, 1);
     layout->addWidget(buttons);
     resize(780, 900);

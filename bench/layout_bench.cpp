@@ -1,0 +1,106 @@
+// orvelan-sheet writing the results table only (no PDF) of a generated schedule, once with a
+// layout of the supports on every row and once without, in alternating runs: what the loads
+// support by support add to a row (target: no more than a tenth).
+//   orvelan_layout_bench [ROWS [RUNS]]     (1000 7 unless given)
+
+#include "bench/statistics.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Pump sets of varying weights and springs; with a layout, on a rectangle of supports with the
+// pump's centre of gravity off centre along and across the base.
+std::string generatedSchedule(int rows, bool withLayout)
+{
+    std::string text = "W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,H_s";
+    text += withLayout ? ",Lx,Ly,x1,y1\r\n" : "\r\n";
+    for (int row = 0; row < rows; ++row) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%d,%d,%d,%d,0.0%d,%d,ZTA-%d,%d,%d,50,291,200",
+            200 + (row * 37) % 2400, 300 + (row * 53) % 2600, 4 + 2 * (row % 3), 5 + row % 20,
+            3 + row % 4, 1450, 500 + 100 * (row % 6), 500 + 100 * (row % 6), 700 + 130 * (row % 6));
+        text += line;
+        if (withLayout) {
+            std::snprintf(line, sizeof line, ",%d,%d,%d,%d", 1200 + 100 * (row % 5),
+                800 + 50 * (row % 3), (row * 17) % 300, (row * 11) % 60 - 30);
+            text += line;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Seconds the tool took, or a negative number when it failed.
+double runTool(const std::string& schedule, const std::string& csv)
+{
+    std::vector<std::string> arguments { ORVELAN_SHEET_PROGRAM, schedule, "--csv", csv };
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, ORVELAN_SHEET_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+    if (rows <= 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: %s [ROWS [RUNS]]\n", argv[0]);
+        return 64;
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("orvelan-layout-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string plain = (folder / "plain.csv").string();
+    const std::string laidOut = (folder / "layout.csv").string();
+    const std::string results = (folder / "results.csv").string();
+    std::ofstream(plain, std::ios::binary) << generatedSchedule(rows, false);
+    std::ofstream(laidOut, std::ios::binary) << generatedSchedule(rows, true);
+
+    std::vector<double> without, with, ratios;
+    for (int run = 0; run < runs; ++run) {
+        const double a = runTool(plain, results);
+        const double b = runTool(laidOut, results);
+        if (a < 0 || b < 0) {
+            std::fprintf(stderr, "orvelan-sheet failed\n");
+            std::filesystem::remove_all(folder);
+            return 1;
+        }
+        without.push_back(a);
+        with.push_back(b);
+        ratios.push_back(b / a);
+    }
+    std::filesystem::remove_all(folder);
+    char label[64];
+    std::snprintf(label, sizeof label, "%d rows, --csv, equal shares", rows);
+    printSpread(label, without, "s");
+    std::snprintf(label, sizeof label, "%d rows, --csv, support layouts", rows);
+    printSpread(label, with, "s");
+    std::printf("%-34s %9.1f us a row\n", "what the layout adds",
+        (median(with) - median(without)) / rows * 1e6);
+    printRatio("with layouts / without", ratios, 1.1);
+    return 0;
+}

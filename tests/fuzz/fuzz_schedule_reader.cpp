@@ -1,0 +1,80 @@
+// Arbitrary bytes read as a pump schedule, and as one read beside a spring catalogue, which does
+// not require K: nothing may crash, hang or leak, and a file the reader accepts must hold what it
+// says: at least one row, each on a line below the header's and below the row before it, each
+// number field the number textToNumber reads from its text, each text without surrounding spaces,
+// and each list on stderr capped.
+#include "model/numbers.h"
+#include "schedule/schedule_reader.h"
+
+#include <QString>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool sameNumber(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkRow(const SheetInputs& inputs)
+{
+    for (const QuantityId id : scheduleColumns()) {
+        const Quantity& column = quantity(id);
+        if (column.text) {
+            const QString& text = inputs.identification.*column.text;
+            require(text == text.trimmed());
+            continue;
+        }
+        const SheetField& field = inputs.*column.field;
+        if (column.type == QuantityType::Text)
+            require(field.text == field.text.trimmed());
+        else
+            require(sameNumber(field.value, textToNumber(field.text)));
+    }
+}
+
+void checkRead(QByteArrayView bytes, std::span<const QuantityId> required)
+{
+    const QString fileName = QStringLiteral("fuzz.csv");
+    const auto read
+        = readSchedule(QByteArray::fromRawData(bytes.data(), bytes.size()), fileName, required);
+    if (const auto* fault = std::get_if<ScheduleError>(&read)) {
+        require(fault->line >= 1 && !fault->message.isEmpty());
+        require(fault->text().startsWith(fileName + u':'));
+        return;
+    }
+    const Schedule& schedule = std::get<Schedule>(read);
+    require(schedule.rowCount() >= 1);
+    require(schedule.ignoredHeaders.kept().size() <= CappedList<QString>::defaultLimit);
+    for (const QString& warning : schedule.warnings)
+        require(warning.startsWith(fileName + u':') && warning.size() < 2000);
+    const QList<QuantityId> columns = schedule.columnsRead();
+    for (const QuantityId column : required)
+        require(columns.contains(column));
+    int previous = schedule.headerLine;
+    for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
+        require(schedule.line(row) > previous);
+        previous = schedule.line(row);
+        checkRow(schedule.row(row));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    checkRead(bytes, scheduleRequiredColumns());
+    checkRead(bytes, scheduleRequiredColumnsBesideACatalogue());
+    return 0;
+}
