@@ -12,7 +12,9 @@
 
 namespace {
 
-SheetInputs pumpSet(bool variableSpeed)
+// With a layout, the pump's centre of gravity 150 mm along a 1800 × 900 mm base, so that every
+// model's sheet also finds the loads support by support and checks the heaviest.
+SheetInputs pumpSet(bool variableSpeed, bool layout = false)
 {
     SheetInputs set;
     set.W1 = sheetFieldFromText(QStringLiteral("1680"));
@@ -22,6 +24,12 @@ SheetInputs pumpSet(bool variableSpeed)
     set.n = sheetFieldFromText(QStringLiteral("1450"));
     if (variableSpeed)
         set.nMin = sheetFieldFromText(QStringLiteral("980"));
+    if (layout) {
+        set.Lx = sheetFieldFromText(QStringLiteral("1800"));
+        set.Ly = sheetFieldFromText(QStringLiteral("900"));
+        set.x1 = sheetFieldFromText(QStringLiteral("150"));
+        set.y1 = sheetFieldFromText(QStringLiteral("0"));
+    }
     return set;
 }
 
@@ -38,7 +46,7 @@ SpringCatalogue catalogueOf(int models)
 void chooseFromTheCatalogue(benchmark::State& state)
 {
     const SpringCatalogue catalogue = catalogueOf(static_cast<int>(state.range(0)));
-    const SheetInputs set = pumpSet(state.range(1) != 0);
+    const SheetInputs set = pumpSet(state.range(1) != 0, state.range(3) != 0);
     QThreadPool pool;
     QThreadPool* workers = state.range(2) != 0 ? &pool : nullptr;
     for (auto _ : state)
@@ -48,11 +56,13 @@ void chooseFromTheCatalogue(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(chooseFromTheCatalogue)
-    ->ArgNames({ "models", "lowest speed", "workers" })
-    ->Args({ 1000, 0, 0 })
-    ->Args({ 1000, 1, 0 })
-    ->Args({ 1000, 0, 1 })
-    ->Args({ 1000, 1, 1 })
+    ->ArgNames({ "models", "lowest speed", "workers", "layout" })
+    ->Args({ 1000, 0, 0, 0 })
+    ->Args({ 1000, 1, 0, 0 })
+    ->Args({ 1000, 0, 1, 0 })
+    ->Args({ 1000, 1, 1, 0 })
+    ->Args({ 1000, 0, 0, 1 })
+    ->Args({ 1000, 0, 1, 1 })
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -60,11 +70,12 @@ BENCHMARK(chooseFromTheCatalogue)
 void oneSheetsVerdicts(benchmark::State& state)
 {
     const SpringCatalogue catalogue = catalogueOf(2);
-    const SheetInputs inputs = withModel(pumpSet(true), catalogue.models.front());
+    const SheetInputs inputs
+        = withModel(pumpSet(true, state.range(0) != 0), catalogue.models.front());
     for (auto _ : state)
         benchmark::DoNotOptimize(sheetVerdicts(inputs));
 }
-BENCHMARK(oneSheetsVerdicts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneSheetsVerdicts)->ArgNames({ "layout" })->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same model's whole sheet, with its texts, curve and advice.
 void oneWholeSheet(benchmark::State& state)

@@ -220,7 +220,8 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
     const IsolationInputs numbers = isolationInputsOf(in);
     verdicts.results = computeIsolation(numbers);
     verdicts.lowestSpeedResults = lowestSpeedResultsOf(in, numbers);
-    const std::optional<SheetSupports> supports = supportsOf(in, verdicts.results);
+    const std::optional<SheetSupports> supports
+        = supportsOf(in, verdicts.results, SupportsWording::LoadsOnly);
     verdicts.checks = checkSheet(
         in, verdicts.results, verdicts.lowestSpeedResults, supports, CheckWording::VerdictsOnly);
     if (supports)

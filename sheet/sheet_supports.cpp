@@ -47,6 +47,16 @@ double orZero(const SheetField& field)
     return isBlank(field) ? 0.0 : field.value;
 }
 
+QString centreText(const SheetInputs& in, const CentreOfGravity& centre)
+{
+    using enum QuantityId;
+    return u"水泵重心 (x1, y1) = ("_s + numberToText(in.x1.value) + u", "_s
+        + numberToText(in.y1.value) + u") mm，地台重心 (x2, y2) = ("_s + numberToText(orZero(in.x2))
+        + u", "_s + numberToText(orZero(in.y2))
+        + u") mm，合成重心 (xg, yg) = (W1·x1 + W2·x2, W1·y1 + W2·y2) / W0 = ("_s
+        + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + u") mm"_s;
+}
+
 void describeLoads(SheetSupports& supports, const SheetInputs& in)
 {
     const SupportLoads& loads = supports.loads;
@@ -127,8 +137,10 @@ ParsedPoints parseSupportPoints(const QString& text)
     return parsed;
 }
 
-std::optional<SheetSupports> supportsOf(const SheetInputs& in, const IsolationResults& results)
+std::optional<SheetSupports> supportsOf(
+    const SheetInputs& in, const IsolationResults& results, SupportsWording wording)
 {
+    const bool worded = wording == SupportsWording::Full;
     if (!hasSupportLayout(in))
         return std::nullopt;
     SheetSupports supports;
@@ -175,14 +187,10 @@ std::optional<SheetSupports> supportsOf(const SheetInputs& in, const IsolationRe
     } else {
         supports.points = rectangularLayout(in.N.value, in.Lx.value, in.Ly.value);
     }
-    supports.layout << layoutText(in, custom);
     const CentreOfGravity centre = combinedCentreOfGravity(
         { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, orZero(in.x2), orZero(in.y2) });
-    supports.layout << u"水泵重心 (x1, y1) = ("_s + numberToText(in.x1.value) + u", "_s
-            + numberToText(in.y1.value) + u") mm，地台重心 (x2, y2) = ("_s
-            + numberToText(orZero(in.x2)) + u", "_s + numberToText(orZero(in.y2))
-            + u") mm，合成重心 (xg, yg) = (W1·x1 + W2·x2, W1·y1 + W2·y2) / W0 = ("_s
-            + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + u") mm"_s;
+    if (worded)
+        supports.layout << layoutText(in, custom) << centreText(in, centre);
     if (supports.points.problem != LayoutProblem::None) {
         supports.problem = QString::fromUtf8(layoutProblemText(supports.points.problem))
             + u"（N = "_s + numberToText(in.N.value) + u"）"_s;
@@ -191,12 +199,13 @@ std::optional<SheetSupports> supportsOf(const SheetInputs& in, const IsolationRe
 
     supports.loads
         = supportLoads(supports.points.points, results.W0, centre.x, centre.y, in.K.value);
-    if (supports.loads.hasCentres())
+    if (worded && supports.loads.hasCentres())
         describeEccentricity(supports);
     if (!supports.loads.hasLoads()) {
         supports.problem = QString::fromUtf8(supportLoadStatusText(supports.loads.status));
         return supports;
     }
-    describeLoads(supports, in);
+    if (worded)
+        describeLoads(supports, in);
     return supports;
 }

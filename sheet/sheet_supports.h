@@ -44,9 +44,14 @@ struct SheetSupports {
     std::optional<double> deepestDeflection() const;
 };
 
+// What supportsOf words: everything the section prints, or only the loads and why there are none,
+// for judging one spring after another, where the layout's texts would be built for nothing.
+enum class SupportsWording { Full, LoadsOnly };
+
 // The supports of a sheet; nothing when no layout input was given at all, so that the weight is
 // shared equally as the window shares it.
-std::optional<SheetSupports> supportsOf(const SheetInputs& inputs, const IsolationResults& results);
+std::optional<SheetSupports> supportsOf(const SheetInputs& inputs, const IsolationResults& results,
+    SupportsWording wording = SupportsWording::Full);
 
 // "x,y;x,y;…" read as points, with fullwidth commas and semicolons as well; the reason when it
 // does not read.

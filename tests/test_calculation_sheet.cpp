@@ -615,6 +615,17 @@ void CalculationSheetTest::supportsOfALayout()
     QCOMPARE(verdictText(check->verdict), verdictText(verdict));
     const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
     QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
+
+    // Choosing a spring judges a layout by the verdicts alone, which build none of these texts:
+    // the same checks come to the same, on the same heaviest support.
+    const SheetVerdicts alone = sheetVerdicts(inputsWith(edits));
+    QCOMPARE(alone.checks.size(), sheet.checks.size());
+    for (qsizetype i = 0; i < alone.checks.size(); ++i) {
+        QCOMPARE(verdictText(alone.checks[i].verdict), verdictText(sheet.checks[i].verdict));
+        QCOMPARE(alone.checks[i].level, sheet.checks[i].level);
+        QVERIFY(alone.checks[i].reason.isEmpty());
+    }
+    QCOMPARE(alone.heaviestSupport, sheet.supports->heaviestLoad());
 }
 
 // With the corners above, the heaviest corner deflects 1040.75 / K: a working range of 5 mm bounds
