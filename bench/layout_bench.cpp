@@ -3,20 +3,16 @@
 // support by support add to a row (target: no more than a tenth).
 //   orvelan_layout_bench [ROWS [RUNS]]     (1000 7 unless given)
 
+#include "bench/program_run.h"
 #include "bench/statistics.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -42,25 +38,6 @@ std::string generatedSchedule(int rows, bool withLayout)
     return text;
 }
 
-// Seconds the tool took, or a negative number when it failed.
-double runTool(const std::string& schedule, const std::string& csv)
-{
-    std::vector<std::string> arguments { ORVELAN_SHEET_PROGRAM, schedule, "--csv", csv };
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, ORVELAN_SHEET_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -82,16 +59,16 @@ int main(int argc, char* argv[])
 
     std::vector<double> without, with, ratios;
     for (int run = 0; run < runs; ++run) {
-        const double a = runTool(plain, results);
-        const double b = runTool(laidOut, results);
-        if (a < 0 || b < 0) {
+        const auto a = runProgram({ ORVELAN_SHEET_PROGRAM, plain, "--csv", results });
+        const auto b = runProgram({ ORVELAN_SHEET_PROGRAM, laidOut, "--csv", results });
+        if (!a || !b) {
             std::fprintf(stderr, "orvelan-sheet failed\n");
             std::filesystem::remove_all(folder);
             return 1;
         }
-        without.push_back(a);
-        with.push_back(b);
-        ratios.push_back(b / a);
+        without.push_back(a->seconds);
+        with.push_back(b->seconds);
+        ratios.push_back(b->seconds / a->seconds);
     }
     std::filesystem::remove_all(folder);
     char label[64];

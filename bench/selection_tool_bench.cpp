@@ -2,21 +2,16 @@
 // choose every row's spring from: the time selection adds per row.
 //   orvelan_selection_tool_bench [ROWS [MODELS [RUNS]]]     (1000 1000 3 unless given)
 #include "bench/generated_catalogue.h"
+#include "bench/program_run.h"
 #include "bench/statistics.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -35,23 +30,6 @@ std::string generatedSchedule(int rows, bool stiffnessGiven)
         text += line;
     }
     return text;
-}
-
-std::optional<double> secondsOf(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return std::nullopt;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
 }
 
 } // namespace
@@ -80,16 +58,16 @@ int main(int argc, char* argv[])
     std::vector<double> with;
     int status = 0;
     for (int run = 0; run < runs && status == 0; ++run) {
-        const auto plain = secondsOf({ ORVELAN_SHEET_PROGRAM, given, "--csv", results });
-        const auto chosen = secondsOf(
+        const auto plain = runProgram({ ORVELAN_SHEET_PROGRAM, given, "--csv", results });
+        const auto chosen = runProgram(
             { ORVELAN_SHEET_PROGRAM, open, "--catalogue", catalogue, "--csv", results });
         if (!plain || !chosen) {
             std::fprintf(stderr, "orvelan-sheet failed\n");
             status = 1;
             break;
         }
-        without.push_back(*plain);
-        with.push_back(*chosen);
+        without.push_back(plain->seconds);
+        with.push_back(chosen->seconds);
     }
     std::filesystem::remove_all(folder);
     if (status != 0)

@@ -6,10 +6,10 @@
 // and an ordinary schedule; the bound is three times the file plus 100 MiB.
 //   orvelan_sheet_bench [SMALL LARGE [RUNS [MEBIBYTES]]]     (1000 10000 3 50 unless given)
 
+#include "bench/program_run.h"
 #include "bench/statistics.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,20 +17,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-struct Measurement {
-    double seconds;
-    double peakMiB;
-};
 
 constexpr double mebibyte = 1024.0 * 1024.0;
 
@@ -100,26 +90,6 @@ void writeCommasOfSize(const std::string& path, std::size_t bytes)
     file << '\n';
 }
 
-std::optional<Measurement> runTool(std::vector<std::string> arguments)
-{
-    const char* program = arguments.front().c_str();
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ) != 0)
-        return std::nullopt;
-    int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return Measurement { elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0 };
-}
-
 // Page objects of a PDF: "/Type /Page" not followed by an "s".
 int pageCount(const std::string& pdf)
 {
@@ -149,7 +119,7 @@ int measureMemory(const std::filesystem::path& folder, std::size_t bytes)
     for (const File& file : files) {
         const std::string schedule = (folder / "memory.csv").string();
         file.write(schedule, &file == files ? 0 : bytes);
-        const auto measured = runTool({ ORVELAN_SHEET_PROGRAM, schedule, "--csv", results });
+        const auto measured = runProgram({ ORVELAN_SHEET_PROGRAM, schedule, "--csv", results });
         if (!measured) {
             std::fprintf(stderr, "orvelan-sheet --csv failed on %s\n", file.name);
             return 1;
@@ -202,7 +172,7 @@ int main(int argc, char* argv[])
         const std::string pdf = (folder / (std::to_string(size.rows) + ".pdf")).string();
         std::ofstream(schedule, std::ios::binary) << generatedSchedule(size.rows);
         for (int run = 0; run < runs && status == 0; ++run) {
-            const auto measured = runTool({ ORVELAN_SHEET_PROGRAM, schedule, "-o", pdf });
+            const auto measured = runProgram({ ORVELAN_SHEET_PROGRAM, schedule, "-o", pdf });
             if (!measured) {
                 std::fprintf(stderr, "orvelan-sheet failed on %d rows\n", size.rows);
                 status = 1;
