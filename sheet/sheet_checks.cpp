@@ -353,19 +353,28 @@ SheetCheck springCountCheck(const InputField& springs, CheckWording wording)
     return check;
 }
 
-// The spring against solid: with the height at solid, a requirement; without it, the height left
-// is shown, with no verdict, since the free height says nothing of where the coils close.
-SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const InputField& H,
-    const InputField& Hs, CheckWording wording)
+// The free height less a deflection: what is left of the spring above that load. It cannot be
+// compared when H is unusable, nor when the deflection cannot.
+Operand heightLeftAbove(QStringView symbol, const Operand& deflection, const InputField& H)
 {
-    constexpr int mmDecimals = quantity(QuantityId::H).decimals;
-    Operand heightLeft { u"H − δ", u"mm", mmDecimals, in.H.value - deflection.value };
+    Operand heightLeft { symbol, u"mm", quantity(QuantityId::H).decimals,
+        H.field->value - deflection.value };
     heightLeft.quantities = deflection.quantities;
     heightLeft.quantities.add(QuantityId::H);
     if (!usable(H))
         heightLeft.fault.input = H;
     else
         heightLeft.fault = deflection.fault;
+    return heightLeft;
+}
+
+// The spring against solid: with the height at solid, a requirement; without it, the height left
+// is shown, with no verdict, since the free height says nothing of where the coils close.
+SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const InputField& H,
+    const InputField& Hs, CheckWording wording)
+{
+    constexpr int mmDecimals = quantity(QuantityId::H).decimals;
+    const Operand heightLeft = heightLeftAbove(u"H − δ", deflection, H);
     if (isBlank(in.Hs)) {
         SheetCheck check { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
             CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
@@ -536,14 +545,8 @@ QList<SheetCheck> supportChecks(
             } },
         deepest, inputOperand(inputField(in, QuantityId::deltaMax)), wording);
     if (!isBlank(in.Hs)) {
-        const InputField H = inputField(in, QuantityId::H);
-        Operand heightLeft { u"H − δi,max", u"mm", mmDecimals, in.H.value - deepest.value };
-        heightLeft.quantities = deepest.quantities;
-        heightLeft.quantities.add(QuantityId::H);
-        if (!usable(H))
-            heightLeft.fault.input = H;
-        else
-            heightLeft.fault = deepest.fault;
+        const Operand heightLeft
+            = heightLeftAbove(u"H − δi,max", deepest, inputField(in, QuantityId::H));
         checks << compare(
             { QStringLiteral("最重支座弹簧未被压并"), QStringLiteral("H − δi,max ≥ H_s"),
                 CheckLevel::Requirement, std::greater_equal<double>(),

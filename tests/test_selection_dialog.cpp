@@ -83,6 +83,7 @@ private slots:
     void thePreviewSharesTheTargetAndCompletesFromTheCatalogue();
 
 private:
+    bool startProgram();
     SelectionDialog* openDialog();
     QTemporaryDir directory_;
 };
@@ -97,17 +98,24 @@ void SelectionDialogTest::initTestCase()
 void SelectionDialogTest::init()
 {
     QFile::remove(settingsFilePath());
-    window_ = openStartWindow();
-    QVERIFY(window_);
-    installSheetCommands(window_, onComputeClicked);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(startProgram());
 }
 
 void SelectionDialogTest::cleanup()
 {
     QVERIFY(closeStartWindow());
     QFile::remove(settingsFilePath());
+}
+
+// The window as start-up leaves it, with the commands that 弹簧选型… and 确定 run, and active.
+bool SelectionDialogTest::startProgram()
+{
+    window_ = openStartWindow();
+    if (!window_)
+        return false;
+    installSheetCommands(window_, onComputeClicked);
+    window_->activateWindow();
+    return QTest::qWaitForWindowActive(window_);
 }
 
 SelectionDialog* SelectionDialogTest::openDialog()
@@ -310,10 +318,7 @@ void SelectionDialogTest::theCatalogueOpenedIsRemembered()
 
     // The next start of the program takes it up again.
     QVERIFY(closeStartWindow());
-    window_ = openStartWindow();
-    installSheetCommands(window_, onComputeClicked);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(startProgram());
     dialog = openDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->table().rowCount(), 2);
@@ -324,10 +329,7 @@ void SelectionDialogTest::theCatalogueOpenedIsRemembered()
     dialog->reject();
     QVERIFY(writeFile(path, "A,Wo,K\nX-900,0,18\n"));
     QVERIFY(closeStartWindow());
-    window_ = openStartWindow();
-    installSheetCommands(window_, onComputeClicked);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(startProgram());
     dialog = openDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->table().rowCount(), 20);
