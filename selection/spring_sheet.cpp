@@ -27,11 +27,6 @@ QString symbols(QuantitySet set, std::span<const QuantityId> order)
     return names.join(u"、"_s);
 }
 
-QString percentText(double value, int decimals)
-{
-    return readingText(value, decimals) + u" %"_s;
-}
-
 // A candidate's verdict as the section words it: 满足, or the first requirement that does not
 // hold with its reason, worded by the sheet's own checks for that model.
 QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
@@ -55,9 +50,9 @@ SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& s
     const SpringModel& model = catalogue.models[candidate.model];
     SheetSelectionLine line;
     line.model = model.name();
-    line.loadShare = percentText(candidate.loadShare, quantity(QuantityId::loadShare).decimals);
-    line.deflection = printedValue(QuantityId::delta, candidate.results.delta) + u" mm"_s;
-    line.efficiency = printedValue(QuantityId::T, candidate.efficiency) + u" %"_s;
+    line.loadShare = printedWithUnit(QuantityId::loadShare, candidate.loadShare);
+    line.deflection = printedWithUnit(QuantityId::delta, candidate.results.delta);
+    line.efficiency = printedWithUnit(QuantityId::T, candidate.efficiency);
     line.verdict = verdictOf(candidate, set, catalogue, selection);
     line.qualifies = candidate.qualifies;
     line.recommended = selection.recommended() == &candidate;
@@ -107,8 +102,8 @@ QString outcomeOf(const CatalogueInputs& applied, const SpringCatalogue& catalog
         const SpringModel& model = catalogue.models[best->model];
         QString text = u"推荐型号：%1（Wo = %2 kg，%3 = %4，T = %5）"_s.arg(model.name(),
             model[QuantityId::Wo].text, selection.loadShareSymbol(),
-            percentText(best->loadShare, quantity(QuantityId::loadShare).decimals),
-            printedValue(QuantityId::T, best->efficiency) + u" %"_s);
+            printedWithUnit(QuantityId::loadShare, best->loadShare),
+            printedWithUnit(QuantityId::T, best->efficiency));
         if (applied.model && applied.model != &model)
             text += u"；本计算书按所填型号 %1 计算。"_s.arg(applied.model->name());
         else

@@ -169,6 +169,11 @@ QString printedValue(QuantityId id, double value)
     return readingText(value, quantity(id).decimals);
 }
 
+QString printedWithUnit(QuantityId id, double value)
+{
+    return printedValue(id, value) + u' ' + quantity(id).unit.toString();
+}
+
 QString readingText(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15 || decimals < 0)

@@ -194,6 +194,8 @@ QString readingText(double value, int decimals);
 // A value of a quantity as the sheet prints it: rounded to the quantity's decimals, or as read
 // where the sheet never rounds it.
 QString printedValue(QuantityId id, double value);
+// The same followed by the quantity's unit: "33.2 mm".
+QString printedWithUnit(QuantityId id, double value);
 
 // A load or a stiffness with its unit and, beside it, in kN or N/mm: "830.8 kg（8.14 kN）". Other
 // units as they are: "41.5 mm".

@@ -75,17 +75,17 @@ QString CandidateTable::text(const SpringCandidate& candidate, int column) const
     case H:
         return datum(QuantityId::H);
     case LoadShare:
-        return readingText(candidate.loadShare, quantity(QuantityId::loadShare).decimals) + u" %"_s;
+        return printedWithUnit(QuantityId::loadShare, candidate.loadShare);
     case Delta:
-        return printedValue(QuantityId::delta, candidate.results.delta) + u" mm"_s;
+        return printedWithUnit(QuantityId::delta, candidate.results.delta);
     case Fo:
-        return printedValue(QuantityId::fo, candidate.results.fo) + u" Hz"_s;
+        return printedWithUnit(QuantityId::fo, candidate.results.fo);
     case Lambda:
         return printedValue(QuantityId::lambda,
             candidate.lowestSpeedResults ? candidate.lowestSpeedResults->lambda
                                          : candidate.results.lambda);
     case T:
-        return printedValue(QuantityId::T, candidate.efficiency) + u" %"_s;
+        return printedWithUnit(QuantityId::T, candidate.efficiency);
     case Verdict:
         return candidate.qualifies
             ? verdictText(::Verdict::Holds)
