@@ -1,12 +1,29 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
+# The program `make run` starts, where the build makes it.
+PROGRAM = $(BUILD_DIR)/app/orvelan
 
 .PHONY: run test check package build configure deps sanitize-build fuzz bench screenshot \
 	sheet-picture selection-picture format clean windows test-windows
 
-# Which packages scripts/install-deps.sh installs: set per goal, and in effect for its prerequisites.
-test check package fuzz sheet-picture selection-picture: DEPS_FOR = --test
+# Which packages scripts/install-deps.sh installs, and whether the build has the tests (which need
+# packages of their own): set per goal, and in effect for its prerequisites.
+test check fuzz sheet-picture selection-picture: DEPS_FOR = --test
+package: DEPS_FOR = --package
+test check: TESTS = ON
+TESTS ?= OFF
+
+# Configures a build directory ($(1)) with CMake's further options ($(2)) when it has none, and
+# again with the tests when they are asked for ($(3) = ON) and it was configured without them, so
+# that one directory serves `make run` and `make test` in either order.
+define configure_build
+	@if [ ! -f $(1)/build.ninja ]; then \
+		cmake -S . -B $(1) -G Ninja $(2) -DBUILD_TESTING=$(3); \
+	elif [ "$(3)" = ON ] && ! grep -qx 'BUILD_TESTING:BOOL=ON' $(1)/CMakeCache.txt; then \
+		cmake -S . -B $(1) -DBUILD_TESTING=ON; \
+	fi
+endef
 
 # The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
 SANITIZE_DIR ?= build-sanitize
@@ -19,12 +36,13 @@ run: build
 		echo "No display to show the window on: run it in a desktop session, or try 'make screenshot'." >&2; \
 		exit 1; \
 	fi
-	$(BUILD_DIR)/orvelan
+	$(PROGRAM)
 
 # Every test in the normal build, then every test again in the checked build, where the soak runs
 # fewer clicks and the fuzz targets run from their seeds for a minute each. Static analysis reads
 # the sources, so it runs once.
 test: build sanitize-build
+	scripts/check-run-path.sh $(PROGRAM)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -E '^static_'
 
@@ -34,10 +52,9 @@ check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $$(nproc) -LE '^(static|fuzz|windows)$$'
 
 sanitize-build: deps
-	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
-		CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-			-DORVELAN_SANITIZE=ON -DORVELAN_SOAK_CLICKS=10000 -DORVELAN_FUZZ_SECONDS=60; \
-	fi
+	$(call configure_build,$(SANITIZE_DIR),-DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELAN_SANITIZE=ON -DORVELAN_SOAK_CLICKS=10000 \
+		-DORVELAN_FUZZ_SECONDS=60,ON)
 	cmake --build $(SANITIZE_DIR)
 
 # The fuzz targets for longer (FUZZ_SECONDS each, 600 unless given), keeping what they find in the
@@ -59,9 +76,7 @@ build: configure
 	cmake --build $(BUILD_DIR)
 
 configure: deps
-	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE); \
-	fi
+	$(call configure_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE),$(TESTS))
 
 deps:
 	@scripts/install-deps.sh $(DEPS_FOR)
@@ -70,7 +85,7 @@ deps:
 # display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen.
 bench:
 	@scripts/install-deps.sh --bench
-	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
 		orvelan_selection_dialog_bench orvelan_selection_tool_bench
@@ -120,7 +135,7 @@ windows:
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_PREFIX_PATH=$$qt -DCMAKE_FIND_ROOT_PATH=$$qt \
 		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-		-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/tests/windows/wine-run.sh
+		-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/tests/windows/wine-run.sh -DBUILD_TESTING=ON
 	cmake --build $(WINDOWS_DIR)
 	rm -rf $(WINDOWS_DIR)/installed
 	cmake --install $(WINDOWS_DIR) --prefix $(WINDOWS_DIR)/installed --strip

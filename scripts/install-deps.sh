@@ -2,7 +2,9 @@
 # Installs the Debian packages that building, running and testing Orvelan need, and only those that
 # are missing. Uses sudo when not run as root.
 #   scripts/install-deps.sh            what `make run` needs: the tool chain, Qt and the CJK fonts
-#   scripts/install-deps.sh --test     that and what `make test` and `make package` use besides
+#   scripts/install-deps.sh --package  that and what `make package` uses besides (dpkg-shlibdeps)
+#   scripts/install-deps.sh --test     that and what `make test` uses besides: the tests' own
+#                                      libraries and tools, and what the package test uses
 #   scripts/install-deps.sh --bench    that and Google Benchmark and X Damage, for `make bench`
 #   scripts/install-deps.sh --windows  that and what `make windows` and `make test-windows` use
 set -euo pipefail
@@ -31,6 +33,7 @@ case "${1:-}" in
         libgmp-dev                    # exact rationals, to recompute the sheet's worked lines
     )
     ;;
+--package) packages+=(dpkg-dev file) ;;  # dpkg-shlibdeps and file, which CPack uses
 --bench) packages+=(libbenchmark-dev libxcb-damage0-dev pkgconf) ;;
 --windows)
     packages+=(
@@ -45,7 +48,7 @@ case "${1:-}" in
     ;;
 "") ;;
 *)
-    echo "usage: $0 [--test | --bench | --windows]" >&2
+    echo "usage: $0 [--package | --test | --bench | --windows]" >&2
     exit 2
     ;;
 esac
