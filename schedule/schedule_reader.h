@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/sheet_inputs.h"
-#include "schedule/capped_list.h"
+#include "tables/capped_list.h"
 #include "schedule/schedule_columns.h"
 
 #include <QByteArray>

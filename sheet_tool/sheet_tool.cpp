@@ -1,15 +1,15 @@
-#include "schedule/sheet_tool.h"
+#include "sheet_tool/sheet_tool.h"
 
-#include "schedule/capped_list.h"
-#include "schedule/error_causes.h"
-#include "schedule/output_target.h"
+#include "tables/capped_list.h"
+#include "outputs/error_causes.h"
+#include "outputs/output_target.h"
 #include "schedule/results_csv.h"
-#include "schedule/schedule_pdf.h"
+#include "sheet_pages/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
-#include "schedule/tool_progress.h"
+#include "sheet_tool/tool_progress.h"
 #include "selection/catalogue_reader.h"
 #include "selection/spring_sheet.h"
-#include "sheet/sheet_document.h"
+#include "sheet_pages/sheet_document.h"
 
 #include <QFile>
 #include <QFileInfo>
