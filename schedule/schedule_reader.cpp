@@ -176,6 +176,10 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
             row.tooLong = field.index;
             row.tooLongLength = length;
         }
+        // Once a cell names no column of its own the row is no repeated header, and the headers'
+        // spellings need not be looked up for the rest of it.
+        if (!row.onlyOwnColumnNames)
+            return;
         if (columnNamedBy(field) == column->id)
             row.namesItsColumn = true;
         else

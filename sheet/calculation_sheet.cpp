@@ -70,7 +70,7 @@ void markWhatTheCatalogueFilled(QList<SheetInputLine>& lines, const SheetSelecti
 // The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
 // asks for something else.
 QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers,
-    const std::optional<SheetSupports>& supports)
+    const std::optional<SheetSupports>& supports, bool worded)
 {
     IsolationInputs atGoverning = numbers;
     atGoverning.n = governingSpeed(in).value;
@@ -81,7 +81,7 @@ QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const Isolatio
         ? *supports->heaviestLoad()
         : (numbers.W1 + numbers.W2) / numbers.N;
     StiffnessQuestion question { 0.0, false, speed.sheetSymbol.toString(),
-        sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad };
+        sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad, worded };
     const double required = requiredEfficiency(in);
     QList<StiffnessForTarget> targets;
     for (const double usual : { 90.0, 95.0 }) {
@@ -185,27 +185,35 @@ QString readingText(double value, int decimals)
     return rounded;
 }
 
-CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection> selection)
+CalculationSheet buildSheet(
+    const SheetInputs& in, std::optional<SheetSelection> selection, SheetContent content)
 {
+    const bool whole = content == SheetContent::Whole;
     CalculationSheet sheet;
     sheet.identification = in.identification;
-    sheet.inputs = inputLines(in);
-    if (selection)
-        markWhatTheCatalogueFilled(sheet.inputs, *selection);
     sheet.numbers = isolationInputsOf(in);
     sheet.results = computeIsolation(sheet.numbers);
     sheet.requiredT = requiredEfficiency(in);
     sheet.governingSpeed = governingSpeed(in).value;
     sheet.lowestSpeedResults = lowestSpeedResultsOf(in, sheet.numbers);
+    sheet.supports
+        = supportsOf(in, sheet.results, whole ? SupportsWording::Full : SupportsWording::LoadsOnly);
+    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports,
+        whole ? CheckWording::Full : CheckWording::TitlesAndVerdicts);
+    if (selection && selection->selected && selection->qualifying == 0)
+        sheet.checks << noModelQualifiesCheck(*selection);
+    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.supports, whole);
+    if (!whole) {
+        sheet.selection = std::move(selection);
+        return sheet;
+    }
+    sheet.inputs = inputLines(in);
+    if (selection)
+        markWhatTheCatalogueFilled(sheet.inputs, *selection);
     std::optional<LowestSpeed> lowest;
     if (sheet.lowestSpeedResults)
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
-    sheet.supports = supportsOf(in, sheet.results);
-    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
-    if (selection && selection->selected && selection->qualifying == 0)
-        sheet.checks << noModelQualifiesCheck(*selection);
-    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.supports);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "

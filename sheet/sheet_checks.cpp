@@ -238,7 +238,7 @@ SheetCheck domainCheck(const InputField& input, CheckWording wording)
     SheetCheck check { {}, {}, CheckLevel::Requirement, verdict, {}, {}, {}, true,
         operand.quantities };
     const bool worded = wording == CheckWording::Full;
-    if (!worded && verdict == Verdict::Holds)
+    if (wording == CheckWording::VerdictsOnly && verdict == Verdict::Holds)
         return check;
     const Quantity& q = *input.quantity;
     const QString symbol = q.sheetSymbol.toString();
@@ -380,7 +380,7 @@ SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const In
             CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
         check.compares = heightLeft.quantities;
         check.compares.add(QuantityId::Hs);
-        if (wording == CheckWording::VerdictsOnly)
+        if (wording != CheckWording::Full)
             return check;
         check.left = shown(heightLeft);
         check.right = u"H_s = —"_s;

@@ -6,10 +6,11 @@
 #include "sheet/calculation_sheet.h"
 #include "sheet/sheet_supports.h"
 
-// What a check says beside its verdict: everything the sheet prints, or only what telling one
-// spring from another needs (its level, verdict and the spring data it compares, and the title of
-// a check that does not hold), which builds no text for a check that holds.
-enum class CheckWording { Full, VerdictsOnly };
+// What a check says beside its verdict: everything the sheet prints; its title, level and verdict,
+// which is what a results table reads; or only what telling one spring from another needs (its
+// level, verdict and the spring data it compares, and the title of a check that does not hold),
+// which builds no text for a check that holds.
+enum class CheckWording { Full, TitlesAndVerdicts, VerdictsOnly };
 
 // The checks in the order the sheet prints them; the one for the lowest speed only when a lowest
 // speed is given, those of the heaviest support only when a layout is. lowestSpeed holds the

@@ -113,8 +113,10 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     StiffnessForTarget target;
     target.targetT = question.targetT;
     target.isRequirement = question.isRequirement;
-    const QString label = u"T ≥ "_s + numberToText(question.targetT) + u" %（"_s
-        + question.speedSymbol + u" = "_s + numberToText(in.n) + u" rpm）："_s;
+    const bool worded = question.worded;
+    const QString label = worded ? u"T ≥ "_s + numberToText(question.targetT) + u" %（"_s
+            + question.speedSymbol + u" = "_s + numberToText(in.n) + u" rpm）："_s
+                                 : QString();
     const double W = (in.W1 + in.W2) / in.N;
     if (const QString reason = whyNone(in, W, question.speedName); !reason.isEmpty()) {
         target.headline = label + reason;
@@ -126,7 +128,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     reached.K = K;
     const IsolationResults results = computeIsolation(reached);
     if (!std::isfinite(K) || K <= 0.0 || !(results.lambda > std::sqrt(2.0))) {
-        target.headline = label + u"无可行的刚度"_s;
+        if (worded)
+            target.headline = label + u"无可行的刚度"_s;
         return target;
     }
 
@@ -145,7 +148,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     target.limitDelta = printedLimit(
         results.delta, deltaPlaces, false, [&](double delta) { return meetsWithK(W / delta); });
     if (!target.limitK || !target.limitDelta) {
-        target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
+        if (worded)
+            target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
         target.K = K;
         target.delta = results.delta;
         target.lambda = results.lambda;
@@ -158,6 +162,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     const double needed = question.deflectionLoad / *target.limitK;
     if (std::isfinite(deltaMax) && deltaMax > 0.0 && needed > deltaMax) {
         target.beyondWorkingRange = true;
+        if (!worded)
+            return target;
         target.headline = label + u"需 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
             + u" mm，超过 δmax = "_s + readingText(deltaMax, deltaDecimals) + u" mm"_s;
         const double softest = question.deflectionLoad / deltaMax;
@@ -178,6 +184,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     target.K = K;
     target.delta = results.delta;
     target.lambda = results.lambda;
+    if (!worded)
+        return target;
     IsolationInputs atLimit = in;
     atLimit.K = *target.limitK;
     const IsolationResults limit = computeIsolation(atLimit);

@@ -3,7 +3,6 @@
 #include "model/numbers.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -48,10 +47,16 @@ QString bracketed(const Printed& number)
 // The significant digits a fixed or exponent numeral carries: "3323.0" has 5, "1.23e-05" 3.
 int significantDigits(const QString& text)
 {
-    QString mantissa = text.section(u'e', 0, 0);
-    mantissa.remove(u'-').remove(u'.');
-    const qsizetype first = mantissa.indexOf(QRegularExpression(u"[1-9]"_s));
-    return first < 0 ? 0 : static_cast<int>(mantissa.size() - first);
+    const qsizetype exponent = text.indexOf(u'e');
+    int digits = 0;
+    bool leading = true;
+    for (const QChar c : QStringView(text).first(exponent < 0 ? text.size() : exponent)) {
+        if (c < u'0' || c > u'9' || (leading && c == u'0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
 }
 
 // The power of ten of a numeral's last digit: -1 for "830.8", -7 for "1.23e-05", 20 for "1e+20".

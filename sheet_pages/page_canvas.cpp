@@ -2,8 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
 
 namespace {
+
 double pointsOf(TextSize size)
 {
     switch (size) {
@@ -20,23 +23,56 @@ double pointsOf(TextSize size)
     }
     return 8.5;
 }
+
+// How far, in device units, a text's advance at one size may be from its advance at another
+// scaled: each glyph's advance is rounded on its own, by less than a device unit. A size whose
+// estimate lies within this of the box is measured.
+double advanceMargin(const QString& text)
+{
+    return static_cast<double>(text.size() + 1);
+}
+
 } // namespace
 
-PageCanvas::PageCanvas(QPainter& painter, const SheetFont& font)
+PageTypesetter::PageTypesetter(const QPaintDevice& metrics, const SheetFont& face)
+    : metrics_(metrics)
+    , face_(face)
+    , unit_(metrics.logicalDpiX() / 72.0)
+    , layouts_(metrics)
+{
+}
+
+const PageTypesetter::Style& PageTypesetter::style(double points, bool bold)
+{
+    for (const Style& style : styles_)
+        if (style.points == points && style.bold == bold)
+            return style;
+    QFont font = face_.font(points, bold);
+    const QFontMetricsF metrics(font, &metrics_);
+    styles_.push_back({ points, bold, std::move(font), metrics.ascent() + metrics.descent() });
+    return styles_.back();
+}
+
+const QFont& PageTypesetter::font(double points, bool bold)
+{
+    return style(points, bold).font;
+}
+
+PageCanvas::PageCanvas(QPainter& painter, PageTypesetter& typesetter)
     : painter_(&painter)
-    , metrics_(painter.device())
-    , font_(font)
-    , unit_(painter.device()->logicalDpiX() / 72.0)
+    , typesetter_(typesetter)
+    , unit_(typesetter.unit())
+    , currentFont_(&typesetter.font(points_, bold_))
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
-PageCanvas::PageCanvas(const QPaintDevice& metrics, const SheetFont& font)
+PageCanvas::PageCanvas(PageTypesetter& typesetter)
     : painter_(nullptr)
-    , metrics_(&metrics)
-    , font_(font)
-    , unit_(metrics.logicalDpiX() / 72.0)
+    , typesetter_(typesetter)
+    , unit_(typesetter.unit())
+    , currentFont_(&typesetter.font(points_, bold_))
 {
 }
 
@@ -50,66 +86,119 @@ void PageCanvas::setText(TextSize size, bool bold, const QColor& colour)
 {
     points_ = pointsOf(size);
     bold_ = bold;
-    currentFont_ = font_.font(points_, bold);
-    if (painter_) {
-        painter_->setFont(currentFont_);
+    currentFont_ = &typesetter_.font(points_, bold);
+    if (painter_)
         painter_->setPen(colour);
-    }
+}
+
+const QFont& PageCanvas::fontAt(double scale) const
+{
+    return typesetter_.font(points_ * scale, bold_);
 }
 
 double PageCanvas::text(double x, double y, const QString& text)
 {
+    const LaidOutText& laidOut = typesetter_.layouts().line(*currentFont_, text);
     if (painter_)
-        painter_->drawText(at(x, y), text);
-    return width(text);
+        laidOut.drawOnBaseline(*painter_, at(x, y));
+    return laidOut.advance() / unit_;
 }
 
 void PageCanvas::textIn(const QRectF& box, int flags, const QString& text)
 {
-    if (painter_)
-        painter_->drawText(rect(box), flags, text);
+    if (!painter_ || text.isEmpty())
+        return;
+    const QRectF device = rect(box);
+    typesetter_.layouts()
+        .inBox(*currentFont_, text, flags, device.width())
+        .drawInBox(*painter_, device, flags);
 }
 
 double PageCanvas::width(const QString& text) const
 {
-    return QFontMetricsF(currentFont_, metrics_).horizontalAdvance(text) / unit_;
+    return typesetter_.layouts().line(*currentFont_, text).advance() / unit_;
+}
+
+double PageCanvas::lineHeight() const
+{
+    return typesetter_.style(points_, bold_).lineHeight / unit_;
 }
 
 double PageCanvas::wrappedHeight(double width, const QString& text) const
 {
-    const QRectF bounds = QFontMetricsF(currentFont_, metrics_)
-                              .boundingRect(QRectF(0, 0, width * unit_, 1e6),
-                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
-    return bounds.height() / unit_;
+    return typesetter_.layouts()
+               .inBox(*currentFont_, text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                   width * unit_)
+               .height()
+        / unit_;
 }
 
 void PageCanvas::fittedText(const QRectF& box, int alignment, const QString& text)
 {
-    const QFont set = currentFont_;
-    auto drawIn = [&](const QFont& font, int flags) {
-        if (painter_) {
-            painter_->setFont(font);
-            painter_->drawText(rect(box), alignment | flags, text);
-            painter_->setFont(set);
-        }
-    };
+    if (text.isEmpty())
+        return;
+    TextLayouts& layouts = typesetter_.layouts();
+    // The one measurement: the text's advance as set. At a smaller size it is that much smaller,
+    // give or take each glyph's rounding, which only a size too close to call is measured for.
+    const double advance = layouts.line(*currentFont_, text).advance();
+    const double margin = advanceMargin(text);
     for (const double scale : { 1.0, 0.9, 0.8, 0.7 }) {
-        const QFont font = font_.font(points_ * scale, bold_);
-        if (QFontMetricsF(font, metrics_).horizontalAdvance(text) / unit_ <= box.width()) {
-            drawIn(font, Qt::TextSingleLine);
+        const double estimate = advance * scale;
+        bool fits = (estimate + margin) / unit_ <= box.width();
+        if (scale == 1.0)
+            fits = advance / unit_ <= box.width();
+        else if (!fits && (estimate - margin) / unit_ <= box.width())
+            fits = layouts.line(fontAt(scale), text).advance() / unit_ <= box.width();
+        if (fits) {
+            if (painter_) {
+                const int flags = alignment | Qt::TextSingleLine;
+                const QRectF device = rect(box);
+                layouts.inBox(fontAt(scale), text, flags, device.width())
+                    .drawInBox(*painter_, device, flags);
+            }
             return;
         }
     }
-    QFont font = font_.font(points_ * 0.7, bold_);
+    fitWrapped(box, alignment, text, advance);
+}
+
+// Wrapped between characters at sizes from 70 % down, the first that fits the box's height; a
+// size whose lines could not fit however they broke is passed over unmeasured.
+void PageCanvas::fitWrapped(const QRectF& box, int alignment, const QString& text, double advance)
+{
+    TextLayouts& layouts = typesetter_.layouts();
+    const QRectF device = rect(box);
+    const int flags = alignment | Qt::TextWrapAnywhere;
+    const int wrap = Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop;
+    double last = 0.7;
     for (double scale = 0.7; scale >= 0.45; scale -= 0.05) {
-        font = font_.font(points_ * scale, bold_);
-        const QRectF bounds = QFontMetricsF(font, metrics_)
-                                  .boundingRect(QRectF(0, 0, box.width() * unit_, 1e6),
-                                      Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
-        if (bounds.height() / unit_ <= box.height())
-            break;
+        last = scale;
+        const double lineHeight = typesetter_.style(points_ * scale, bold_).lineHeight;
+        const double leastAdvance = std::max(0.0, advance * scale - advanceMargin(text));
+        const double leastLines
+            = std::max(1.0, std::ceil(leastAdvance / std::max(device.width(), 1.0)));
+        if (leastLines * lineHeight / unit_ > box.height())
+            continue;
+        const LaidOutText& laidOut = layouts.inBox(fontAt(scale), text, wrap, device.width());
+        if (laidOut.height() / unit_ <= box.height()) {
+            if (painter_)
+                layouts.inBox(fontAt(scale), text, flags, device.width())
+                    .drawInBox(*painter_, device, flags);
+            return;
+        }
     }
-    drawIn(font, Qt::TextWrapAnywhere);
+    if (!painter_)
+        return;
+    // Too long for the box at any size: as many lines as it holds, cut short with "…". Only the
+    // start of the text that can show is laid out, so that a text of any length costs one
+    // measurement and a box's worth of layout.
+    const double lineHeight = typesetter_.style(points_ * last, bold_).lineHeight;
+    const double lines = std::floor(device.height() / lineHeight) + 1.0;
+    const double share = lines * device.width() / std::max(advance * last, 1.0);
+    const qsizetype shown = std::min<qsizetype>(
+        text.size(), static_cast<qsizetype>(share * static_cast<double>(text.size()) * 2.0) + 64);
+    layouts.inBox(fontAt(last), text.first(shown), flags, device.width())
+        .drawCut(*painter_, device, alignment, fontAt(last));
 }
 
 void PageCanvas::line(

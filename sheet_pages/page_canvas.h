@@ -4,10 +4,12 @@
 // sheet's face at a few sizes. Every page of the sheet is drawn through it.
 
 #include "sheet_pages/sheet_font.h"
+#include "sheet_pages/text_layouts.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QRectF>
+#include <vector>
 
 namespace palette {
 inline const QColor ink { 0x1a, 0x1a, 0x1a };
@@ -26,17 +28,47 @@ inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
 
 enum class TextSize { Small, Table, Body, Heading, Title };
 
-// Draws, or only measures: a canvas made on a paint device alone lays the page out with that
-// device's font metrics and draws nothing, so that the pages a sheet takes can be counted before
-// the document that will hold them is begun.
+// What a thread needs to set the sheet's text for one device's metrics: one font for each size and
+// weight, and the texts it has laid out. The pages of many sheets are drawn through one, so that a
+// text that comes back is laid out once.
+class PageTypesetter {
+public:
+    PageTypesetter(const QPaintDevice& metrics, const SheetFont& face);
+
+    // The face at a size in points, made once for each size and weight.
+    const QFont& font(double points, bool bold);
+    TextLayouts& layouts() { return layouts_; }
+    const QPaintDevice& metrics() const { return metrics_; }
+    double unit() const { return unit_; } // device units per point
+
+private:
+    struct Style {
+        double points;
+        bool bold;
+        QFont font;
+        double lineHeight; // ascent and descent, in device units
+    };
+    const Style& style(double points, bool bold);
+    const QPaintDevice& metrics_;
+    const SheetFont& face_;
+    double unit_;
+    std::vector<Style> styles_;
+    TextLayouts layouts_;
+
+    friend class PageCanvas;
+};
+
+// Draws, or only measures: a canvas made on a typesetter alone lays the page out with its
+// device's font metrics and draws nothing, so that a section can be measured before it is drawn,
+// from the very layouts that then draw it.
 class PageCanvas {
 public:
-    PageCanvas(QPainter& painter, const SheetFont& font);
-    PageCanvas(const QPaintDevice& metrics, const SheetFont& font);
+    PageCanvas(QPainter& painter, PageTypesetter& typesetter);
+    explicit PageCanvas(PageTypesetter& typesetter);
 
     bool drawing() const { return painter_ != nullptr; }
     // A canvas that measures as this one does and draws nothing.
-    PageCanvas measuring() const { return { *metrics_, font_ }; }
+    PageCanvas measuring() const { return PageCanvas(typesetter_); }
     QPainter& painter() { return *painter_; } // only while drawing
     double unit() const { return unit_; } // device units per point
 
@@ -48,11 +80,15 @@ public:
     double text(double x, double y, const QString& text);
     void textIn(const QRectF& box, int flags, const QString& text);
     double width(const QString& text) const;
+    // The height of a line of the current style, its ascent and descent, in points.
+    double lineHeight() const;
     // The height, in points, that text takes when wrapped into a box `width` points wide.
     double wrappedHeight(double width, const QString& text) const;
     // Text in the current style kept inside a box: as set where it fits on one line, else drawn
     // smaller, down to 70 %, else wrapped between characters (never cut through one) and smaller
-    // still until it fits the box's height.
+    // still until it fits the box's height, else as many of those lines as the box holds, the
+    // last of them ending in "…". Its size is found from one measurement of the text, whatever
+    // its length, and the text laid out again only at the size it is drawn at.
     void fittedText(const QRectF& box, int alignment, const QString& text);
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
@@ -60,11 +96,13 @@ public:
     void frame(const QRectF& box, const QColor& colour, double width = 0.5);
 
 private:
+    const QFont& fontAt(double scale) const;
+    void fitWrapped(const QRectF& box, int alignment, const QString& text, double advance);
+
     QPainter* painter_;
-    const QPaintDevice* metrics_;
-    const SheetFont& font_;
+    PageTypesetter& typesetter_;
     double unit_;
     double points_ = 8.5; // the current text's size and weight
     bool bold_ = false;
-    QFont currentFont_;
+    const QFont* currentFont_;
 };

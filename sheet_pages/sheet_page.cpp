@@ -44,19 +44,6 @@ QColor verdictColour(Verdict verdict)
     return palette::ink;
 }
 
-void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
-{
-    canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);
-    canvas.setText(TextSize::Small, false, palette::muted);
-    const double baseline = footerRule + 11.0;
-    canvas.text(left, baseline, footer.program);
-    canvas.fittedText(
-        QRectF(left + 120, footerRule + 3, contentWidth - 240, 11), Qt::AlignHCenter, middle);
-    const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
-        + QString::number(footer.pageCount) + u" 页"_s;
-    canvas.text(right - canvas.width(page), baseline, page);
-}
-
 double paintHeading(PageCanvas& canvas, double y, const QString& heading)
 {
     canvas.setText(TextSize::Heading, true);
@@ -558,7 +545,8 @@ private:
     {
         canvas_.emplace(pages_.nextPage());
         ++pageCount_;
-        paintFooter(*canvas_, pages_.footer(), sheet_.identification.tag);
+        if (const PageFooter footer = pages_.footer(); footer.drawn)
+            paintFooter(*canvas_, footer, sheet_.identification.tag);
         y_ = pageCount_ == 1 ? paintTitle(*canvas_, sheet_)
                              : paintContinuationHead(*canvas_, sheet_);
         headBottom_ = y_;
@@ -575,25 +563,41 @@ private:
 // Pages that are only measured, to count them.
 class CountedPages : public SheetPages {
 public:
-    CountedPages(const QPaintDevice& device, const SheetFont& font)
-        : device_(device)
-        , font_(font)
+    explicit CountedPages(PageTypesetter& typesetter)
+        : typesetter_(typesetter)
     {
     }
     PageCanvas nextPage() override
     {
         ++count_;
-        return { device_, font_ };
+        return PageCanvas(typesetter_);
     }
     PageFooter footer() const override { return { {}, count_, count_ }; }
 
 private:
-    const QPaintDevice& device_;
-    const SheetFont& font_;
+    PageTypesetter& typesetter_;
     int count_ = 0;
 };
 
 } // namespace
+
+void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
+{
+    canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);
+    canvas.setText(TextSize::Small, false, palette::muted);
+    const double baseline = footerRule + 11.0;
+    canvas.text(left, baseline, footer.program);
+    canvas.fittedText(
+        QRectF(left + 120, footerRule + 3, contentWidth - 240, 11), Qt::AlignHCenter, middle);
+    const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
+        + QString::number(footer.pageCount) + u" 页"_s;
+    canvas.text(right - canvas.width(page), baseline, page);
+}
+
+QString summaryFooterText()
+{
+    return QStringLiteral("汇总");
+}
 
 SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
 {
@@ -616,22 +620,20 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     return { flow.pages(), plot };
 }
 
-SheetLayout measureSheet(
-    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+SheetLayout measureSheet(PageTypesetter& typesetter, const CalculationSheet& sheet)
 {
-    CountedPages pages(device, font);
+    CountedPages pages(typesetter);
     return paintSheet(pages, sheet);
 }
 
-int sheetPageCount(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+int summaryPageCount(qsizetype lines)
 {
-    return measureSheet(device, font, sheet).pages;
+    return static_cast<int>((lines + summaryLinesPerPage - 1) / summaryLinesPerPage);
 }
 
-void paintSummaryPage(QPainter& painter, const SheetFont& font,
-    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer)
+void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
+    qsizetype firstNumber, const PageFooter& footer)
 {
-    PageCanvas canvas(painter, font);
     canvas.setText(TextSize::Title, true);
     const QString title = QStringLiteral("隔振计算汇总表");
     canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
@@ -699,5 +701,6 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         y += rowHeight;
         canvas.line(left, y, right, y, palette::faint, 0.4);
     }
-    paintFooter(canvas, footer, QStringLiteral("汇总"));
+    if (footer.drawn)
+        paintFooter(canvas, footer, summaryFooterText());
 }

@@ -30,8 +30,7 @@ QString fromUtf8(std::string_view text)
 // The height of a line of text in the current text settings, ascent and descent, in points.
 double textHeight(PageCanvas& canvas)
 {
-    const QFontMetricsF metrics(canvas.painter().font(), canvas.painter().device());
-    return (metrics.ascent() + metrics.descent()) / canvas.unit();
+    return canvas.lineHeight();
 }
 
 // Draws text into its box (from textHeight and canvas.width) on a white ground that interrupts

@@ -1,4 +1,5 @@
 #include "sheet/calculation_sheet.h"
+#include "sheet_pages/schedule_book.h"
 #include "sheet_pages/sheet_document.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/sheet_page.h"
@@ -45,9 +46,21 @@ QStringList textsOf(const CalculationSheet& sheet)
     return texts;
 }
 
+// Where a sheet draws its curve, and on which of its pages: the same sheet laid out again, measured
+// with the document's resolution.
+SheetLayout layoutOf(const CalculationSheet& sheet)
+{
+    QBuffer buffer;
+    QPdfWriter pdf(&buffer);
+    setUpSheetPdf(pdf);
+    const SheetFont font;
+    PageTypesetter typesetter(pdf, font);
+    return measureSheet(typesetter, sheet);
+}
+
 int pagesOf(const CalculationSheet& sheet)
 {
-    return SheetPagination().pageCount(sheet);
+    return layoutOf(sheet).pages;
 }
 
 QString withoutSpaces(QString text)
@@ -55,27 +68,28 @@ QString withoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-// Writes a document of the given sheets, after a summary of them when asked, and returns its path.
-QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
-    bool withSummary, const QString& name = QStringLiteral("sheets.pdf"))
+// The book of the given sheets onto a device, after a summary of them when asked.
+BookOutcome writeBook(
+    QIODevice& device, const QList<CalculationSheet>& sheets, bool withSummary, int jobs = 1)
 {
-    QList<SheetSummaryLine> summary;
-    if (withSummary)
-        for (const CalculationSheet& sheet : sheets)
-            summary << summaryLineOf(sheet);
+    BookRequest request;
+    request.title = QStringLiteral("隔振计算书");
+    request.sheetCount = sheets.size();
+    request.summary = withSummary;
+    request.jobs = jobs;
+    request.sheetOf = [&sheets](qsizetype i) { return BookSheet { sheets[i] }; };
+    return writeScheduleBook(device, request);
+}
+
+// Writes the book of the given sheets and returns its path.
+QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
+    bool withSummary, const QString& name = QStringLiteral("sheets.pdf"), int jobs = 1)
+{
     const QString path = directory.filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qUtf8Printable(path));
-    const SheetPagination pagination;
-    int pages = SheetDocument::summaryPageCount(summary.size());
-    for (const CalculationSheet& sheet : sheets)
-        pages += pagination.pageCount(sheet);
-    SheetDocument document(&file, { QStringLiteral("隔振计算书"), pages });
-    document.addSummaryPages(summary);
-    for (const CalculationSheet& sheet : sheets)
-        document.addSheet(sheet);
-    if (!document.finish() || !file.commit())
+    if (writeBook(file, sheets, withSummary, jobs) != BookOutcome::Written || !file.commit())
         qFatal("writing %s failed", qUtf8Printable(path));
     return path;
 }
@@ -85,19 +99,6 @@ QString pageText(const QString& pdf, int page)
     const QString number = QString::number(page);
     return QString::fromUtf8(
         runTool(u"pdftotext"_s, { u"-raw"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
-}
-
-// Where a sheet draws its curve, and on which of its pages: the same sheet laid out again, measured
-// on a throwaway PDF of the document's resolution.
-SheetLayout layoutOf(const CalculationSheet& sheet)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    pdf.setResolution(1200);
-    const SheetFont font;
-    return measureSheet(pdf, font, sheet);
 }
 
 // The centre of the pixels of a colour inside a box, or a null point when there are none.
@@ -134,8 +135,9 @@ private slots:
     void summaryPages_data();
     void summaryPages();
     void aDeviceThatTakesNothingIsNotFinished();
-    void finishedOnlyWithThePagesAnnounced_data();
-    void finishedOnlyWithThePagesAnnounced();
+    void pagesAreNumberedAcrossTheBook_data();
+    void pagesAreNumberedAcrossTheBook();
+    void theBookIsTheSameWhateverTheThreads();
 
 private:
     QTemporaryDir directory_;
@@ -176,9 +178,12 @@ void SheetPdfTest::aScheduleReadsBack()
         qUtf8Printable(pageText(pdf, total)));
 
     // One face only: no glyph fell back to another font, whose text layer might read back wrong.
-    const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
-    QCOMPARE(fonts.count(u"WenQuanYiMicroHei"_s), 1);
-    QCOMPARE(fonts.trimmed().split(u'\n').size(), 3);
+    // Each part of the book embeds the glyphs it uses.
+    const QStringList fonts
+        = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf })).trimmed().split(u'\n').mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(u"WenQuanYiMicroHei"_s), qUtf8Printable(font));
 }
 
 void SheetPdfTest::everyTextOfASheetReadsBack_data()
@@ -329,35 +334,16 @@ void SheetPdfTest::summaryPages()
 {
     QFETCH(int, lines);
     QFETCH(int, pages);
-    QCOMPARE(SheetDocument::summaryPageCount(lines), pages);
+    QCOMPARE(summaryPageCount(lines), pages);
     if (lines == 0 || lines > 100)
         return;
     // The lines that the count says fit are drawn on exactly that many pages, numbered on.
-    const SheetSummaryLine line = summaryLineOf(buildSheet(inputsWith({ u"tag=P"_s })));
-    const QList<SheetSummaryLine> summary(lines, line);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    SheetDocument document(&buffer, { u"汇总"_s, pages });
-    document.addSummaryPages(summary);
-    QVERIFY(document.finish());
-    QCOMPARE(document.pagesAdded(), pages);
-    QFile file(directory_.filePath(u"summary.pdf"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(buffer.data());
-    file.close();
-    const QString last = pageText(file.fileName(), pages);
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"tag=P"_s }));
+    const QString path = writeDocument(
+        directory_, QList<CalculationSheet>(lines, sheet), true, u"summary.pdf"_s, 2);
+    const QString last = pageText(path, pages);
     QVERIFY2(last.contains(QString::number(lines) + u" P "_s), qUtf8Printable(last));
-}
-
-void SheetPdfTest::finishedOnlyWithThePagesAnnounced_data()
-{
-    QTest::addColumn<int>("announced"); // sheets
-    QTest::addColumn<int>("added");
-    QTest::addColumn<bool>("finished");
-    QTest::newRow("as many pages as announced") << 2 << 2 << true;
-    QTest::newRow("a page missing, so the page numbers would be wrong") << 2 << 1 << false;
-    QTest::newRow("a page more than announced") << 1 << 2 << false;
-    QTest::newRow("an empty document as announced") << 0 << 0 << true;
+    QVERIFY2(!pageText(path, pages + 1).contains(u"汇总"_s), "a summary page too many");
 }
 
 void SheetPdfTest::aDeviceThatTakesNothingIsNotFinished()
@@ -365,25 +351,65 @@ void SheetPdfTest::aDeviceThatTakesNothingIsNotFinished()
     QByteArray bytes;
     QBuffer readOnly(&bytes);
     readOnly.open(QIODevice::ReadOnly);
-    SheetDocument document(&readOnly, { u"计算书"_s, 1 });
-    document.addSheet(buildSheet(windowInputs()));
-    QVERIFY(!document.finish());
+    QCOMPARE(writeBook(readOnly, { buildSheet(windowInputs()) }, true), BookOutcome::DeviceFailed);
 }
 
-void SheetPdfTest::finishedOnlyWithThePagesAnnounced()
+void SheetPdfTest::pagesAreNumberedAcrossTheBook_data()
 {
-    QFETCH(int, announced);
-    QFETCH(int, added);
-    QFETCH(bool, finished);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const CalculationSheet sheet = buildSheet(windowInputs());
-    // Counted in sheets of the window's inputs, as many pages each as it takes.
-    SheetDocument document(&buffer, { u"计算书"_s, announced * pagesOf(sheet) });
-    for (int page = 0; page < added; ++page)
-        QCOMPARE(document.addSheet(sheet), pagesOf(sheet));
-    QCOMPARE(document.finish(), finished);
-    QVERIFY(buffer.data().startsWith("%PDF-") && buffer.data().trimmed().endsWith("%%EOF"));
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one sheet alone") << 1 << false << 1;
+    QTest::newRow("a sheet after its summary") << 1 << true << 1;
+    QTest::newRow("sheets in several parts, drawn by three threads") << 101 << true << 3;
+}
+
+// Every page carries its own number and the book's count, though the numbers are drawn after the
+// pages, and the summary's pages come first though they are drawn last.
+void SheetPdfTest::pagesAreNumberedAcrossTheBook()
+{
+    QFETCH(int, sheets);
+    QFETCH(bool, summary);
+    QFETCH(int, jobs);
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"tag=CHWP-01"_s }));
+    const QString path = writeDocument(
+        directory_, QList<CalculationSheet>(sheets, sheet), summary, u"numbered.pdf"_s, jobs);
+    const int summaryPages = summary ? summaryPageCount(sheets) : 0;
+    const int total = summaryPages + sheets * pagesOf(sheet);
+    const QString info = QString::fromUtf8(runTool(u"pdfinfo"_s, { path }));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+"_s + QString::number(total) + u"\\n"_s)),
+        qUtf8Printable(info));
+    const QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s }));
+    const QStringList pages = text.split(u'\f');
+    QVERIFY(pages.size() >= total);
+    for (int page = 1; page <= total; ++page) {
+        const QString number
+            = u"第 %1 页 / 共 %2 页"_s.arg(QString::number(page), QString::number(total));
+        QVERIFY2(pages[page - 1].contains(number),
+            qUtf8Printable(number + u" missing from\n"_s + pages[page - 1]));
+        QCOMPARE(pages[page - 1].contains(u"隔振计算汇总表"_s), page <= summaryPages);
+    }
+}
+
+// Threads change when a page is drawn, never what the file holds: only the time it was written
+// differs.
+void SheetPdfTest::theBookIsTheSameWhateverTheThreads()
+{
+    QList<CalculationSheet> sheets;
+    for (int i = 0; i < 120; ++i)
+        sheets << buildSheet(inputsWith({ u"tag=P-%1"_s.arg(i), u"n=%1"_s.arg(900 + 17 * i) }));
+    auto bytesOf = [&](int jobs) {
+        QFile file(writeDocument(directory_, sheets, true, u"jobs.pdf"_s, jobs));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the book back");
+        QByteArray bytes = file.readAll();
+        const qsizetype date = bytes.indexOf("/CreationDate (D:");
+        return bytes.remove(date, bytes.indexOf(')', date) - date);
+    };
+    const QByteArray one = bytesOf(1);
+    QVERIFY(one.startsWith("%PDF-1.4"));
+    QCOMPARE(bytesOf(4), one);
+    QCOMPARE(bytesOf(7), one);
 }
 
 QTEST_MAIN(SheetPdfTest)

@@ -1,9 +1,9 @@
 #include "sheet_pages/page_canvas.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/support_plan.h"
-#include "test_support.h"
 #include "supports/support_layout.h"
 #include "supports/support_loads.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -49,8 +49,9 @@ PaintedPlan paintPlan(const SupportLayout& layout, const SupportLoads& loads, co
     SupportPlanScale scale;
     {
         const SheetFont font;
+        PageTypesetter typesetter(image, font);
         QPainter painter(&image);
-        PageCanvas canvas(painter, font);
+        PageCanvas canvas(painter, typesetter);
         if (canvas.unit() != pixelsPerPoint)
             qFatal("the page is not at 144 dots per inch");
         scale = paintSupportPlan(canvas, layout, loads, area);
@@ -270,8 +271,9 @@ void SupportPlanTest::theTextsReadBack()
         pdf.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         const SheetFont font;
+        PageTypesetter typesetter(pdf, font);
         QPainter painter(&pdf);
-        PageCanvas canvas(painter, font);
+        PageCanvas canvas(painter, typesetter);
         paintSupportPlan(canvas, layout, loads, QRectF(48, 60, 300, 220));
     };
     auto text = [&] {

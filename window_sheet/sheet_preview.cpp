@@ -2,6 +2,7 @@
 
 #include "model/numbers.h"
 #include "selection/spring_sheet.h"
+#include "sheet_pages/schedule_book.h"
 #include "sheet_pages/sheet_document.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/sheet_page.h"
@@ -185,10 +186,10 @@ namespace {
 // The printer's pages, one after another, for the sheet's layout.
 class PrinterPages : public SheetPages {
 public:
-    PrinterPages(QPrinter& printer, QPainter& painter, const SheetFont& font, int pageCount)
+    PrinterPages(QPrinter& printer, QPainter& painter, PageTypesetter& typesetter, int pageCount)
         : printer_(printer)
         , painter_(painter)
-        , font_(font)
+        , typesetter_(typesetter)
         , pageCount_(pageCount)
     {
     }
@@ -196,14 +197,14 @@ public:
     {
         if (pagesBegun_++ > 0)
             printer_.newPage();
-        return { painter_, font_ };
+        return { painter_, typesetter_ };
     }
     PageFooter footer() const override { return { sheetProgramName(), pagesBegun_, pageCount_ }; }
 
 private:
     QPrinter& printer_;
     QPainter& painter_;
-    const SheetFont& font_;
+    PageTypesetter& typesetter_;
     int pageCount_;
     int pagesBegun_ = 0;
 };
@@ -212,9 +213,11 @@ private:
 
 void SheetPreview::paint(QPrinter* printer)
 {
-    const int pageCount = sheetPageCount(*printer, *font_, sheet_);
+    // The pages are counted from the layouts that then draw them.
+    PageTypesetter typesetter(*printer, *font_);
+    const int pageCount = measureSheet(typesetter, sheet_).pages;
     QPainter painter(printer);
-    PrinterPages pages(*printer, painter, *font_, pageCount);
+    PrinterPages pages(*printer, painter, typesetter, pageCount);
     paintSheet(pages, sheet_);
 }
 
@@ -231,12 +234,14 @@ std::optional<QString> SheetPreview::exportTo(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const QString title = sheet_.identification.tag.isEmpty()
-        ? u"计算书"_s
-        : u"计算书 "_s + sheet_.identification.tag;
-    SheetDocument document(&file, { title, SheetPagination().pageCount(sheet_) });
-    document.addSheet(sheet_);
-    if (!document.finish() || !file.commit())
+    BookRequest request;
+    request.title = sheet_.identification.tag.isEmpty() ? u"计算书"_s
+                                                        : u"计算书 "_s + sheet_.identification.tag;
+    request.sheetCount = 1;
+    request.summary = false;
+    request.jobs = 1;
+    request.sheetOf = [this](qsizetype) { return BookSheet { sheet_ }; };
+    if (writeScheduleBook(file, request) != BookOutcome::Written || !file.commit())
         return file.errorString();
     return std::nullopt;
 }
