@@ -49,11 +49,13 @@ const PageTypesetter::Style& PageTypesetter::style(double points, bool bold)
             return style;
     QFont font = face_.font(points, bold);
     const QFontMetricsF metrics(font, &metrics_);
-    styles_.push_back({ points, bold, std::move(font), metrics.ascent() + metrics.descent() });
+    const int id = static_cast<int>(styles_.size());
+    styles_.push_back(
+        { points, bold, { std::move(font), id }, metrics.ascent() + metrics.descent() });
     return styles_.back();
 }
 
-const QFont& PageTypesetter::font(double points, bool bold)
+const TextFont& PageTypesetter::font(double points, bool bold)
 {
     return style(points, bold).font;
 }
@@ -91,7 +93,7 @@ void PageCanvas::setText(TextSize size, bool bold, const QColor& colour)
         painter_->setPen(colour);
 }
 
-const QFont& PageCanvas::fontAt(double scale) const
+const TextFont& PageCanvas::fontAt(double scale) const
 {
     return typesetter_.font(points_ * scale, bold_);
 }
@@ -198,7 +200,7 @@ void PageCanvas::fitWrapped(const QRectF& box, int alignment, const QString& tex
     const qsizetype shown = std::min<qsizetype>(
         text.size(), static_cast<qsizetype>(share * static_cast<double>(text.size()) * 2.0) + 64);
     layouts.inBox(fontAt(last), text.first(shown), flags, device.width())
-        .drawCut(*painter_, device, alignment, fontAt(last));
+        .drawCut(*painter_, device, alignment, fontAt(last).font);
 }
 
 void PageCanvas::line(

@@ -9,7 +9,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QRectF>
-#include <vector>
+#include <deque>
 
 namespace palette {
 inline const QColor ink { 0x1a, 0x1a, 0x1a };
@@ -36,7 +36,7 @@ public:
     PageTypesetter(const QPaintDevice& metrics, const SheetFont& face);
 
     // The face at a size in points, made once for each size and weight.
-    const QFont& font(double points, bool bold);
+    const TextFont& font(double points, bool bold);
     TextLayouts& layouts() { return layouts_; }
     const QPaintDevice& metrics() const { return metrics_; }
     double unit() const { return unit_; } // device units per point
@@ -45,14 +45,14 @@ private:
     struct Style {
         double points;
         bool bold;
-        QFont font;
+        TextFont font;
         double lineHeight; // ascent and descent, in device units
     };
     const Style& style(double points, bool bold);
     const QPaintDevice& metrics_;
     const SheetFont& face_;
     double unit_;
-    std::vector<Style> styles_;
+    std::deque<Style> styles_; // which stay where they are as more are made
     TextLayouts layouts_;
 
     friend class PageCanvas;
@@ -96,7 +96,7 @@ public:
     void frame(const QRectF& box, const QColor& colour, double width = 0.5);
 
 private:
-    const QFont& fontAt(double scale) const;
+    const TextFont& fontAt(double scale) const;
     void fitWrapped(const QRectF& box, int alignment, const QString& text, double advance);
 
     QPainter* painter_;
@@ -104,5 +104,5 @@ private:
     double unit_;
     double points_ = 8.5; // the current text's size and weight
     bool bold_ = false;
-    const QFont* currentFont_;
+    const TextFont* currentFont_;
 };

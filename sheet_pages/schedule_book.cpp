@@ -18,10 +18,15 @@
 
 namespace {
 
-// The runs of sets, summary lines and page numbers that each part of the book holds. They are
-// fixed, whatever the number of threads, so that the file is too; each part carries its own copy
-// of the glyphs it uses, so a part is long enough for that copy to weigh little.
-constexpr qsizetype sheetsPerPart = 48;
+// The runs of sets, summary lines and footers that each part of the book holds. They depend on
+// the book alone, whatever the number of threads, so that the file does too. Each part carries
+// its own copy of the glyphs it uses, which costs as much to make as a few sheets: a part of sets
+// is long enough for that to weigh little, and short enough that a book of a few thousand sets
+// still comes in parts enough for every thread.
+qsizetype sheetsPerPart(qsizetype sheetCount)
+{
+    return std::clamp<qsizetype>((sheetCount + 15) / 16, 64, 128);
+}
 constexpr qsizetype summaryPagesPerPart = 8;
 constexpr qsizetype footersPerPart = 1000;
 // Parts drawn ahead of the one the writer waits for, for each thread: enough to keep every thread
@@ -211,11 +216,12 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
 
     // The sets' sheets, a part at a time, as many ahead as keep the threads busy; each part goes
     // into the file as soon as those before it are in.
-    const qsizetype sheetParts = (request.sheetCount + sheetsPerPart - 1) / sheetsPerPart;
+    const qsizetype perPart = sheetsPerPart(request.sheetCount);
+    const qsizetype sheetParts = (request.sheetCount + perPart - 1) / perPart;
     const qsizetype ahead = partsAheadPerThread * threads;
     auto post = [&](qsizetype part) {
-        const qsizetype from = part * sheetsPerPart;
-        const qsizetype to = std::min(request.sheetCount, from + sheetsPerPart);
+        const qsizetype from = part * perPart;
+        const qsizetype to = std::min(request.sheetCount, from + perPart);
         drawers.post(part,
             [&request, from, to](Drawer& drawer) { return drawSheets(drawer, request, from, to); });
     };

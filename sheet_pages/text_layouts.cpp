@@ -274,13 +274,13 @@ bool TextLayouts::lacksGlyphs(const QFont& font, const QString& text)
     return false;
 }
 
-const LaidOutText& TextLayouts::line(const QFont& font, const QString& text)
+const LaidOutText& TextLayouts::line(const TextFont& font, const QString& text)
 {
     return find(font, text, onBaseline, 0.0);
 }
 
 const LaidOutText& TextLayouts::inBox(
-    const QFont& font, const QString& text, int flags, double wrapWidth)
+    const TextFont& font, const QString& text, int flags, double wrapWidth)
 {
     const int wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
     // A text in a box that lays out as it would on one line shares that layout.
@@ -290,9 +290,9 @@ const LaidOutText& TextLayouts::inBox(
 }
 
 const LaidOutText& TextLayouts::find(
-    const QFont& font, const QString& text, int flags, double wrapWidth)
+    const TextFont& font, const QString& text, int flags, double wrapWidth)
 {
-    Key key { text, font, flags, wrapWidth };
+    Key key { text, font.id, flags, wrapWidth };
     if (const auto found = newer_.constFind(key); found != newer_.cend())
         return **found;
     if (const auto found = older_.find(key); found != older_.end()) {
@@ -305,13 +305,13 @@ const LaidOutText& TextLayouts::find(
         newer_.clear();
     }
     std::shared_ptr<LaidOutText> made;
-    if (lacksGlyphs(font, text)) {
-        QFont fallback = font;
+    if (lacksGlyphs(font.font, text)) {
+        QFont fallback = font.font;
         fallback.setPointSizeF(fallbackPoints);
         made = std::make_shared<LaidOutText>(
-            text, fallback, device_, flags, wrapWidth, font.pointSizeF() / fallbackPoints);
+            text, fallback, device_, flags, wrapWidth, font.font.pointSizeF() / fallbackPoints);
     } else {
-        made = std::make_shared<LaidOutText>(text, font, device_, flags, wrapWidth, 1.0);
+        made = std::make_shared<LaidOutText>(text, font.font, device_, flags, wrapWidth, 1.0);
     }
     ++made_;
     return **newer_.insert(std::move(key), std::move(made));

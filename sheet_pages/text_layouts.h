@@ -19,6 +19,13 @@
 
 class QPainter;
 
+// A font as texts are laid out in it, with a number that stands for it in their look-ups: one for
+// each font its owner makes, so that two numbers are two fonts.
+struct TextFont {
+    QFont font;
+    int id;
+};
+
 // A text laid out in one font: on one line, or wrapped to a width, as QPainter lays it out in a
 // box. Where the font lacks some of its characters, which other faces must supply, it is laid out
 // once at a fixed size and drawn scaled, so that the faces are looked for once for every size.
@@ -79,11 +86,12 @@ public:
     TextLayouts& operator=(const TextLayouts&) = delete;
 
     // The text in the font on one line, as drawText(QPointF) and horizontalAdvance lay it out.
-    const LaidOutText& line(const QFont& font, const QString& text);
+    const LaidOutText& line(const TextFont& font, const QString& text);
     // The text in the font as drawText(QRectF, flags) and boundingRect lay it out in a box: on
     // one line unless Qt::TextWordWrap or Qt::TextWrapAnywhere ask for lines `wrapWidth` device
     // units wide.
-    const LaidOutText& inBox(const QFont& font, const QString& text, int flags, double wrapWidth);
+    const LaidOutText& inBox(
+        const TextFont& font, const QString& text, int flags, double wrapWidth);
 
     const QPaintDevice& device() const { return device_; }
 
@@ -93,7 +101,7 @@ public:
 private:
     struct Key {
         QString text;
-        QFont font;
+        int font;
         int wrap; // 0, Qt::TextWordWrap or Qt::TextWrapAnywhere
         double width;
         bool operator==(const Key& other) const;
@@ -101,7 +109,7 @@ private:
     friend size_t qHash(const Key& key, size_t seed);
 
     static constexpr int onBaseline = LaidOutText::onBaseline;
-    const LaidOutText& find(const QFont& font, const QString& text, int flags, double wrapWidth);
+    const LaidOutText& find(const TextFont& font, const QString& text, int flags, double wrapWidth);
     bool lacksGlyphs(const QFont& font, const QString& text);
 
     const QPaintDevice& device_;
