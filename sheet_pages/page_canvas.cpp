@@ -200,7 +200,7 @@ void PageCanvas::fitWrapped(const QRectF& box, int alignment, const QString& tex
     const qsizetype shown = std::min<qsizetype>(
         text.size(), static_cast<qsizetype>(share * static_cast<double>(text.size()) * 2.0) + 64);
     layouts.inBox(fontAt(last), text.first(shown), flags, device.width())
-        .drawCut(*painter_, device, alignment, fontAt(last).font);
+        .drawCut(*painter_, device, alignment, fontAt(last), layouts);
 }
 
 void PageCanvas::line(

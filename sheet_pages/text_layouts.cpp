@@ -1,6 +1,7 @@
 #include "sheet_pages/text_layouts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLine>
@@ -48,15 +49,12 @@ bool needsNoGlyph(char32_t c)
         || QChar::category(c) == QChar::Other_Control;
 }
 
-// The size that text missing from the sheet's face is laid out at, whatever size it is drawn at.
-constexpr double fallbackPoints = 10.0;
-
 } // namespace
 
 LaidOutText::LaidOutText(const QString& text, const QFont& font, const QPaintDevice& device,
-    int flags, double wrapWidth, double scale)
+    int flags, double wrapWidth, const std::optional<QRawFont>& face)
     : layout_(flags == onBaseline ? text : boxText(text, flags), font, &device)
-    , scale_(scale)
+    , raw_(face.has_value())
     , empty_(text.isEmpty())
 {
     const bool wraps = flags != onBaseline && (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere));
@@ -71,14 +69,16 @@ LaidOutText::LaidOutText(const QString& text, const QFont& font, const QPaintDev
     }
     layout_.setTextOption(option);
     layout_.setCacheEnabled(true);
+    if (face)
+        layout_.setRawFont(*face);
     const QFontMetricsF metrics(font, &device);
     if (empty_) {
-        height_ = metrics.height() * scale_;
+        height_ = metrics.height();
         return;
     }
     // As QPainter lays a text out in a box: each line on a whole device unit, below the one
     // before and its leading.
-    const double lineWidth = wraps ? std::max(0.0, wrapWidth / scale_) : double(0x01000000);
+    const double lineWidth = wraps ? std::max(0.0, wrapWidth) : double(0x01000000);
     const double leading = metrics.leading();
     double height = -leading;
     double width = 0.0;
@@ -93,9 +93,9 @@ LaidOutText::LaidOutText(const QString& text, const QFont& font, const QPaintDev
         width = std::max(width, line.naturalTextWidth());
     }
     layout_.endLayout();
-    height_ = height * scale_;
-    width_ = width * scale_;
-    advance_ = layout_.lineCount() > 0 ? layout_.lineAt(0).horizontalAdvance() * scale_ : 0.0;
+    height_ = height;
+    width_ = width;
+    advance_ = layout_.lineCount() > 0 ? layout_.lineAt(0).horizontalAdvance() : 0.0;
 }
 
 int LaidOutText::lineCount() const
@@ -117,9 +117,17 @@ LaidOutText::Extent LaidOutText::extentWithin(double boxHeight) const
     return extent;
 }
 
+// A layout in a raw font cannot be drawn as a line, only as its glyphs, which are where the line
+// would draw them.
 void LaidOutText::drawLine(QPainter& painter, int index, QPointF at) const
 {
-    layout_.lineAt(index).draw(&painter, at);
+    const QTextLine line = layout_.lineAt(index);
+    if (!raw_) {
+        line.draw(&painter, at);
+        return;
+    }
+    for (const QGlyphRun& run : line.glyphRuns())
+        painter.drawGlyphRun(at, run);
 }
 
 void LaidOutText::drawOnBaseline(QPainter& painter, QPointF baselineStart) const
@@ -127,24 +135,13 @@ void LaidOutText::drawOnBaseline(QPainter& painter, QPointF baselineStart) const
     if (empty_ || layout_.lineCount() == 0)
         return;
     const QTextLine line = layout_.lineAt(0);
-    if (scale_ == 1.0) {
-        drawLine(painter, 0, QPointF(baselineStart.x(), baselineStart.y() - line.ascent()));
-        return;
-    }
-    painter.save();
-    painter.translate(baselineStart);
-    painter.scale(scale_, scale_);
-    drawLine(painter, 0, QPointF(0.0, -line.ascent()));
-    painter.restore();
+    drawLine(painter, 0, QPointF(baselineStart.x(), baselineStart.y() - line.ascent()));
 }
 
-void LaidOutText::drawInBox(QPainter& painter, const QRectF& box, int flags) const
+void LaidOutText::drawInBox(QPainter& painter, const QRectF& r, int flags) const
 {
     if (empty_)
         return;
-    // In the layout's own units, which are the device's unless the text is drawn scaled.
-    const bool scaled = scale_ != 1.0;
-    const QRectF r = scaled ? QRectF(0.0, 0.0, box.width() / scale_, box.height() / scale_) : box;
     const bool dontClip = flags & Qt::TextDontClip;
     const Extent extent = extentWithin(dontClip ? qInf() : r.height());
     double yoff = 0.0;
@@ -159,14 +156,10 @@ void LaidOutText::drawInBox(QPainter& painter, const QRectF& box, int flags) con
         xoff = (r.width() - extent.width) / 2;
     const QRectF bounds(r.x() + xoff, r.y() + yoff, extent.width, extent.height);
     const bool clip = !dontClip && !r.contains(bounds);
-    if (clip || scaled)
+    if (clip) {
         painter.save();
-    if (scaled) {
-        painter.translate(box.topLeft());
-        painter.scale(scale_, scale_);
-    }
-    if (clip)
         painter.setClipRect(r, Qt::IntersectClip);
+    }
     for (int i = 0; i < extent.lines; ++i) {
         const double advance = layout_.lineAt(i).horizontalAdvance();
         double lineOffset = 0.0;
@@ -176,16 +169,15 @@ void LaidOutText::drawInBox(QPainter& painter, const QRectF& box, int flags) con
             lineOffset = (r.width() - advance) / 2;
         drawLine(painter, i, QPointF(r.x() + lineOffset, r.y() + yoff));
     }
-    if (clip || scaled)
+    if (clip)
         painter.restore();
 }
 
-void LaidOutText::drawCut(QPainter& painter, const QRectF& box, int flags, const QFont& font) const
+void LaidOutText::drawCut(
+    QPainter& painter, const QRectF& r, int flags, const TextFont& font, TextLayouts& layouts) const
 {
     if (empty_)
         return;
-    const bool scaled = scale_ != 1.0;
-    const QRectF r = scaled ? QRectF(0.0, 0.0, box.width() / scale_, box.height() / scale_) : box;
     // The lines that fit whole, and at least one.
     int lines = 0;
     double height = 0.0;
@@ -203,36 +195,42 @@ void LaidOutText::drawCut(QPainter& painter, const QRectF& box, int flags, const
     else if (flags & Qt::AlignVCenter)
         yoff = (r.height() - height) / 2;
     painter.save();
-    if (scaled) {
-        painter.translate(box.topLeft());
-        painter.scale(scale_, scale_);
-    }
     painter.setClipRect(r, Qt::IntersectClip);
     for (int i = 0; i < lines; ++i) {
         const QTextLine line = layout_.lineAt(i);
-        const bool last = i + 1 == lines && lines < layout_.lineCount();
-        if (!last) {
+        if (i + 1 < lines || lines == layout_.lineCount()) {
             drawLine(painter, i, QPointF(r.x(), r.y() + yoff));
             continue;
         }
-        // The last line that fits says that more follows: its text with as much of the next as
-        // leaves room for "…".
-        const QString& all = layout_.text();
-        const QString rest = all.mid(line.textStart(), line.textLength() + 1);
-        QFont shown = font;
-        if (scaled)
-            shown = layout_.font();
-        const QFontMetricsF metrics(shown, painter.device());
-        const QString cut = metrics.elidedText(rest + u'…', Qt::ElideRight, r.width());
-        painter.setFont(shown);
-        painter.drawText(
-            QPointF(r.x(), r.y() + yoff + lineTops_[std::size_t(i)] + line.ascent()), cut);
+        // The last line that fits says that more follows: as much of its text as leaves room for
+        // "…", found by halving.
+        const QStringView rest = QStringView(layout_.text())
+                                     .sliced(line.textStart(),
+                                         std::min<qsizetype>(line.textLength() + 1,
+                                             layout_.text().size() - line.textStart()));
+        qsizetype fits = 0;
+        for (qsizetype low = 0, high = rest.size(); low <= high;) {
+            const qsizetype middle = (low + high) / 2;
+            if (layouts.line(font, rest.first(middle).toString() + u'…').advance() <= r.width()) {
+                fits = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        // A surrogate pair or a mark is not cut from its character.
+        while (
+            fits > 0 && fits < rest.size() && (rest[fits].isLowSurrogate() || rest[fits].isMark()))
+            --fits;
+        const QString cut = rest.first(fits).toString() + u'…';
+        layouts.line(font, cut).drawOnBaseline(
+            painter, QPointF(r.x(), r.y() + yoff + lineTops_[std::size_t(i)] + line.ascent()));
     }
     painter.restore();
 }
 
 struct TextLayouts::Coverage {
-    // The sheet's face, regular and bold, as a raw font: which characters it has.
+    // The sheet's face at each size and weight, as a raw font: which characters it has.
     QHash<QString, QRawFont> faces;
 };
 
@@ -255,23 +253,24 @@ size_t qHash(const TextLayouts::Key& key, size_t seed)
     return qHashMulti(seed, key.text, key.font, key.wrap, key.width);
 }
 
-// Whether the font's own face lacks a character of the text, which Qt would then look for in
-// other faces, at each size anew.
-bool TextLayouts::lacksGlyphs(const QFont& font, const QString& text)
+// The font's own face, alone, where it lacks a character of the text: Qt would look for that
+// character in every other face it knows, for every size anew, at a cost of seconds for a text
+// in many scripts. The sheet is drawn in its own face, so that it looks the same everywhere: what
+// that lacks shows as the face's box.
+std::optional<QRawFont> TextLayouts::faceLacking(const QFont& font, const QString& text)
 {
     // Latin letters, which the face has, need no look-up.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0250; }))
-        return false;
-    auto face = coverage_->faces.find(font.family());
-    if (face == coverage_->faces.end()) {
-        QFont alone = font;
-        alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-        face = coverage_->faces.insert(font.family(), QRawFont::fromFont(alone));
-    }
+        return std::nullopt;
+    const QFont atSize(font, &device_);
+    const QString key = atSize.key();
+    auto face = coverage_->faces.find(key);
+    if (face == coverage_->faces.end())
+        face = coverage_->faces.insert(key, QRawFont::fromFont(atSize));
     for (const char32_t c : text.toUcs4())
         if (!needsNoGlyph(c) && !face->supportsCharacter(c))
-            return true;
-    return false;
+            return *face;
+    return std::nullopt;
 }
 
 const LaidOutText& TextLayouts::line(const TextFont& font, const QString& text)
@@ -304,15 +303,8 @@ const LaidOutText& TextLayouts::find(
         older_ = std::move(newer_);
         newer_.clear();
     }
-    std::shared_ptr<LaidOutText> made;
-    if (lacksGlyphs(font.font, text)) {
-        QFont fallback = font.font;
-        fallback.setPointSizeF(fallbackPoints);
-        made = std::make_shared<LaidOutText>(
-            text, fallback, device_, flags, wrapWidth, font.font.pointSizeF() / fallbackPoints);
-    } else {
-        made = std::make_shared<LaidOutText>(text, font.font, device_, flags, wrapWidth, 1.0);
-    }
+    std::shared_ptr<LaidOutText> made = std::make_shared<LaidOutText>(
+        text, font.font, device_, flags, wrapWidth, faceLacking(font.font, text));
     ++made_;
     return **newer_.insert(std::move(key), std::move(made));
 }

@@ -8,14 +8,22 @@
 //
 // Font engines and their layouts belong to the thread that made them: a thread that draws keeps
 // layouts of its own, and draws them on its own painters only.
+//
+// A text with a character that the sheet's face lacks is laid out in that face alone: Qt would
+// look for the character in every other face it knows, at every size anew, which for a text in
+// many scripts takes seconds. The sheet looks the same everywhere; what its face lacks shows as
+// the face's box.
 
 #include <QFont>
 #include <QHash>
 #include <QPaintDevice>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -26,27 +34,29 @@ struct TextFont {
     int id;
 };
 
+class TextLayouts;
+
 // A text laid out in one font: on one line, or wrapped to a width, as QPainter lays it out in a
-// box. Where the font lacks some of its characters, which other faces must supply, it is laid out
-// once at a fixed size and drawn scaled, so that the faces are looked for once for every size.
+// box.
 class LaidOutText {
 public:
     // The flags that lay a text out as drawText(QPointF) does: on one line from a point.
     static constexpr int onBaseline = -1;
 
     // The text laid out in the font, as drawText does with `flags` in a box `wrapWidth` device
-    // units wide (or onBaseline), for drawing `scale` times as large as the font is.
+    // units wide (or onBaseline); in `face` alone, where given, without looking for other faces.
     LaidOutText(const QString& text, const QFont& font, const QPaintDevice& device, int flags,
-        double wrapWidth, double scale);
+        double wrapWidth, const std::optional<QRawFont>& face);
 
     // Where a line of text starts on its baseline, in device units, as drawText(QPointF) draws it.
     void drawOnBaseline(QPainter& painter, QPointF baselineStart) const;
     // In a box, in device units, as drawText(QRectF, flags) draws it: aligned, clipped to the box
     // where it does not fit, and only the lines that reach into the box.
     void drawInBox(QPainter& painter, const QRectF& box, int flags) const;
-    // The first lines that fit into `height`, the last of them ending in "…" if more follow,
-    // aligned as flags say.
-    void drawCut(QPainter& painter, const QRectF& box, int flags, const QFont& font) const;
+    // The first lines that fit into the box, the last of them ending in "…" if more follow,
+    // aligned as flags say; that last line laid out in the font by layouts.
+    void drawCut(QPainter& painter, const QRectF& box, int flags, const TextFont& font,
+        TextLayouts& layouts) const;
 
     // The advance of the first line, as QFontMetricsF::horizontalAdvance gives it for one line.
     double advance() const { return advance_; }
@@ -67,11 +77,11 @@ private:
     void drawLine(QPainter& painter, int index, QPointF at) const;
 
     QTextLayout layout_;
-    double scale_; // the size drawn at over the size laid out at
+    bool raw_; // laid out in a raw font, which draws as glyphs only
     double advance_ = 0.0;
     double height_ = 0.0;
     double width_ = 0.0;
-    std::vector<double> lineTops_; // each line's top as laid out, unscaled
+    std::vector<double> lineTops_; // each line's top as laid out
     bool empty_;
 };
 
@@ -110,7 +120,7 @@ private:
 
     static constexpr int onBaseline = LaidOutText::onBaseline;
     const LaidOutText& find(const TextFont& font, const QString& text, int flags, double wrapWidth);
-    bool lacksGlyphs(const QFont& font, const QString& text);
+    std::optional<QRawFont> faceLacking(const QFont& font, const QString& text);
 
     const QPaintDevice& device_;
     qsizetype kept_;
