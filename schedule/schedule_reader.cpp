@@ -1,5 +1,6 @@
 #include "schedule/schedule_reader.h"
 
+#include "supports/support_layout.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
 #include "tables/table_fault.h"
@@ -108,6 +109,23 @@ std::variant<HeaderRecord, CsvSyntaxError> readHeaderRecord(
     return header;
 }
 
+// How many points a 支座坐标 cell lists: its parts between semicolons that are not blank, as
+// the sheet reads them.
+qsizetype pointsListed(QStringView cell)
+{
+    qsizetype points = 0;
+    bool blank = true;
+    for (const QChar c : cell) {
+        if (c == u';' || c == u'；') {
+            points += blank ? 0 : 1;
+            blank = true;
+        } else if (!c.isSpace() && c != u'"') {
+            blank = false;
+        }
+    }
+    return points + (blank ? 0 : 1);
+}
+
 } // namespace
 
 // What the reader needs to know of a row below the header. Its fields are looked at where they
@@ -119,6 +137,7 @@ struct Schedule::RowRecord {
     qsizetype firstExtra = -1; // the first field beyond the header's width that is not blank
     qsizetype tooLong = -1; // the first field of a column read that is longer than a cell can be
     qsizetype tooLongLength = 0;
+    qsizetype supportPoints = 0; // the points its 支座坐标 lists, where it has that column
     // Whether the row repeats the header: each cell of a column read is blank or names that same
     // column (in any of its spellings: a schedule pasted under its own header twice, or a header
     // repeated on every page), and at least one names it. The other cells are not looked at: the
@@ -176,6 +195,8 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
             row.tooLong = field.index;
             row.tooLongLength = length;
         }
+        if (column->id == QuantityId::supportPoints)
+            row.supportPoints = pointsListed(field.raw);
         // Once a cell names no column of its own the row is no repeated header, and the headers'
         // spellings need not be looked up for the rest of it.
         if (!row.onlyOwnColumnNames)
@@ -307,6 +328,11 @@ std::variant<Schedule, ScheduleError> readSchedule(
                 QStringLiteral("此格有 %1 个字符，电子表格的一格最多 %2 个")
                     .arg(row.tooLongLength)
                     .arg(longestCell));
+        if (row.supportPoints > maxSupportCount)
+            return error(row.line, schedule.headerOf(QuantityId::supportPoints),
+                QStringLiteral("列出 %1 个支座，计算书最多列出 %2 个")
+                    .arg(row.supportPoints)
+                    .arg(maxSupportCount));
         if (schedule.rows % Schedule::rowsPerMark == 0)
             schedule.marks.push_back({ position, row.line });
         ++schedule.rows;

@@ -32,11 +32,19 @@ QString unreadable(const SheetInputs& in, QuantityId id)
     return sheetNameAndSymbol(quantity(id)) + u" 不是数字（“"_s + field.text.trimmed() + u"”）"_s;
 }
 
-QString layoutText(const SheetInputs& in, bool custom)
+// The longest list of points that the layout's line repeats: longer ones stand on one line of the
+// page only as their count, since the table of the supports lists every point.
+constexpr qsizetype longestListShown = 100;
+
+QString layoutText(const SheetInputs& in, bool custom, qsizetype points)
 {
+    const QString list = in.supportPoints.text.trimmed();
+    if (custom && list.size() > longestListShown)
+        return u"按坐标布置：支座坐标共 "_s + QString::number(points)
+            + u" 点（各点坐标见支座表），N = "_s + numberToText(in.N.value) + u" 只"_s;
     if (custom)
-        return u"按坐标布置：支座坐标 "_s + in.supportPoints.text.trimmed() + u"，N = "_s
-            + numberToText(in.N.value) + u" 只"_s;
+        return u"按坐标布置：支座坐标 "_s + list + u"，N = "_s + numberToText(in.N.value)
+            + u" 只"_s;
     return u"矩形布置：Lx = "_s + numberToText(in.Lx.value) + u" mm，Ly = "_s
         + numberToText(in.Ly.value) + u" mm，N = "_s + numberToText(in.N.value)
         + u" 只，原点在矩形中心"_s;
@@ -172,8 +180,10 @@ std::optional<SheetSupports> supportsOf(
         }
     }
 
+    qsizetype listed = 0;
     if (custom) {
         const ParsedPoints parsed = parseSupportPoints(in.supportPoints.text);
+        listed = qsizetype(parsed.points.size());
         if (!parsed.problem.isEmpty()) {
             supports.problem = parsed.problem;
             return supports;
@@ -190,7 +200,7 @@ std::optional<SheetSupports> supportsOf(
     const CentreOfGravity centre = combinedCentreOfGravity(
         { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, orZero(in.x2), orZero(in.y2) });
     if (worded)
-        supports.layout << layoutText(in, custom) << centreText(in, centre);
+        supports.layout << layoutText(in, custom, listed) << centreText(in, centre);
     if (supports.points.problem != LayoutProblem::None) {
         supports.problem = QString::fromUtf8(layoutProblemText(supports.points.problem))
             + u"（N = "_s + numberToText(in.N.value) + u"）"_s;

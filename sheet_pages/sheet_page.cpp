@@ -437,9 +437,21 @@ double paintSelection(
     return y + 6.0;
 }
 
+// Where a section that runs past the foot of its page goes on: the next page, below its head.
+class SectionPages {
+public:
+    virtual ~SectionPages() = default;
+    // Begins the next page on the same canvas; where its content starts.
+    virtual double nextPage() = 0;
+};
+
 // The loads support by support: the layout it rests on, the plan to scale with each support's load
 // beside it, the table of the supports, the heaviest and lightest, the eccentricity, and the model.
-double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& supports)
+// Where it runs past the foot of the page, and `more` gives more pages, the table goes on over the
+// pages it needs, its head repeated on each, and what follows it on the page where it ends; no row
+// is cut. Measured (without `more`) it takes the height it would on a page without end.
+double paintSupportsSection(
+    PageCanvas& canvas, double y, const SheetSupports& supports, SectionPages* more)
 {
     y = paintHeading(canvas, y, QStringLiteral("五、支座荷载"));
     for (const QString& line : supports.layout)
@@ -473,7 +485,6 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
         paintSupportPlan(
             canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
     double rowTop = y;
-    canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
     auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
         double x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -488,26 +499,46 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
         rowTop += rowHeight;
         canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
     };
-    row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title, columns[4].title,
-            columns[5].title, columns[6].title, QString() },
-        true, palette::ink);
-    for (const SupportLine& line : supports.lines)
+    auto head = [&] {
+        canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
+        row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title,
+                columns[4].title, columns[5].title, columns[6].title, QString() },
+            true, palette::ink);
+    };
+    head();
+    bool onFirstPage = true;
+    for (const SupportLine& line : supports.lines) {
+        if (more && rowTop + rowHeight > contentBottom) {
+            rowTop = more->nextPage();
+            onFirstPage = false;
+            head();
+        }
         row({ QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
                 line.share,
                 line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) },
             false, line.overloaded ? palette::fails : palette::holds);
-    y = std::max(y + planHeight, rowTop) + 6.0;
+    }
+    y = (onFirstPage ? std::max(y + planHeight, rowTop) : rowTop) + 6.0;
+    // What follows the table, each paragraph on the next page where it would run past this one.
+    auto paragraph = [&](TextSize size, bool bold, const QColor& colour, const QString& text) {
+        if (more) {
+            canvas.setText(size, bold, colour);
+            if (y + canvas.wrappedHeight(contentWidth, text) + 2.0 > contentBottom)
+                y = more->nextPage();
+        }
+        y = paintParagraph(canvas, y, size, bold, colour, text);
+    };
     if (!supports.problem.isEmpty())
-        y = paintParagraph(canvas, y, TextSize::Body, true, palette::fails, supports.problem);
+        paragraph(TextSize::Body, true, palette::fails, supports.problem);
     for (const QString& text : { supports.extremes, supports.eccentricity })
         if (!text.isEmpty())
-            y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, text);
-    return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
-        + 6.0;
+            paragraph(TextSize::Table, false, palette::ink, text);
+    paragraph(TextSize::Small, false, palette::muted, supports.assumption);
+    return y + 6.0;
 }
 
 // Lays the sections of a sheet out page after page.
-class SheetFlow {
+class SheetFlow : public SectionPages {
 public:
     SheetFlow(SheetPages& pages, const CalculationSheet& sheet)
         : pages_(pages)
@@ -524,6 +555,22 @@ public:
         if (y_ + height > contentBottom && !atHeadOfPage())
             startPage();
         y_ = section(*canvas_, y_);
+    }
+
+    // A section that goes on over the pages it needs where it is taller than what a page leaves.
+    void addRunning(const std::function<double(PageCanvas&, double, SectionPages*)>& section)
+    {
+        PageCanvas measuring = canvas_->measuring();
+        const double height = section(measuring, 0.0, nullptr);
+        if (y_ + height > contentBottom && !atHeadOfPage())
+            startPage();
+        y_ = section(*canvas_, y_, this);
+    }
+
+    double nextPage() override
+    {
+        startPage();
+        return y_;
     }
 
     // The curve section, which takes what is left of a page, at least curveSectionLeast.
@@ -609,8 +656,8 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     const QRectF plot = flow.addCurve();
     // The supports' loads come before the spring chosen for the heaviest of them.
     if (sheet.supports)
-        flow.add([&](PageCanvas& canvas, double y) {
-            return paintSupportsSection(canvas, y, *sheet.supports);
+        flow.addRunning([&](PageCanvas& canvas, double y, SectionPages* more) {
+            return paintSupportsSection(canvas, y, *sheet.supports, more);
         });
     if (sheet.selection)
         flow.add([&](PageCanvas& canvas, double y) {
