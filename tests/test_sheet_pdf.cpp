@@ -138,6 +138,8 @@ private slots:
     void pagesAreNumberedAcrossTheBook_data();
     void pagesAreNumberedAcrossTheBook();
     void theBookIsTheSameWhateverTheThreads();
+    void theSupportsGoOnOverThePagesTheyNeed_data();
+    void theSupportsGoOnOverThePagesTheyNeed();
 
 private:
     QTemporaryDir directory_;
@@ -389,6 +391,50 @@ void SheetPdfTest::pagesAreNumberedAcrossTheBook()
             qUtf8Printable(number + u" missing from\n"_s + pages[page - 1]));
         QCOMPARE(pages[page - 1].contains(u"隔振计算汇总表"_s), page <= summaryPages);
     }
+}
+
+void SheetPdfTest::theSupportsGoOnOverThePagesTheyNeed_data()
+{
+    QTest::addColumn<int>("supports");
+    QTest::addColumn<int>("pages"); // of the sheet
+    QTest::newRow("six supports on the sheet's second page") << 6 << 3;
+    QTest::newRow("sixty, whose table runs past one page") << 60 << 4;
+    QTest::newRow("a thousand, the most a rectangle takes") << 1000 << 18;
+}
+
+// Every support's row is on a page whole, after the table's head on that page, every page has its
+// number of the book's count, and the text after the table follows its last row.
+void SheetPdfTest::theSupportsGoOnOverThePagesTheyNeed()
+{
+    QFETCH(int, supports);
+    QFETCH(int, pages);
+    const CalculationSheet sheet = buildSheet(inputsWith(
+        { u"N=%1"_s.arg(supports), u"W1=%1"_s.arg(280 * supports), u"W2=%1"_s.arg(274 * supports),
+            u"Lx=%1"_s.arg(150 * supports), u"Ly=1200"_s, u"x1=150"_s, u"y1=20"_s }));
+    const QString path = writeDocument(directory_, { sheet }, false, u"supports.pdf"_s);
+    QCOMPARE(layoutOf(sheet).pages, pages);
+    const QStringList texts
+        = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s })).split(u'\f');
+    QVERIFY(texts.size() >= pages);
+    int next = 1; // the support whose row comes next
+    int headsSeen = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString& text = texts[page - 1];
+        QVERIFY2(
+            text.contains(u"第 %1 页 / 共 %2 页"_s.arg(page).arg(pages)), qUtf8Printable(text));
+        for (const QString& line : text.split(u'\n')) {
+            if (line.startsWith(u"号 x (mm)"_s))
+                ++headsSeen;
+            const QRegularExpressionMatch row
+                = QRegularExpression(u"^(\\d+) (-?[0-9.]+) (-?[0-9.]+) [0-9.]+ [0-9.]+ [0-9.]+ "_s)
+                      .match(line);
+            if (row.hasMatch() && row.captured(1).toInt() == next)
+                ++next;
+        }
+    }
+    QCOMPARE(next, supports + 1);
+    QVERIFY2(headsSeen >= (supports > 60 ? 2 : 1), "the table's head is not on each page");
+    QVERIFY(texts[pages - 1].contains(u"偏心荷载引起的摇摆振动未计入"_s));
 }
 
 // Threads change when a page is drawn, never what the file holds: only the time it was written
