@@ -840,8 +840,8 @@ void SheetToolTest::help()
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
              u"2 水泵表或型录有误；64 命令行有误"_s, u"--progress"_s, u"--catalogue 文件"_s,
-             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"可带本身的单位"_s,
-             u"重复的表头"_s })
+             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"n_min (r/min)"_s,
+             u"重复的表头"_s, u"千位分隔符（1,680）"_s, u"合计、小计、总计"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 
