@@ -1,12 +1,15 @@
 #include "window_sheet/sheet_preview.h"
 
 #include "model/numbers.h"
+#include "outputs/output_target.h"
 #include "selection/spring_sheet.h"
 #include "sheet_pages/schedule_book.h"
 #include "sheet_pages/sheet_document.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/sheet_page.h"
+#include "window_sheet/page_view.h"
 #include "window_sheet/selection_session.h"
+#include "window_sheet/sheet_renderer.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -20,11 +23,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -116,10 +117,11 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer_->setFullPage(true);
     printer_->setDocName(u"计算书"_s);
-    preview_ = new QPrintPreviewWidget(printer_.get(), this);
-    preview_->setObjectName(u"preview"_s);
-    preview_->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &SheetPreview::paint);
+    pages_ = new PageView(this);
+    pages_->setObjectName(u"preview"_s);
+    renderer_ = std::make_unique<SheetRenderer>(*font_, nullptr);
+    connect(renderer_.get(), &SheetRenderer::rendered, pages_, &PageView::setPages);
+    connect(pages_, &PageView::pageWidthChanged, this, &SheetPreview::drawPages);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* print = buttons->addButton(u"打印…"_s, QDialogButtonBox::ActionRole);
@@ -140,7 +142,7 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form);
     layout->addWidget(layoutForm);
-    layout->addWidget(preview_, 1);
+    layout->addWidget(pages_, 1);
     layout->addWidget(buttons);
     resize(780, 900);
     rebuild();
@@ -148,8 +150,8 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
 
 SheetPreview::~SheetPreview()
 {
-    // The pages drawn for the preview use the sheet's face: let them go before the face does.
-    delete preview_;
+    // The pages are drawn in the sheet's face: their thread ends before the face goes.
+    renderer_.reset();
 }
 
 void SheetPreview::rebuild()
@@ -170,7 +172,22 @@ void SheetPreview::rebuild()
     } else {
         sheet_ = buildSheet(inputs);
     }
-    preview_->updatePreview();
+    drawPages();
+}
+
+void SheetPreview::drawPages()
+{
+    renderer_->render(sheet_, pages_->pageWidth(), devicePixelRatioF());
+}
+
+int SheetPreview::pagesShown() const
+{
+    return pages_->pageCount();
+}
+
+bool SheetPreview::drawingPages() const
+{
+    return renderer_->busy();
 }
 
 QLineEdit* SheetPreview::fieldFor(QuantityId quantity) const
@@ -229,11 +246,13 @@ QString SheetPreview::proposedFileName() const
     return (tag.isEmpty() ? u"计算书"_s : tag) + u".pdf"_s;
 }
 
+// Through the batch tool's own output, so that it is written as safely and says why not in the
+// same words.
 std::optional<QString> SheetPreview::exportTo(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    OutputTarget output(path);
+    if (!output.open())
+        return output.errorCause();
     BookRequest request;
     request.title = sheet_.identification.tag.isEmpty() ? u"计算书"_s
                                                         : u"计算书 "_s + sheet_.identification.tag;
@@ -241,8 +260,9 @@ std::optional<QString> SheetPreview::exportTo(const QString& path) const
     request.summary = false;
     request.jobs = 1;
     request.sheetOf = [this](qsizetype) { return BookSheet { sheet_ }; };
-    if (writeScheduleBook(file, request) != BookOutcome::Written || !file.commit())
-        return file.errorString();
+    const BookOutcome outcome = writeScheduleBook(output.device(), request);
+    if (!output.finish(outcome == BookOutcome::Written) || !output.commit())
+        return output.errorCause();
     return std::nullopt;
 }
 
@@ -266,5 +286,5 @@ void SheetPreview::askAndPrint()
 {
     QPrintDialog dialog(printer_.get(), this);
     if (dialog.exec() == QDialog::Accepted)
-        preview_->print();
+        paint(printer_.get());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The calculation sheet of the window's current inputs in a print preview, with a small form for
-// the identification and the lowest speed of a variable-speed pump, printing, and export to PDF.
+// The calculation sheet of the window's current inputs in a preview, with a small form for the
+// identification and the lowest speed of a variable-speed pump, printing, and export to PDF. A key
+// in the form rebuilds the sheet at once and has its pages drawn on another thread, the latest
+// only, so that typing never waits for the pages.
 // Nothing typed here is kept once the preview closes, but for the design requirement T_req, which
 // is the selection dialog's too and kept while the program runs. Where the model in A is in the
 // catalogue in use, the sheet takes what the window lacks from it (H_s, and any blank of K, Wo,
@@ -14,12 +16,13 @@
 #include <utility>
 #include <vector>
 
+class PageView;
 class QDateEdit;
 class QLineEdit;
 class QPrinter;
-class QPrintPreviewWidget;
 class SelectionSession;
 class SheetFont;
+class SheetRenderer;
 
 class SheetPreview : public QDialog {
     Q_OBJECT
@@ -36,8 +39,13 @@ public:
     // The file name the export proposes: the tag (设备编号) or 计算书, with ".pdf".
     QString proposedFileName() const;
 
-    // Writes the sheet as a one-page PDF to path, atomically; the error when that fails.
+    // Writes the sheet as a PDF to path, atomically; why not, in the batch tool's words, when that
+    // fails.
     std::optional<QString> exportTo(const QString& path) const;
+
+    // The pages the preview shows now, and whether newer ones are being drawn.
+    int pagesShown() const;
+    bool drawingPages() const;
 
     void askAndExport(); // 导出 PDF…: a file dialog, then exportTo
     void askAndPrint(); // 打印…: the printer dialog, then the pages
@@ -45,13 +53,16 @@ public:
 private:
     void rebuild();
     void paint(QPrinter* printer);
+    void drawPages();
 
     SheetInputs inputs_;
     SelectionSession* session_;
     CalculationSheet sheet_;
     std::unique_ptr<SheetFont> font_;
     std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget* preview_ = nullptr;
+    PageView* pages_ = nullptr;
+    // Draws the pages off the window's thread, in font_, which it goes before.
+    std::unique_ptr<SheetRenderer> renderer_;
     // The form's field for a quantity of the sheet's inputs.
     QLineEdit* fieldFor(QuantityId quantity) const;
 
