@@ -7,6 +7,7 @@
 #include "selection/catalogue_reader.h"
 #include "selection/spring_sheet.h"
 #include "sheet_pages/schedule_book.h"
+#include "sheet_tool/ordered_work.h"
 #include "sheet_tool/tool_progress.h"
 #include "tables/capped_list.h"
 
@@ -46,6 +47,9 @@ std::variant<QByteArray, QString> readInput(const QString& fileName)
         return cannotRead(fileName, input, lastSystemError());
     return bytes;
 }
+
+// Rows that a thread builds the table's lines of at a time: enough to outweigh handing them over.
+constexpr qsizetype rowsPerRun = 64;
 
 // What a row says on stderr, found where its sheet is built and printed in the rows' order: its
 // cells that are neither blank nor a number (capped with those of every row before), and a model
@@ -237,20 +241,35 @@ RowSheet SheetToolRun::sheetOf(
     return { applied.inputs, buildCatalogueSheet(applied, *catalogue_, content) };
 }
 
-// The results table, a row at a time: only what the table reads of each sheet is built.
+// The results table: only what the table reads of each sheet is built, on the run's threads, a
+// run of rows each, and the lines written in the rows' order.
 bool SheetToolRun::writeTable()
 {
     progress_.beginPass(csv_.shownName(), schedule_->rowCount(), ToolProgress::Unit::Rows);
     QIODevice& device = csv_.device();
     device.write(table_.header());
-    for (qsizetype row = 0; row < schedule_->rowCount(); ++row) {
-        const SheetInputs given = inputsOf(row);
-        if (!warned_)
-            warn(row, warningsOf(row, given));
-        const RowSheet built = sheetOf(given, SheetContent::ResultsOnly, &workers_);
-        device.write(table_.line(built.inputs, built.sheet));
-        progress_.rowDone();
-    }
+    struct TableRow {
+        qsizetype row;
+        RowWarnings warnings;
+        QByteArray line;
+    };
+    const int threads = bookThreads(options_.jobs);
+    // One thread shares the rule's work with the workers; several share the rows instead.
+    QThreadPool* workers = threads > 1 ? nullptr : &workers_;
+    const bool warning = !warned_;
+    doInOrder<TableRow>(
+        schedule_->rowCount(), rowsPerRun, threads,
+        [&](qsizetype row) {
+            const SheetInputs given = inputsOf(row);
+            const RowSheet built = sheetOf(given, SheetContent::ResultsOnly, workers);
+            return TableRow { row, warning ? warningsOf(row, given) : RowWarnings {},
+                table_.line(built.inputs, built.sheet) };
+        },
+        [&](TableRow& done) {
+            warn(done.row, done.warnings);
+            device.write(done.line);
+            progress_.rowDone();
+        });
     endWarnings();
     if (!csv_.finish())
         return false;

@@ -1,0 +1,79 @@
+#pragma once
+
+// Work on the rows of a schedule shared by threads and taken back in the rows' order: each thread
+// does a run of rows at a time, and the caller's thread takes each run's results as soon as those
+// before it are in, so that what is written comes out as one thread would write it. At most a
+// few runs for each thread are done ahead of the one taken next, which bounds what is held.
+
+#include <QtGlobal>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+template <typename Result>
+void doInOrder(qsizetype count, qsizetype perRun, int threads,
+    const std::function<Result(qsizetype)>& work, const std::function<void(Result&)>& take)
+{
+    if (threads <= 1 || count <= perRun) {
+        for (qsizetype i = 0; i < count; ++i) {
+            Result result = work(i);
+            take(result);
+        }
+        return;
+    }
+    const qsizetype runs = (count + perRun - 1) / perRun;
+    const qsizetype ahead = 2 * qsizetype(threads);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<qsizetype, std::vector<Result>> done;
+    qsizetype next = 0; // the next run a thread takes
+    qsizetype taken = 0; // runs the caller has taken
+    bool stop = false;
+    auto run = [&] {
+        for (;;) {
+            qsizetype mine;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= runs || next < taken + ahead; });
+                if (stop || next >= runs)
+                    return;
+                mine = next++;
+            }
+            std::vector<Result> results;
+            const qsizetype end = std::min(count, (mine + 1) * perRun);
+            for (qsizetype i = mine * perRun; i < end; ++i)
+                results.push_back(work(i));
+            {
+                const std::lock_guard lock(mutex);
+                done.emplace(mine, std::move(results));
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back(run);
+    for (; taken < runs;) {
+        std::vector<Result> results;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done.contains(taken); });
+            results = std::move(done.at(taken));
+            done.erase(taken);
+            ++taken;
+        }
+        changed.notify_all();
+        for (Result& result : results)
+            take(result);
+    }
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
+}
