@@ -82,13 +82,19 @@ deps:
 	@scripts/install-deps.sh $(DEPS_FOR)
 
 # Benchmarks build in a directory of their own, optimised, and leave the main build as it is. With a
-# display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen.
+# display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen. The
+# batch tool is measured against builds of two earlier commits, made from the repository's history:
+# the results table against the one before the sheet's review, the PDF against the one before the
+# book was drawn on threads.
+CSV_REFERENCE ?= 78b3799
+PDF_REFERENCE ?= 85b3dba
 bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
-		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_modes_bench
+		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_book_bench \
+		orvelan_preview_key_bench orvelan_modes_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
@@ -97,6 +103,10 @@ bench:
 	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_preview_key_bench
+	csv=$$(bench/build-reference.sh $(CSV_REFERENCE) $(BUILD_DIR)-bench-reference) && \
+	pdf=$$(bench/build-reference.sh $(PDF_REFERENCE) $(BUILD_DIR)-bench-reference) && \
+	$(BUILD_DIR)-bench/bench/orvelan_book_bench $${csv:--} $${pdf:--}
 	$(BUILD_DIR)-bench/bench/orvelan_modes_bench
 
 # The README's picture, rendered from the real window without a display.
