@@ -21,9 +21,10 @@ const SheetFont* face = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv); // lives as long as the fuzzing process
-    static const SheetFont font;
-    face = &font;
+    // Both live as long as the fuzzing process, and are never destroyed: at its exit, Qt's storage
+    // for each thread is gone before statics would be.
+    new QGuiApplication(*argc, *argv);
+    face = new SheetFont;
     return 0;
 }
 
