@@ -244,6 +244,7 @@ CalculationSheet buildSheet(
         sheet.checks << noModelQualifiesCheck(*selection);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.supports, whole);
     if (!whole) {
+        sheet.curve = {}; // not drawn from a table's sheet
         sheet.selection = std::move(selection);
         return sheet;
     }

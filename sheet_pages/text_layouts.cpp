@@ -291,13 +291,13 @@ const LaidOutText& TextLayouts::inBox(
 const LaidOutText& TextLayouts::find(
     const TextFont& font, const QString& text, int flags, double wrapWidth)
 {
-    Key key { text, font.id, flags, wrapWidth };
+    const Key key { text, font.id, flags, wrapWidth };
     if (const auto found = newer_.constFind(key); found != newer_.cend())
         return **found;
     if (const auto found = older_.find(key); found != older_.end()) {
         std::shared_ptr<LaidOutText> kept = std::move(*found);
         older_.erase(found);
-        return **newer_.insert(std::move(key), std::move(kept));
+        return **newer_.insert(key, kept);
     }
     if (newer_.size() >= kept_) {
         older_ = std::move(newer_);
@@ -306,5 +306,5 @@ const LaidOutText& TextLayouts::find(
     std::shared_ptr<LaidOutText> made = std::make_shared<LaidOutText>(
         text, font.font, device_, flags, wrapWidth, faceLacking(font.font, text));
     ++made_;
-    return **newer_.insert(std::move(key), std::move(made));
+    return **newer_.insert(key, made);
 }

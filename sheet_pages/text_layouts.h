@@ -90,7 +90,7 @@ private:
 // texts of every sheet stay and the figures of each pass by.
 class TextLayouts {
 public:
-    explicit TextLayouts(const QPaintDevice& device, qsizetype kept = 1500);
+    explicit TextLayouts(const QPaintDevice& device, qsizetype kept = 500);
     ~TextLayouts();
     TextLayouts(const TextLayouts&) = delete;
     TextLayouts& operator=(const TextLayouts&) = delete;

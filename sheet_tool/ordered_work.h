@@ -54,6 +54,7 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
         }
     };
     std::vector<std::thread> workers;
+    workers.reserve(std::size_t(threads));
     for (int i = 0; i < threads; ++i)
         workers.emplace_back(run);
     for (; taken < runs;) {
