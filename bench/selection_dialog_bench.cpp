@@ -74,10 +74,11 @@ int main(int argc, char* argv[])
     }
     std::printf("%d models, %d changes of target\n", models, rounds);
     printSpread("target changed to table repainted", milliseconds, "ms");
-    std::printf("%-34s p99    %9.3f ms\n", "", quantile(milliseconds, 0.99));
+    // Every change of target, not only a typical one, should land within a frame.
     const double frame = 16.0;
-    std::printf("%-34s median %9.3f ms   target <= %.0f ms  %s\n", "against one frame",
-        median(milliseconds), frame, median(milliseconds) <= frame ? "met" : "MISSED");
+    const double p99 = quantile(milliseconds, 0.99);
+    std::printf("%-34s p99    %9.3f ms   target <= %.0f ms  %s\n", "against one frame", p99, frame,
+        p99 <= frame ? "met" : "MISSED");
     const int status = endProgram();
     return status;
 }

@@ -50,8 +50,7 @@ const PageTypesetter::Style& PageTypesetter::style(double points, bool bold)
     QFont font = face_.font(points, bold);
     const QFontMetricsF metrics(font, &metrics_);
     const int id = static_cast<int>(styles_.size());
-    styles_.push_back(
-        { points, bold, { std::move(font), id }, metrics.ascent() + metrics.descent() });
+    styles_.push_back({ points, bold, { font, id }, metrics.ascent() + metrics.descent() });
     return styles_.back();
 }
 

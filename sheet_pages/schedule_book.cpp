@@ -189,6 +189,16 @@ Part drawFooters(Drawer& drawer, int from, int to, int pageCount, std::span<cons
     return part;
 }
 
+// A number for the form of each of a part's pages.
+std::vector<int> reservedForms(PdfAssembly& assembly, int pages)
+{
+    std::vector<int> forms;
+    forms.reserve(std::size_t(pages));
+    for (int page = 0; page < pages; ++page)
+        forms.push_back(assembly.reserveForm());
+    return forms;
+}
+
 bool deviceWritten(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
@@ -240,9 +250,7 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
         const std::optional<PdfPart> pdf = PdfPart::read(std::move(part.pdf));
         if (!pdf)
             return BookOutcome::DeviceFailed;
-        std::vector<int> forms;
-        for (int page = 0; page < pdf->pageCount(); ++page)
-            forms.push_back(assembly.reserveForm());
+        const std::vector<int> forms = reservedForms(assembly, pdf->pageCount());
         assembly.addPages(*pdf, forms, true);
         sheetForms.insert(sheetForms.end(), forms.begin(), forms.end());
         for (std::size_t sheet = 0; sheet < part.pages.size(); ++sheet)
@@ -293,9 +301,7 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
         const std::optional<PdfPart> pdf = PdfPart::read(drawers.take(sheetParts + part).pdf);
         if (!pdf)
             return BookOutcome::DeviceFailed;
-        std::vector<int> forms;
-        for (int page = 0; page < pdf->pageCount(); ++page)
-            forms.push_back(assembly.reserveForm());
+        const std::vector<int> forms = reservedForms(assembly, pdf->pageCount());
         assembly.addPages(*pdf, forms, false);
         summaryForms.insert(summaryForms.end(), forms.begin(), forms.end());
     }

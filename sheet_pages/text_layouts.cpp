@@ -138,8 +138,9 @@ void LaidOutText::drawOnBaseline(QPainter& painter, QPointF baselineStart) const
     drawLine(painter, 0, QPointF(baselineStart.x(), baselineStart.y() - line.ascent()));
 }
 
-void LaidOutText::drawInBox(QPainter& painter, const QRectF& r, int flags) const
+void LaidOutText::drawInBox(QPainter& painter, const QRectF& box, int flags) const
 {
+    const QRectF& r = box;
     if (empty_)
         return;
     const bool dontClip = flags & Qt::TextDontClip;
@@ -173,9 +174,10 @@ void LaidOutText::drawInBox(QPainter& painter, const QRectF& r, int flags) const
         painter.restore();
 }
 
-void LaidOutText::drawCut(
-    QPainter& painter, const QRectF& r, int flags, const TextFont& font, TextLayouts& layouts) const
+void LaidOutText::drawCut(QPainter& painter, const QRectF& box, int flags, const TextFont& font,
+    TextLayouts& layouts) const
 {
+    const QRectF& r = box;
     if (empty_)
         return;
     // The lines that fit whole, and at least one.

@@ -47,14 +47,20 @@ void useSystemFonts()
 
 } // namespace
 
-ToolApplication::ToolApplication(char* programPath)
+ToolApplication::ToolApplication(char* programPath, bool draws)
     : argv { programPath, platformOption.data(), platformName.data(), nullptr }
 {
+    if (!draws) {
+        argc = 1;
+        application = std::make_unique<QCoreApplication>(argc, argv.data());
+        QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
+        return;
+    }
 #ifdef Q_OS_WIN
     useSystemFonts();
 #endif
     qInstallMessageHandler(startupMessage);
     application = std::make_unique<QGuiApplication>(argc, argv.data());
     qInstallMessageHandler(nullptr);
-    QGuiApplication::setApplicationName(u"orvelan-sheet"_s);
+    QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
 }

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,7 +86,7 @@ BookOutcome writeBook(
 QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
     bool withSummary, const QString& name = QStringLiteral("sheets.pdf"), int jobs = 1)
 {
-    const QString path = directory.filePath(name);
+    QString path = directory.filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qUtf8Printable(path));
@@ -138,6 +139,7 @@ private slots:
     void pagesAreNumberedAcrossTheBook_data();
     void pagesAreNumberedAcrossTheBook();
     void theBookIsTheSameWhateverTheThreads();
+    void aCancelledBookStops();
     void theSupportsGoOnOverThePagesTheyNeed_data();
     void theSupportsGoOnOverThePagesTheyNeed();
 
@@ -391,6 +393,28 @@ void SheetPdfTest::pagesAreNumberedAcrossTheBook()
             qUtf8Printable(number + u" missing from\n"_s + pages[page - 1]));
         QCOMPARE(pages[page - 1].contains(u"隔振计算汇总表"_s), page <= summaryPages);
     }
+}
+
+// A cancel from the progress stops the book: no sheet is begun past the parts under way, and the
+// device holds no PDF to keep.
+void SheetPdfTest::aCancelledBookStops()
+{
+    const CalculationSheet sheet = buildSheet(windowInputs());
+    std::atomic<bool> cancel = false;
+    std::atomic<int> built = 0;
+    BookRequest request;
+    request.sheetCount = 1000;
+    request.jobs = 2;
+    request.cancel = &cancel;
+    request.sheetOf = [&](qsizetype) {
+        ++built;
+        return BookSheet { sheet };
+    };
+    request.progress = [&](qsizetype done, qsizetype) { cancel = done >= 1; };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QCOMPARE(writeScheduleBook(buffer, request), BookOutcome::Cancelled);
+    QVERIFY2(built < 1000, qPrintable(QString::number(built)));
 }
 
 void SheetPdfTest::theSupportsGoOnOverThePagesTheyNeed_data()

@@ -1159,6 +1159,9 @@ void SheetToolTest::platform_data()
         << exactly(u"orvelan-sheet: 缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表\n"
                    u"用 orvelan-sheet --help 查看用法。\n"_s)
         << false;
+    QTest::newRow("a results table alone needs no platform plugin, and starts none")
+        << QStringList { u"{schedule}"_s, u"--csv"_s, u"{table}"_s } << QStringList() << false << 0
+        << u"^$"_s << false;
     QTest::newRow("a run without Qt's platform plugins ends with Qt's reason")
         << run << QStringList() << false << 69
         << u"^orvelan-sheet: 无法启动 Qt 的 offscreen 平台：[^\\n]*"
@@ -1183,7 +1186,9 @@ void SheetToolTest::platform()
     write(schedulePath, schedule);
     write(pdf, earlier);
     for (QString& argument : arguments)
-        argument.replace(u"{schedule}"_s, schedulePath).replace(u"{pdf}"_s, pdf);
+        argument.replace(u"{schedule}"_s, schedulePath)
+            .replace(u"{pdf}"_s, pdf)
+            .replace(u"{table}"_s, folder.filePath(u"结果.csv"_s));
 
     // A copy of the tool beside a qt.conf that sends Qt to look for its plugins where there are
     // none, as where a package left them out.

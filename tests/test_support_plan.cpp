@@ -324,6 +324,7 @@ void SupportPlanTest::noLabelCoversAnother_data()
     QTest::newRow("a thousand supports are dots")
         << rectangularLayout(1000, 150000, 1200) << SupportPoint { 300, 20 } << false;
     std::vector<SupportPoint> ring;
+    ring.reserve(40);
     for (int i = 0; i < 40; ++i)
         ring.push_back({ 1000 * std::cos(i * std::numbers::pi / 20),
             1000 * std::sin(i * std::numbers::pi / 20) });
