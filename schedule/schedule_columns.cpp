@@ -1,6 +1,7 @@
 #include "schedule/schedule_columns.h"
 
 #include "model/numbers.h"
+#include "tables/spreadsheet_text.h"
 
 #include <algorithm>
 #include <array>
@@ -47,13 +48,19 @@ std::optional<QuantityId> scheduleColumnForHeader(QStringView header)
     return std::nullopt;
 }
 
+bool isTextColumn(QuantityId column)
+{
+    const Quantity& field = quantity(column);
+    return field.text || field.type == QuantityType::Text;
+}
+
 void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
 {
     const Quantity& field = quantity(column);
     if (field.text)
-        inputs.identification.*field.text = text.trimmed();
+        inputs.identification.*field.text = textOfSpreadsheetCell(text.trimmed());
     else if (field.type == QuantityType::Text)
-        inputs.*field.field = { text.trimmed(), textToNumber(QString()) };
+        inputs.*field.field = { textOfSpreadsheetCell(text.trimmed()), textToNumber(QString()) };
     else
         inputs.*field.field = sheetFieldFromText(text);
 }

@@ -20,8 +20,12 @@ bool isRequiredColumn(QuantityId column);
 // The column a header names, if it is a column of a schedule.
 std::optional<QuantityId> scheduleColumnForHeader(QStringView header);
 
+// Whether a column holds text (a name, a model, an identifier) rather than a number.
+bool isTextColumn(QuantityId column);
+
 // Puts a field's text where that column belongs in the inputs of a sheet: a number as typed, beside
-// what it reads as; a name or a model without the spaces around it.
+// what it reads as; a name or a model without the spaces around it, and without the apostrophe a
+// results table writes before a text that a spreadsheet would take for a formula.
 void assignField(SheetInputs& inputs, QuantityId column, const QString& text);
 
 // The text of a column as a results table writes it back: a name as given, a number as the window

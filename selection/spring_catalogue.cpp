@@ -22,9 +22,30 @@ QuantitySet SpringCatalogue::missingColumns() const
     return missing;
 }
 
+QString modelNameKey(QStringView name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // By code point: the tags of plane 14 are format characters too.
+        const bool pair
+            = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+        const char32_t point
+            = pair ? QChar::surrogateToUcs4(name[i], name[i + 1]) : name[i].unicode();
+        if (QChar::category(point) != QChar::Other_Format) {
+            key += name[i];
+            if (pair)
+                key += name[i + 1];
+        }
+        if (pair)
+            ++i;
+    }
+    return key.trimmed();
+}
+
 const SpringModel* SpringCatalogue::find(QStringView name) const
 {
-    const auto at = byName_.constFind(name.trimmed().toString());
+    const auto at = byName_.constFind(modelNameKey(name));
     return at == byName_.cend() ? nullptr : &models[*at];
 }
 
@@ -33,7 +54,7 @@ void SpringCatalogue::index()
     byName_.clear();
     byName_.reserve(models.size());
     for (qsizetype i = 0; i < models.size(); ++i)
-        byName_.insert(models[i].name(), i);
+        byName_.insert(modelNameKey(models[i].name()), i);
 }
 
 QStringList disagreementsOf(const SpringModel& model)

@@ -1,4 +1,4 @@
-#include "schedule/capped_list.h"
+#include "tables/capped_list.h"
 
 #include <QStringList>
 
