@@ -625,6 +625,18 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("a point that does not read is named")
         << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << "Pmax ≤ Wo"
         << Verdict::CannotCheck << "第 4 点";
+    // The loads rest on the layout and the weights alone.
+    QTest::newRow("a blank stiffness still gives the heaviest corner's load")
+        << (QStringList(corners) << "K="
+                                 << "Wo=1000")
+        << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
+    QTest::newRow("and the lightest's")
+        << (QStringList(corners) << "K=") << "Pmin > 0" << Verdict::Holds << "Pmin = 620.8 kg";
+    QTest::newRow("but not the deflection, and names the stiffness") << (QStringList(corners)
+        << "K=") << "δi,max ≤ δmax" << Verdict::CannotCheck << "δi,max 为 NaN：刚度 K 未填写";
+    QTest::newRow("nor with a negative stiffness")
+        << (QStringList(corners) << "K=-20") << "δi,max ≤ δmax" << Verdict::CannotCheck
+        << "δi,max 为 NaN：刚度 K = -20 kg/mm";
     QTest::newRow("a custom layout in the user's own frame") << QStringList {
         "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
     } << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
