@@ -4,7 +4,7 @@
 // page holds the loads support by support, the README's second picture.
 
 #include "sheet/calculation_sheet.h"
-#include "sheet/sheet_document.h"
+#include "sheet_pages/sheet_document.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "sheet/calculation_sheet.h"
-#include "sheet/sheet_document.h"
-#include "sheet/sheet_font.h"
-#include "sheet/sheet_page.h"
+#include "sheet_pages/sheet_document.h"
+#include "sheet_pages/sheet_font.h"
+#include "sheet_pages/sheet_page.h"
 #include "test_support.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The progress line of orvelan-sheet against a clock the test sets: when it shows, what it says,
 // how it is redrawn in place and how it ends.
 
-#include "schedule/tool_progress.h"
+#include "sheet_tool/tool_progress.h"
 
 #include <QTest>
 

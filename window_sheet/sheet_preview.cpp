@@ -2,9 +2,9 @@
 
 #include "model/numbers.h"
 #include "selection/spring_sheet.h"
-#include "sheet/sheet_document.h"
-#include "sheet/sheet_font.h"
-#include "sheet/sheet_page.h"
+#include "sheet_pages/sheet_document.h"
+#include "sheet_pages/sheet_font.h"
+#include "sheet_pages/sheet_page.h"
 #include "window_sheet/selection_session.h"
 
 #include <QDateEdit>

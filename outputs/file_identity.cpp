@@ -1,4 +1,4 @@
-#include "schedule/file_identity.h"
+#include "outputs/file_identity.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "schedule/error_causes.h"
+#include "outputs/error_causes.h"
 
 #include <QFileInfo>
 #include <cerrno>

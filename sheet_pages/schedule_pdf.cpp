@@ -1,6 +1,6 @@
-#include "schedule/schedule_pdf.h"
+#include "sheet_pages/schedule_pdf.h"
 
-#include "sheet/sheet_document.h"
+#include "sheet_pages/sheet_document.h"
 
 bool writeSchedulePdf(QIODevice& device, const QString& title, QList<SheetSummaryLine> summary,
     const std::function<CalculationSheet(qsizetype)>& sheetOf,

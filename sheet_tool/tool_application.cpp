@@ -1,6 +1,6 @@
-#include "schedule/tool_application.h"
+#include "sheet_tool/tool_application.h"
 
-#include "schedule/command_line.h"
+#include "sheet_tool/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // orvelan-sheet: the calculation sheets of a whole pump schedule, from a CSV file to one PDF.
 
-#include "schedule/command_line.h"
-#include "schedule/output_clash.h"
-#include "schedule/output_target.h"
-#include "schedule/program_arguments.h"
-#include "schedule/sheet_tool.h"
-#include "schedule/tool_application.h"
+#include "sheet_tool/command_line.h"
+#include "outputs/output_clash.h"
+#include "outputs/output_target.h"
+#include "sheet_tool/program_arguments.h"
+#include "sheet_tool/sheet_tool.h"
+#include "sheet_tool/tool_application.h"
 
 #include <QDate>
 #include <csignal>

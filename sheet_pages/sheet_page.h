@@ -5,7 +5,7 @@
 // resolution, with the painter's origin at the top-left corner of the paper.
 
 #include "sheet/calculation_sheet.h"
-#include "sheet/page_canvas.h"
+#include "sheet_pages/page_canvas.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -1,7 +1,7 @@
-#include "sheet/sheet_document.h"
+#include "sheet_pages/sheet_document.h"
 
-#include "sheet/sheet_font.h"
-#include "sheet/sheet_page.h"
+#include "sheet_pages/sheet_font.h"
+#include "sheet_pages/sheet_page.h"
 
 #include <QBuffer>
 #include <QFileDevice>

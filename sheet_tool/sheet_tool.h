@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/command_line.h"
+#include "sheet_tool/command_line.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "schedule/tool_progress.h"
+#include "sheet_tool/tool_progress.h"
 
 #include <QElapsedTimer>
 #include <cmath>

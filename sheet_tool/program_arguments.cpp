@@ -1,4 +1,4 @@
-#include "schedule/program_arguments.h"
+#include "sheet_tool/program_arguments.h"
 
 #include <QFile>
 

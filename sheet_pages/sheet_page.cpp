@@ -1,7 +1,7 @@
-#include "sheet/sheet_page.h"
+#include "sheet_pages/sheet_page.h"
 
-#include "sheet/curve_plot.h"
-#include "sheet/support_plan.h"
+#include "sheet_pages/curve_plot.h"
+#include "sheet_pages/support_plan.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "sheet/curve_plot.h"
+#include "sheet_pages/curve_plot.h"
 
 #include <QPainterPath>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "schedule/output_target.h"
+#include "outputs/output_target.h"
 
-#include "schedule/error_causes.h"
-#include "schedule/output_stream.h"
+#include "outputs/error_causes.h"
+#include "outputs/output_stream.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

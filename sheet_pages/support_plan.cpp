@@ -1,4 +1,4 @@
-#include "sheet/support_plan.h"
+#include "sheet_pages/support_plan.h"
 
 #include "model/numbers.h"
 #include "sheet/calculation_sheet.h"

@@ -3,7 +3,7 @@
 // A painter on a paged device, addressed in points from the paper's top-left corner, with the
 // sheet's face at a few sizes. Every page of the sheet is drawn through it.
 
-#include "sheet/sheet_font.h"
+#include "sheet_pages/sheet_font.h"
 
 #include <QColor>
 #include <QPainter>

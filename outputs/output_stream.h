@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/error_causes.h"
+#include "outputs/error_causes.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -5,7 +5,7 @@
 // the centre of gravity and the centre of stiffness, the x and y axes through the origin, and the
 // rectangle's dimensions Lx and Ly. Drawn for the sheet, on any paged device, in points.
 
-#include "sheet/page_canvas.h"
+#include "sheet_pages/page_canvas.h"
 #include "supports/support_layout.h"
 #include "supports/support_loads.h"
 

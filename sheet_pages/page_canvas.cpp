@@ -1,4 +1,4 @@
-#include "sheet/page_canvas.h"
+#include "sheet_pages/page_canvas.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

@@ -1,6 +1,6 @@
-#include "schedule/output_clash.h"
+#include "outputs/output_clash.h"
 
-#include "schedule/file_identity.h"
+#include "outputs/file_identity.h"
 
 #include <QDir>
 #include <QFileInfo>

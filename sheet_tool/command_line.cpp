@@ -1,4 +1,4 @@
-#include "schedule/command_line.h"
+#include "sheet_tool/command_line.h"
 
 #include "model/numbers.h"
 #include "schedule/schedule_columns.h"

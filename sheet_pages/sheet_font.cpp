@@ -1,4 +1,4 @@
-#include "sheet/sheet_font.h"
+#include "sheet_pages/sheet_font.h"
 
 #include <QFontDatabase>
 #include <QResource>

@@ -1,4 +1,4 @@
-#include "schedule/output_stream.h"
+#include "outputs/output_stream.h"
 
 #include <QFile>
 #include <cerrno>
