@@ -58,9 +58,10 @@ void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
 {
     const Quantity& field = quantity(column);
     if (field.text)
-        inputs.identification.*field.text = textOfSpreadsheetCell(text.trimmed());
+        inputs.identification.*field.text = textOfSpreadsheetCell(text.trimmed()).trimmed();
     else if (field.type == QuantityType::Text)
-        inputs.*field.field = { textOfSpreadsheetCell(text.trimmed()), textToNumber(QString()) };
+        inputs.*field.field
+            = { textOfSpreadsheetCell(text.trimmed()).trimmed(), textToNumber(QString()) };
     else
         inputs.*field.field = sheetFieldFromText(text);
 }

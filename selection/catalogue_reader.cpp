@@ -94,7 +94,7 @@ QString CatalogueError::text() const
 }
 
 std::variant<SpringCatalogue, CatalogueError> readCatalogue(
-    QByteArray bytes, const QString& fileName)
+    QByteArray bytes, const QString& fileName, qsizetype mostModels)
 {
     auto error = [&fileName](int line, const QString& column, const QString& message) {
         return CatalogueError { fileName, line, column, message };
@@ -158,21 +158,25 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
             continue;
         if (const auto fault = rowFault(row, header.width))
             return error(fault->line, columnName(fault->field), fault->message);
+        if (catalogue.models.size() >= mostModels)
+            return error(
+                row.line, {}, u"型号多于 %1 种：电子表格的一张表放不下这么多行"_s.arg(mostModels));
 
         SpringModel model;
         model.line = row.line;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const auto column = static_cast<QuantityId>(header.columns[i].column);
             if (column == QuantityId::series)
-                model.series = textOfSpreadsheetCell(cells[i]);
+                model.series = textOfSpreadsheetCell(cells[i]).trimmed();
             else if (column == QuantityId::remark)
-                model.remark = textOfSpreadsheetCell(cells[i]);
+                model.remark = textOfSpreadsheetCell(cells[i]).trimmed();
             else {
                 const auto at
                     = std::find(catalogueSpringData.begin(), catalogueSpringData.end(), column);
                 model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
-                    = column == QuantityId::A ? SheetField { textOfSpreadsheetCell(cells[i]) }
-                                              : sheetFieldFromText(cells[i]);
+                    = column == QuantityId::A
+                    ? SheetField { textOfSpreadsheetCell(cells[i]).trimmed() }
+                    : sheetFieldFromText(cells[i]);
             }
         }
         const QString shownName = shortenedForList(model.name());

@@ -3,6 +3,7 @@
 #include "model/numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,30 +23,44 @@ QuantitySet SpringCatalogue::missingColumns() const
     return missing;
 }
 
-QString modelNameKey(QStringView name)
+namespace {
+
+// The code point at i and how many code units it takes: the tags of plane 14 are format
+// characters too.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
 {
-    QString key;
-    key.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        // By code point: the tags of plane 14 are format characters too.
-        const bool pair
-            = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
-        const char32_t point
-            = pair ? QChar::surrogateToUcs4(name[i], name[i + 1]) : name[i].unicode();
-        if (QChar::category(point) != QChar::Other_Format) {
-            key += name[i];
-            if (pair)
-                key += name[i + 1];
-        }
-        if (pair)
-            ++i;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return { QChar::surrogateToUcs4(text[i], text[i + 1]), 2 };
+    return { text[i].unicode(), 1 };
+}
+
+} // namespace
+
+QString modelNameKey(const QString& name)
+{
+    qsizetype first = 0;
+    while (first < name.size()) {
+        const auto [point, units] = codePointAt(name, first);
+        if (QChar::category(point) == QChar::Other_Format)
+            break;
+        first += units;
+    }
+    // Most names have none: the key shares the name's text.
+    if (first == name.size())
+        return name.trimmed();
+    QString key = name.first(first);
+    for (qsizetype i = first; i < name.size();) {
+        const auto [point, units] = codePointAt(name, i);
+        if (QChar::category(point) != QChar::Other_Format)
+            key += QStringView(name).sliced(i, units);
+        i += units;
     }
     return key.trimmed();
 }
 
 const SpringModel* SpringCatalogue::find(QStringView name) const
 {
-    const auto at = byName_.constFind(modelNameKey(name));
+    const auto at = byName_.constFind(modelNameKey(name.toString()));
     return at == byName_.cend() ? nullptr : &models[*at];
 }
 

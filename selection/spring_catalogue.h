@@ -62,7 +62,7 @@ private:
 // A model's name as names are compared: without its surrounding spaces and its format characters
 // (zero-width spaces and joiners, soft hyphens, direction marks), which print as nothing, so that
 // two names that print alike are one model.
-QString modelNameKey(QStringView name);
+QString modelNameKey(const QString& name);
 
 // Where a model's own data disagree, in words: its rated deflection Wo ÷ K beyond δmax, Ws below
 // Wo, H_s not below H. Empty when they agree or cannot be compared.

@@ -34,6 +34,8 @@ private slots:
     void catalogues();
     void faults_data();
     void faults();
+    void noMoreModelsThanASheetHasRows_data();
+    void noMoreModelsThanASheetHasRows();
     void theExampleIsSoundAndSaysItIsTheExample();
 };
 
@@ -244,6 +246,28 @@ void CatalogueReaderTest::faults()
     const auto* fault = std::get_if<CatalogueError>(&read);
     QVERIFY2(fault, "read as sound");
     QCOMPARE(fault->text(), error);
+}
+
+// A catalogue holds no more models than a spreadsheet's sheet has rows below its header; here
+// with a bound of 3, for a small file.
+void CatalogueReaderTest::noMoreModelsThanASheetHasRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // empty for a catalogue read
+    QTest::newRow("as many as the bound, blank rows apart")
+        << QByteArray("A,Wo,K\nM-1,100,4\n\nM-2,200,8\nM-3,300,12\n,,\n") << QString();
+    QTest::newRow("one more, by the first beyond it")
+        << QByteArray("A,Wo,K\nM-1,100,4\n\nM-2,200,8\nM-3,300,12\nM-4,400,16\n")
+        << u"cat.csv:6: 型号多于 3 种：电子表格的一张表放不下这么多行"_s;
+}
+
+void CatalogueReaderTest::noMoreModelsThanASheetHasRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const auto read = readCatalogue(bytes, u"cat.csv"_s, 3);
+    const auto* fault = std::get_if<CatalogueError>(&read);
+    QCOMPARE(fault ? fault->text() : QString(), error);
 }
 
 void CatalogueReaderTest::theExampleIsSoundAndSaysItIsTheExample()

@@ -2,11 +2,13 @@
 // not require K: nothing may crash, hang or leak, and a file the reader accepts must hold what it
 // says: at least one row, each on a line below the header's and below the row before it, each
 // number field the number textToNumber reads from its text, each text without surrounding spaces,
-// and each list on stderr capped.
+// and each list on stderr capped. The sheets of its first rows build, whatever their figures.
 #include "model/numbers.h"
 #include "schedule/schedule_reader.h"
+#include "sheet/calculation_sheet.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +69,9 @@ void checkRead(QByteArrayView bytes, std::span<const QuantityId> required)
         previous = schedule.line(row);
         checkRow(schedule.row(row));
     }
+    // Figures at the ends of the doubles go through every formula, the advice's included.
+    for (qsizetype row = 0; row < std::min<qsizetype>(schedule.rowCount(), 2); ++row)
+        require(!buildSheet(schedule.row(row)).checks.isEmpty());
 }
 
 } // namespace
