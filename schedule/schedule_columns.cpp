@@ -1,5 +1,6 @@
 #include "schedule/schedule_columns.h"
 
+#include "model/file_cells.h"
 #include "model/numbers.h"
 #include "tables/spreadsheet_text.h"
 
@@ -40,10 +41,10 @@ bool isRequiredColumn(QuantityId column)
         != requiredColumns.end();
 }
 
-std::optional<QuantityId> scheduleColumnForHeader(QStringView header)
+std::optional<ColumnHeader> scheduleColumnForHeader(QStringView header)
 {
-    const std::optional<QuantityId> field = fieldForHeader(header);
-    if (field && std::find(columns.begin(), columns.end(), *field) != columns.end())
+    std::optional<ColumnHeader> field = columnHeaderFor(header);
+    if (field && std::find(columns.begin(), columns.end(), field->id) != columns.end())
         return field;
     return std::nullopt;
 }
@@ -54,7 +55,8 @@ bool isTextColumn(QuantityId column)
     return field.text || field.type == QuantityType::Text;
 }
 
-void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
+void assignField(
+    SheetInputs& inputs, QuantityId column, const QString& text, const UnitSpelling* unit)
 {
     const Quantity& field = quantity(column);
     if (field.text)
@@ -63,7 +65,7 @@ void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
         inputs.*field.field
             = { textOfSpreadsheetCell(text.trimmed()).trimmed(), textToNumber(QString()) };
     else
-        inputs.*field.field = sheetFieldFromText(text);
+        inputs.*field.field = fileCellField(text, field, unit);
 }
 
 QString cellOf(const SheetInputs& inputs, QuantityId column)

@@ -6,14 +6,40 @@
 #include "tables/table_header.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
 
-std::optional<int> scheduleColumnNumber(QStringView header)
+// What a header names, in the numbers the shared reading of a header keeps.
+std::optional<HeaderName> scheduleColumnNumber(QStringView header)
 {
-    const std::optional<QuantityId> column = scheduleColumnForHeader(header);
-    return column ? std::optional<int>(static_cast<int>(*column)) : std::nullopt;
+    const std::optional<ColumnHeader> named = scheduleColumnForHeader(header);
+    if (!named)
+        return std::nullopt;
+    return HeaderName { static_cast<int>(named->id), unitSpellingNumber(named->unit),
+        named->wrongUnit.has_value() };
+}
+
+// The words that make a row one of totals where the tag or the name is one of them.
+constexpr std::array<QStringView, 3> totalsWords { u"合计", u"小计", u"总计" };
+
+// Which of totalsWords a cell is, spaces apart ("合  计", as a short word is spaced out to the
+// width of a column).
+std::optional<QStringView> totalsWordOf(QStringView cell)
+{
+    // Every word ends in 计, which few tags and names hold: most cells are told at once.
+    constexpr qsizetype longest = 16;
+    if (cell.size() > longest || !cell.contains(u'计'))
+        return std::nullopt;
+    QString compact;
+    for (const QChar c : cell)
+        if (!c.isSpace())
+            compact += c;
+    for (const QStringView word : totalsWords)
+        if (compact == word)
+            return word;
+    return std::nullopt;
 }
 
 QuantityId idOf(const TableHeader::Named& named)
@@ -48,9 +74,11 @@ struct Schedule::RowRecord {
     // a number stands beside it, such as "设备编号,1680,…".
     bool onlyOwnColumnNames = true;
     bool namesItsColumn = false;
+    // The word where the tag or the name is 合计, 小计 or 总计: a row of totals, no pump set.
+    std::optional<QStringView> totals;
 
     bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && row.tooLong < 0; }
-    bool isPumpSet() const { return !row.blank && !repeatsHeader(); }
+    bool isPumpSet() const { return !row.blank && !repeatsHeader() && !totals; }
 };
 
 QString ScheduleError::text() const
@@ -78,10 +106,14 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
     RowRecord record;
     record.row = ::readRow(
         cursor, header_, [&record](const CsvField& field, const TableHeader::Named& column) {
-            if (columnNamedBy(field, scheduleColumnNumber) == column.column)
+            const std::optional<HeaderName> named = columnNamedBy(field, scheduleColumnNumber);
+            if (named && named->column == column.column)
                 record.namesItsColumn = true;
             else
                 record.onlyOwnColumnNames = false;
+            const QuantityId id = idOf(column);
+            if ((id == QuantityId::tag || id == QuantityId::equipmentName) && !record.totals)
+                record.totals = totalsWordOf(field.raw);
         });
     return record;
 }
@@ -112,7 +144,7 @@ SheetInputs Schedule::row(qsizetype index) const
         while (column != header_.columns.cend() && column->index < field.index)
             ++column;
         if (column != header_.columns.cend() && column->index == field.index)
-            assignField(inputs, idOf(*column), field.text());
+            assignField(inputs, idOf(*column), field.text(), unitSpellingNumbered(column->unit));
     });
     return inputs;
 }
@@ -154,6 +186,18 @@ std::variant<Schedule, ScheduleError> readSchedule(
     auto columnName = [&schedule, &header](qsizetype index) {
         return header.nameOf(schedule.text, schedule.separator, index);
     };
+    if (header.wrongUnit) {
+        // The header's field again, for the unit it writes.
+        std::optional<ColumnHeader> named;
+        CsvCursor again(schedule.text, schedule.separator, header.position, header.line);
+        again.readRecord([&](const CsvField& field) {
+            if (field.index == *header.wrongUnit)
+                named = scheduleColumnForHeader(field.text());
+        });
+        if (named && named->wrongUnit)
+            return error(header.line, columnName(*header.wrongUnit),
+                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
+    }
     if (const auto fault = header.fault())
         return error(fault->line, columnName(fault->field), fault->message);
     for (const QuantityId column : required) {
@@ -162,6 +206,29 @@ std::variant<Schedule, ScheduleError> readSchedule(
                 requiredColumnMessage(quantity(column)));
     }
     schedule.ignoredHeaders = header.unread;
+
+    // A row of units directly under the header gives its columns their units.
+    {
+        CsvCursor units = cursor;
+        const int line = units.line();
+        UnitsRowReading reading;
+        const TableRow row
+            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
+                  if (field.length() <= longestCell)
+                      reading.add(field.index, quantity(idOf(column)), field.text(),
+                          unitSpellingNumbered(column.unit));
+              });
+        if (!row.fault && reading.isUnitsRow()) {
+            if (const auto& wrong = reading.fault())
+                return error(line, columnName(wrong->column), wrong->message);
+            for (const auto& [index, unit] : reading.units())
+                for (TableHeader::Named& read : schedule.header_.columns)
+                    if (read.index == index)
+                        read.unit = unitSpellingNumber(unit);
+            schedule.unitsLine = line;
+            cursor = units;
+        }
+    }
 
     while (!cursor.atEnd()) {
         const Schedule::RowRecord record = schedule.readRow(cursor);
@@ -172,6 +239,10 @@ std::variant<Schedule, ScheduleError> readSchedule(
             continue;
         if (record.repeatsHeader()) {
             schedule.repeatedHeaderLines.add(row.line);
+            continue;
+        }
+        if (record.totals) {
+            schedule.totalsRows.add({ row.line, *record.totals });
             continue;
         }
         if (const auto fault = rowFault(row, header.width))
@@ -194,5 +265,11 @@ std::variant<Schedule, ScheduleError> readSchedule(
     if (schedule.repeatedHeaderLines.omitted() > 0)
         schedule.warnings << QStringLiteral("%1: %2").arg(
             fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
+    for (const auto& [line, word] : schedule.totalsRows.kept())
+        schedule.warnings << QStringLiteral("%1:%2: “%3”行不是水泵，已跳过")
+                                 .arg(fileName, QString::number(line), word.toString());
+    if (schedule.totalsRows.omitted() > 0)
+        schedule.warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.totalsRows, u"合计、小计、总计行", u"行"));
     return schedule;
 }

@@ -1,5 +1,7 @@
 #include "selection/catalogue_reader.h"
 
+#include "model/file_cells.h"
+#include "model/file_headers.h"
 #include "model/numbers.h"
 #include "tables/capped_list.h"
 #include "tables/csv_records.h"
@@ -18,16 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The column a header names, if it is a column of a catalogue.
-std::optional<QuantityId> catalogueColumnFor(QStringView header)
+// The column a header names, if it is a column of a catalogue, with the unit it gives.
+std::optional<ColumnHeader> catalogueColumnFor(QStringView header)
 {
-    const std::optional<QuantityId> field = fieldForHeader(header);
+    std::optional<ColumnHeader> field = columnHeaderFor(header);
     if (!field)
         return std::nullopt;
-    if (quantity(*field).role == QuantityRole::Remark)
+    if (quantity(field->id).role == QuantityRole::Remark)
         return field;
     for (const QuantityId datum : catalogueSpringData)
-        if (datum == *field)
+        if (datum == field->id)
             return field;
     return std::nullopt;
 }
@@ -46,10 +48,19 @@ QString noHeaderMessage()
     return u"找不到表头：没有一行写有 A（或 型号）、Wo、K 等列名"_s;
 }
 
-std::optional<int> catalogueColumnNumber(QStringView header)
+// What a header names, in the numbers the shared reading of a header keeps.
+std::optional<HeaderName> catalogueColumnNumber(QStringView header)
 {
-    const std::optional<QuantityId> column = catalogueColumnFor(header);
-    return column ? std::optional<int>(static_cast<int>(*column)) : std::nullopt;
+    const std::optional<ColumnHeader> named = catalogueColumnFor(header);
+    if (!named)
+        return std::nullopt;
+    return HeaderName { static_cast<int>(named->id), unitSpellingNumber(named->unit),
+        named->wrongUnit.has_value() };
+}
+
+QuantityId idOf(const TableHeader::Named& named)
+{
+    return static_cast<QuantityId>(named.column);
 }
 
 // Whether a title row above the header says the catalogue is the program's example. The label
@@ -81,8 +92,13 @@ std::optional<QString> datumFault(const Quantity& datum, const SheetField& cell,
         return u"%1不是数字：“%2”"_s.arg(datum.sheetName, shortenedForList(cell.text));
     if (std::isinf(cell.value) && cell.value > 0.0)
         return u"%1超出可计算的范围：%2"_s.arg(datum.sheetName, shortenedForList(cell.text));
-    if (cell.value <= 0.0 || !std::isfinite(cell.value))
-        return u"%1应为正数，不是 %2"_s.arg(datum.sheetName, shortenedForList(cell.text));
+    if (cell.value <= 0.0 || !std::isfinite(cell.value)) {
+        // As the file gives it: in its own unit where it was converted.
+        const QString given = cell.convertedFrom
+            ? numberToText(cell.convertedFrom->value) + u' ' + cell.convertedFrom->unit.toString()
+            : shortenedForList(cell.text);
+        return u"%1应为正数，不是 %2"_s.arg(datum.sheetName, given);
+    }
     return std::nullopt;
 }
 
@@ -117,8 +133,20 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
         return error(fault->line, fieldName(fault->field), fault->message);
     if (std::holds_alternative<NoHeader>(found))
         return error(1, {}, noHeaderMessage());
-    const TableHeader header = std::get<TableHeader>(std::move(found));
+    TableHeader header = std::get<TableHeader>(std::move(found));
     auto columnName = [&](qsizetype index) { return header.nameOf(text, separator, index); };
+    if (header.wrongUnit) {
+        // The header's field again, for the unit it writes.
+        std::optional<ColumnHeader> named;
+        CsvCursor again(text, separator, header.position, header.line);
+        again.readRecord([&](const CsvField& field) {
+            if (field.index == *header.wrongUnit)
+                named = catalogueColumnFor(field.text());
+        });
+        if (named && named->wrongUnit)
+            return error(header.line, columnName(*header.wrongUnit),
+                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
+    }
     if (const auto fault = header.fault())
         return error(fault->line, columnName(fault->field), fault->message);
 
@@ -138,6 +166,28 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
             u"未读取的列：%1"_s.arg(listedInOneLine(header.unread, u"列")));
 
     auto headerOf = [&](QuantityId column) { return header.find(static_cast<int>(column))->shown; };
+    // A row of units directly under the header gives its columns their units.
+    {
+        CsvCursor units = cursor;
+        const int line = units.line();
+        UnitsRowReading reading;
+        const TableRow row
+            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
+                  if (field.length() <= longestCell)
+                      reading.add(field.index, quantity(idOf(column)), field.text(),
+                          unitSpellingNumbered(column.unit));
+              });
+        if (!row.fault && reading.isUnitsRow()) {
+            if (const auto& wrong = reading.fault())
+                return error(line, columnName(wrong->column), wrong->message);
+            for (const auto& [index, unit] : reading.units())
+                for (TableHeader::Named& read : header.columns)
+                    if (read.index == index)
+                        read.unit = unitSpellingNumber(unit);
+            cursor = units;
+        }
+    }
+
     // The models read so far, by their names as compared.
     QHash<QString, qsizetype> modelNamed;
     CappedList<QString> disagreeing;
@@ -176,7 +226,8 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
                 model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
                     = column == QuantityId::A
                     ? SheetField { textOfSpreadsheetCell(cells[i]).trimmed() }
-                    : sheetFieldFromText(cells[i]);
+                    : fileCellField(
+                        cells[i], quantity(column), unitSpellingNumbered(header.columns[i].unit));
             }
         }
         const QString shownName = shortenedForList(model.name());

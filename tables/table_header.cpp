@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<int> columnNamedBy(const CsvField& field, const ColumnOfHeader& columnOf)
+std::optional<HeaderName> columnNamedBy(const CsvField& field, const ColumnOfHeader& columnOf)
 {
     if (!field.quoted || !field.raw.contains(u'"'))
         return columnOf(field.raw);
@@ -72,17 +72,23 @@ std::variant<TableHeader, CsvSyntaxError> readHeaderRecord(
         if (field.isBlank())
             return;
         header.width = field.index + 1;
-        const std::optional<int> column = columnNamedBy(field, columnOf);
-        if (!column) {
+        const std::optional<HeaderName> named = columnNamedBy(field, columnOf);
+        if (!named) {
             header.unread.add(header.unread.isFull() ? QString() : shownHeader(field));
             return;
         }
-        if (isRequired(*column))
+        const int column = named->column;
+        if (isRequired(column))
             header.namesARequiredColumn = true;
+        if (named->wrongUnit) {
+            if (!header.wrongUnit)
+                header.wrongUnit = field.index;
+            return;
+        }
         const auto earlier = std::find_if(header.columns.begin(), header.columns.end(),
-            [column](const TableHeader::Named& named) { return named.column == *column; });
+            [column](const TableHeader::Named& named) { return named.column == column; });
         if (earlier == header.columns.end())
-            header.columns.push_back({ field.index, *column, shownHeader(field) });
+            header.columns.push_back({ field.index, column, shownHeader(field), named->unit });
         else if (!header.duplicate)
             header.duplicate = TableHeader::Duplicate { field.index,
                 static_cast<std::size_t>(earlier - header.columns.begin()) };

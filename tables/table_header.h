@@ -20,14 +20,22 @@
 // comes from no spreadsheet, and is refused rather than copied into every sheet that shows it.
 inline constexpr qsizetype longestCell = 32767;
 
-// How a reader knows its columns: the number it gives the column that a header's text names, or
-// nothing for a header it does not read.
-using ColumnOfHeader = std::function<std::optional<int>(QStringView header)>;
+// What a header's text names, in a reader's own numbers: the column, and the unit the header gives
+// it (-1 for none), or that it names the column with a unit that is none of the column's.
+struct HeaderName {
+    int column;
+    int unit = -1;
+    bool wrongUnit = false;
+};
 
-// The column a field names as a header. The field is made into a string only when it holds a
-// doubled quote: without one its text differs from its view at most in its line breaks, which do
-// not count in a header.
-std::optional<int> columnNamedBy(const CsvField& field, const ColumnOfHeader& columnOf);
+// How a reader knows its columns: what a header's text names, or nothing for a header it does not
+// read.
+using ColumnOfHeader = std::function<std::optional<HeaderName>(QStringView header)>;
+
+// What a field names as a header. The field is made into a string only when it holds a doubled
+// quote: without one its text differs from its view at most in its line breaks, which do not count
+// in a header.
+std::optional<HeaderName> columnNamedBy(const CsvField& field, const ColumnOfHeader& columnOf);
 
 // A header as messages show it: without line breaks or surrounding spaces, and cut short when
 // long, only the start of a long field being copied.
@@ -41,6 +49,7 @@ struct TableHeader {
         qsizetype index; // of its field
         int column; // the reader's number for it
         QString shown; // the header as written, shortened
+        int unit; // the reader's number for the unit the header gives, -1 for none
     };
     struct Duplicate {
         qsizetype index;
@@ -51,6 +60,9 @@ struct TableHeader {
     qsizetype position = 0; // where it starts in the text
     std::vector<Named> columns; // each column once, in the order of their fields
     std::optional<Duplicate> duplicate; // the first header that names a column named before
+    // The field of the first header that names a column with a unit that is none of its own, which
+    // is a fault of the header before any other: it names the column and cannot be read.
+    std::optional<qsizetype> wrongUnit;
     CappedList<QString> unread; // the headers that name no column, shortened
     qsizetype width = 0; // up to its last cell that is not blank
     bool namesARequiredColumn = false;

@@ -2,8 +2,9 @@
 // reader accepts must hold what it says: at least one model and no more than a sheet's rows, each
 // on a line below the one before, each named (trimmed, valid UTF-16, and no two alike once their
 // format characters are set aside) and found by its name, its Wo and K positive finite numbers and
-// its other data blank or such numbers, every number the one textToNumber reads from its text, no
-// cell longer than a spreadsheet's, A, Wo and K among its columns, and its warnings capped. A
+// its other data blank or such numbers, every number the one textToNumber reads from its text
+// (however the file wrote it: "1,200", or in kN), no cell longer than a spreadsheet's, A, Wo and K
+// among its columns, and its warnings capped. A
 // fault names a line and says what is wrong.
 #include "model/numbers.h"
 #include "selection/catalogue_reader.h"
