@@ -15,8 +15,8 @@
 #include <variant>
 
 // The most models a catalogue holds: as many as a spreadsheet's sheet has rows (1,048,576) below
-// its header. Each model read is held, about 0.9 KiB of it, so that this bounds what a catalogue
-// of many tiny rows can take.
+// its header. Each model read is held, about 1 KiB of it, so that this bounds what a catalogue of
+// many tiny rows can take.
 inline constexpr qsizetype largestCatalogue = 1'048'575;
 
 // The first fault that makes a catalogue unusable, where it is and what is wrong.
