@@ -485,7 +485,11 @@ QList<SheetCheck> supportChecks(
     constexpr int kgDecimals = quantity(QuantityId::W).decimals;
     constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
     const Operand heaviest = result(QuantityId::heaviestSupport, loads.largestLoad.value);
-    const Operand deepest = result(QuantityId::deepestSupport, loads.largestDeflection.value);
+    // The loads hold without a stiffness; the deflections rest on K as well.
+    const Operand deepest = valid && !loads.hasDeflections()
+        ? resultOperand(QuantityId::deepestSupport, loads.largestDeflection.value,
+            { inputField(in, QuantityId::K) })
+        : result(QuantityId::deepestSupport, loads.largestDeflection.value);
 
     QList<SheetCheck> checks;
     SheetCheck stable { QStringLiteral("支座布置稳定"), QStringLiteral("支座不在一条直线上"),

@@ -65,16 +65,30 @@ QString centreText(const SheetInputs& in, const CentreOfGravity& centre)
         + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + u") mm"_s;
 }
 
+// Why the loads are there and the deflections are not: the stiffness they rest on.
+QString deflectionProblem(const SheetInputs& in, const SupportLoads& loads)
+{
+    const QString K = sheetNameAndSymbol(quantity(QuantityId::K));
+    if (isBlank(in.K))
+        return K + u" 未填写，求不出各支座变形（荷载与刚度无关）"_s;
+    if (std::isnan(in.K.value))
+        return K + u" 不是数字（“"_s + in.K.text.trimmed() + u"”），求不出各支座变形"_s;
+    if (loads.deflectionProblem == SupportLoadStatus::StiffnessNotPositive)
+        return K + u" 不为正，求不出各支座变形"_s;
+    return K + u" = "_s + numberToText(in.K.value) + u" kg/mm，支座变形超出可计算的范围"_s;
+}
+
 void describeLoads(SheetSupports& supports, const SheetInputs& in)
 {
     const SupportLoads& loads = supports.loads;
     const bool rated = std::isfinite(in.Wo.value) && in.Wo.value > 0.0;
+    const bool deflections = loads.hasDeflections();
     const ForceUnit kiloNewtons = *forceUnitFor(u"kg");
     for (const SupportLoad& support : loads.supports) {
         supports.lines << SupportLine { support.number, printedValue(QuantityId::Lx, support.x),
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
             readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
-            printedValue(QuantityId::delta, support.delta),
+            deflections ? printedValue(QuantityId::delta, support.delta) : u"—"_s,
             rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };
     }
@@ -83,10 +97,12 @@ void describeLoads(SheetSupports& supports, const SheetInputs& in)
     supports.extremes = u"最大支座荷载 Pmax = "_s + kN(loads.largestLoad.value) + u"（第 "_s
         + QString::number(loads.largestLoad.number) + u" 号），最小 Pmin = "_s
         + kN(loads.smallestLoad.value) + u"（第 "_s + QString::number(loads.smallestLoad.number)
-        + u" 号）；最大支座变形 δi,max = "_s
-        + printedValue(QuantityId::delta, loads.largestDeflection.value)
-        + u" mm，倾斜（最大与最小变形之差）"_s + printedValue(QuantityId::delta, loads.tilt)
-        + u" mm"_s;
+        + u" 号）；"_s
+        + (deflections ? u"最大支座变形 δi,max = "_s
+                    + printedValue(QuantityId::delta, loads.largestDeflection.value)
+                    + u" mm，倾斜（最大与最小变形之差）"_s
+                    + printedValue(QuantityId::delta, loads.tilt) + u" mm"_s
+                       : deflectionProblem(in, loads));
 }
 
 void describeEccentricity(SheetSupports& supports)
@@ -119,7 +135,7 @@ std::optional<double> SheetSupports::heaviestLoad() const
 
 std::optional<double> SheetSupports::deepestDeflection() const
 {
-    if (loads.status != SupportLoadStatus::Valid)
+    if (loads.status != SupportLoadStatus::Valid || !loads.hasDeflections())
         return std::nullopt;
     return loads.largestDeflection.value;
 }

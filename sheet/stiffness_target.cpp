@@ -70,9 +70,11 @@ double stiffnessReaching(const IsolationInputs& in, double W, double targetT)
 }
 
 // The places a limit is printed with: its quantity's, or more for a small value, so that it keeps
-// three significant digits.
+// three significant digits. A value that is zero or beyond the doubles has no digits to keep.
 int placesFor(double value, int decimals)
 {
+    if (!std::isfinite(value) || value == 0.0)
+        return decimals;
     return std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
 }
 
@@ -167,6 +169,10 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
         target.headline = label + u"需 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
             + u" mm，超过 δmax = "_s + readingText(deltaMax, deltaDecimals) + u" mm"_s;
         const double softest = question.deflectionLoad / deltaMax;
+        if (!std::isfinite(softest)) {
+            target.detail = u"δmax 过小：δ ≤ δmax 所需的刚度超出可计算的范围"_s;
+            return target;
+        }
         const std::optional<double> allowed
             = printedLimit(softest, placesFor(softest, kDecimals), false,
                 [&](double stiffness) { return question.deflectionLoad / stiffness <= deltaMax; });
