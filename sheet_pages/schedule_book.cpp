@@ -18,15 +18,13 @@
 
 namespace {
 
-// The runs of sets, summary lines and footers that each part of the book holds. They depend on
-// the book alone, whatever the number of threads, so that the file does too. Each part carries
-// its own copy of the glyphs it uses, which costs as much to make as a few sheets: a part of sets
-// is long enough for that to weigh little, and short enough that a book of a few thousand sets
-// still comes in parts enough for every thread.
-qsizetype sheetsPerPart(qsizetype sheetCount)
-{
-    return std::clamp<qsizetype>((sheetCount + 15) / 16, 64, 128);
-}
+// The runs of sets, summary lines and footers that each part of the book holds. They are fixed,
+// whatever the number of threads, so that the file is the same, and whatever the number of sets,
+// so that memory holds as much for a long book as for a short one. Each part carries its own copy
+// of the glyphs it uses, which costs about as much to make as a sheet: a part of sets is long
+// enough for that to weigh little, and short enough that a book of a thousand sets still comes in
+// parts enough for every thread.
+constexpr qsizetype sheetsPerPart = 64;
 constexpr qsizetype summaryPagesPerPart = 8;
 constexpr qsizetype footersPerPart = 1000;
 // Parts drawn ahead of the one the writer waits for, for each thread: enough to keep every thread
@@ -226,7 +224,7 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
 
     // The sets' sheets, a part at a time, as many ahead as keep the threads busy; each part goes
     // into the file as soon as those before it are in.
-    const qsizetype perPart = sheetsPerPart(request.sheetCount);
+    const qsizetype perPart = sheetsPerPart;
     const qsizetype sheetParts = (request.sheetCount + perPart - 1) / perPart;
     const qsizetype ahead = partsAheadPerThread * threads;
     auto post = [&](qsizetype part) {
@@ -278,27 +276,39 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
     middles.insert(middles.end(), sheetMiddles.begin(), sheetMiddles.end());
     const qsizetype footerParts = (pageCount + footersPerPart - 1) / footersPerPart;
     const std::span<const SheetSummaryLine> lines(summary.constBegin(), summary.constEnd());
-    for (qsizetype part = 0; part < summaryParts; ++part) {
-        const qsizetype first = part * linesPerPart;
-        const qsizetype count = std::min(linesPerPart, summary.size() - first);
-        drawers.post(sheetParts + part, [lines, first, count](Drawer& drawer) {
-            return drawSummary(
-                drawer, lines.subspan(std::size_t(first), std::size_t(count)), first + 1);
-        });
-    }
+    // The summary's parts, then the footers', posted as many ahead as the sheets' were.
     const std::span<const QString> footerTexts(middles);
-    for (qsizetype part = 0; part < footerParts; ++part) {
-        const int from = int(part * footersPerPart) + 1;
-        const int to = int(std::min<qsizetype>(pageCount, (part + 1) * footersPerPart)) + 1;
-        drawers.post(
-            sheetParts + summaryParts + part, [from, to, pageCount, footerTexts](Drawer& drawer) {
-                return drawFooters(drawer, from, to, pageCount, footerTexts);
+    const qsizetype lastParts = summaryParts + footerParts;
+    auto postLast = [&](qsizetype part) {
+        if (part < summaryParts) {
+            const qsizetype first = part * linesPerPart;
+            const qsizetype count = std::min(linesPerPart, summary.size() - first);
+            drawers.post(sheetParts + part, [lines, first, count](Drawer& drawer) {
+                return drawSummary(
+                    drawer, lines.subspan(std::size_t(first), std::size_t(count)), first + 1);
             });
-    }
+            return;
+        }
+        const qsizetype footerPart = part - summaryParts;
+        const int from = int(footerPart * footersPerPart) + 1;
+        const int to = int(std::min<qsizetype>(pageCount, (footerPart + 1) * footersPerPart)) + 1;
+        drawers.post(sheetParts + part, [from, to, pageCount, footerTexts](Drawer& drawer) {
+            return drawFooters(drawer, from, to, pageCount, footerTexts);
+        });
+    };
+    qsizetype lastPosted = 0;
+    for (; lastPosted < lastParts && lastPosted < ahead; ++lastPosted)
+        postLast(lastPosted);
+    auto takeLast = [&](qsizetype part) {
+        Part taken = drawers.take(sheetParts + part);
+        if (lastPosted < lastParts)
+            postLast(lastPosted++);
+        return taken;
+    };
     // The summary's footers are drawn last on their pages, as a summary page draws them.
     std::vector<int> summaryForms;
     for (qsizetype part = 0; part < summaryParts; ++part) {
-        const std::optional<PdfPart> pdf = PdfPart::read(drawers.take(sheetParts + part).pdf);
+        const std::optional<PdfPart> pdf = PdfPart::read(takeLast(part).pdf);
         if (!pdf)
             return BookOutcome::DeviceFailed;
         const std::vector<int> forms = reservedForms(assembly, pdf->pageCount());
@@ -318,8 +328,7 @@ BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
         forms.push_back(sheetForms[std::size_t(page)]);
     }
     for (qsizetype part = 0; part < footerParts; ++part) {
-        const std::optional<PdfPart> pdf
-            = PdfPart::read(drawers.take(sheetParts + summaryParts + part).pdf);
+        const std::optional<PdfPart> pdf = PdfPart::read(takeLast(summaryParts + part).pdf);
         if (!pdf)
             return BookOutcome::DeviceFailed;
         const auto first = forms.begin() + part * footersPerPart;
