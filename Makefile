@@ -165,4 +165,4 @@ test-windows: windows
 		status=$$?; $(WINE_ENV) $(WINESERVER) --kill; exit $$status
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-bench-reference $(WINDOWS_DIR)
