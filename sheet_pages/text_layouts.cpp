@@ -1,13 +1,14 @@
 #include "sheet_pages/text_layouts.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLine>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,12 +50,22 @@ bool needsNoGlyph(char32_t c)
         || QChar::category(c) == QChar::Other_Control;
 }
 
+// The scripts that Qt shapes only with a face that has their own tables, and looks for one among
+// all it knows when the face asked for has none.
+bool needsOwnFace(QChar::Script script)
+{
+    return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala)
+        || script == QChar::Script_Khmer || script == QChar::Script_Nko;
+}
+
+// What a character stands as where the sheet's face lacks it.
+constexpr char16_t missingCharacter = u'□';
+
 } // namespace
 
-LaidOutText::LaidOutText(const QString& text, const QFont& font, const QPaintDevice& device,
-    int flags, double wrapWidth, const std::optional<QRawFont>& face)
+LaidOutText::LaidOutText(
+    const QString& text, const QFont& font, const QPaintDevice& device, int flags, double wrapWidth)
     : layout_(flags == onBaseline ? text : boxText(text, flags), font, &device)
-    , raw_(face.has_value())
     , empty_(text.isEmpty())
 {
     const bool wraps = flags != onBaseline && (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere));
@@ -69,8 +80,6 @@ LaidOutText::LaidOutText(const QString& text, const QFont& font, const QPaintDev
     }
     layout_.setTextOption(option);
     layout_.setCacheEnabled(true);
-    if (face)
-        layout_.setRawFont(*face);
     const QFontMetricsF metrics(font, &device);
     if (empty_) {
         height_ = metrics.height();
@@ -117,17 +126,9 @@ LaidOutText::Extent LaidOutText::extentWithin(double boxHeight) const
     return extent;
 }
 
-// A layout in a raw font cannot be drawn as a line, only as its glyphs, which are where the line
-// would draw them.
 void LaidOutText::drawLine(QPainter& painter, int index, QPointF at) const
 {
-    const QTextLine line = layout_.lineAt(index);
-    if (!raw_) {
-        line.draw(&painter, at);
-        return;
-    }
-    for (const QGlyphRun& run : line.glyphRuns())
-        painter.drawGlyphRun(at, run);
+    layout_.lineAt(index).draw(&painter, at);
 }
 
 void LaidOutText::drawOnBaseline(QPainter& painter, QPointF baselineStart) const
@@ -255,24 +256,34 @@ size_t qHash(const TextLayouts::Key& key, size_t seed)
     return qHashMulti(seed, key.text, key.font, key.wrap, key.width);
 }
 
-// The font's own face, alone, where it lacks a character of the text: Qt would look for that
-// character in every other face it knows, for every size anew, at a cost of seconds for a text
-// in many scripts. The sheet is drawn in its own face, so that it looks the same everywhere: what
-// that lacks shows as the face's box.
-std::optional<QRawFont> TextLayouts::faceLacking(const QFont& font, const QString& text)
+// The text as the sheet's face can draw it: each character that the face lacks, or that belongs to
+// a script Qt shapes only with a face of its own, given as the face's "□". Qt would look for such a
+// character in every face it knows, at every size anew, at a cost of seconds for a text in many
+// scripts.
+QString TextLayouts::inTheFace(const QFont& font, const QString& text)
 {
     // Latin letters, which the face has, need no look-up.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0250; }))
-        return std::nullopt;
-    const QFont atSize(font, &device_);
-    const QString key = atSize.key();
+        return text;
+    const QString key = font.family() + (font.bold() ? u"/bold"_s : u""_s);
     auto face = coverage_->faces.find(key);
-    if (face == coverage_->faces.end())
-        face = coverage_->faces.insert(key, QRawFont::fromFont(atSize));
-    for (const char32_t c : text.toUcs4())
-        if (!needsNoGlyph(c) && !face->supportsCharacter(c))
-            return *face;
-    return std::nullopt;
+    if (face == coverage_->faces.end()) {
+        QFont alone = font;
+        alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+        face = coverage_->faces.insert(key, QRawFont::fromFont(alone));
+    }
+    QString drawn;
+    bool changed = false;
+    for (const char32_t c : text.toUcs4()) {
+        const bool shown
+            = needsNoGlyph(c) || (!needsOwnFace(QChar::script(c)) && face->supportsCharacter(c));
+        if (shown)
+            drawn += QString::fromUcs4(&c, 1);
+        else
+            drawn += missingCharacter;
+        changed = changed || !shown;
+    }
+    return changed ? drawn : text;
 }
 
 const LaidOutText& TextLayouts::line(const TextFont& font, const QString& text)
@@ -306,7 +317,7 @@ const LaidOutText& TextLayouts::find(
         newer_.clear();
     }
     std::shared_ptr<LaidOutText> made = std::make_shared<LaidOutText>(
-        text, font.font, device_, flags, wrapWidth, faceLacking(font.font, text));
+        inTheFace(font.font, text), font.font, device_, flags, wrapWidth);
     ++made_;
     return **newer_.insert(key, made);
 }

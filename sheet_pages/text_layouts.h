@@ -9,10 +9,10 @@
 // Font engines and their layouts belong to the thread that made them: a thread that draws keeps
 // layouts of its own, and draws them on its own painters only.
 //
-// A text with a character that the sheet's face lacks is laid out in that face alone: Qt would
-// look for the character in every other face it knows, at every size anew, which for a text in
-// many scripts takes seconds. The sheet looks the same everywhere; what its face lacks shows as
-// the face's box.
+// A character that the sheet's face lacks is laid out as the face's "□": Qt would look for the
+// character in every other face it knows, at every size anew, which for a text in many scripts
+// takes seconds. The sheet looks the same everywhere, and its text layer says where a character
+// could not be shown.
 
 #include <QFont>
 #include <QHash>
@@ -22,7 +22,6 @@
 #include <QString>
 #include <QTextLayout>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -44,9 +43,9 @@ public:
     static constexpr int onBaseline = -1;
 
     // The text laid out in the font, as drawText does with `flags` in a box `wrapWidth` device
-    // units wide (or onBaseline); in `face` alone, where given, without looking for other faces.
+    // units wide (or onBaseline).
     LaidOutText(const QString& text, const QFont& font, const QPaintDevice& device, int flags,
-        double wrapWidth, const std::optional<QRawFont>& face);
+        double wrapWidth);
 
     // Where a line of text starts on its baseline, in device units, as drawText(QPointF) draws it.
     void drawOnBaseline(QPainter& painter, QPointF baselineStart) const;
@@ -77,7 +76,6 @@ private:
     void drawLine(QPainter& painter, int index, QPointF at) const;
 
     QTextLayout layout_;
-    bool raw_; // laid out in a raw font, which draws as glyphs only
     double advance_ = 0.0;
     double height_ = 0.0;
     double width_ = 0.0;
@@ -120,7 +118,7 @@ private:
 
     static constexpr int onBaseline = LaidOutText::onBaseline;
     const LaidOutText& find(const TextFont& font, const QString& text, int flags, double wrapWidth);
-    std::optional<QRawFont> faceLacking(const QFont& font, const QString& text);
+    QString inTheFace(const QFont& font, const QString& text);
 
     const QPaintDevice& device_;
     qsizetype kept_;
