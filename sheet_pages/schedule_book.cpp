@@ -7,10 +7,12 @@
 #include <QBuffer>
 #include <QFileDevice>
 #include <QPdfWriter>
+#include <QThread>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,13 +62,18 @@ struct Part {
     std::vector<std::function<void()>> done;
 };
 
-// Threads that draw parts, each with a drawer of its own, taking tasks in the order given.
+// Threads that draw parts, each with a drawer of its own, taking tasks in the order given. They
+// are QThreads, whose per-thread state (a regular expression's stack, the font engines' caches)
+// Qt puts away on the thread itself as it ends; a plain thread's, Qt for Windows puts away once the
+// thread has gone, which crashed the MinGW build.
 class PartDrawers {
 public:
     PartDrawers(int threads, const SheetFont& face)
     {
-        for (int i = 0; i < threads; ++i)
-            threads_.emplace_back([this, &face] { run(face); });
+        for (int i = 0; i < threads; ++i) {
+            threads_.emplace_back(QThread::create([this, &face] { run(face); }));
+            threads_.back()->start();
+        }
     }
     ~PartDrawers()
     {
@@ -76,8 +83,8 @@ public:
             tasks_.clear();
         }
         wake_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        for (const auto& thread : threads_)
+            thread->wait();
     }
     PartDrawers(const PartDrawers&) = delete;
     PartDrawers& operator=(const PartDrawers&) = delete;
@@ -130,7 +137,7 @@ private:
     std::deque<std::pair<qsizetype, std::function<Part(Drawer&)>>> tasks_;
     std::map<qsizetype, Part> drawn_;
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<QThread>> threads_;
 };
 
 bool cancelled(const BookRequest& request)

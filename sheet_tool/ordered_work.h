@@ -3,14 +3,18 @@
 // Work on the rows of a schedule shared by threads and taken back in the rows' order: each thread
 // does a run of rows at a time, and the caller's thread takes each run's results as soon as those
 // before it are in, so that what is written comes out as one thread would write it. At most a
-// few runs for each thread are done ahead of the one taken next, which bounds what is held.
+// few runs for each thread are done ahead of the one taken next, which bounds what is held. The
+// threads are QThreads, whose per-thread state Qt puts away on the thread itself as it ends (a
+// plain thread's, Qt for Windows puts away once the thread has gone, which crashed the MinGW
+// build).
 
+#include <QThread>
 #include <QtGlobal>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 template <typename Result>
@@ -53,10 +57,12 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
             changed.notify_all();
         }
     };
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<QThread>> workers;
     workers.reserve(std::size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(run);
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back(QThread::create(run));
+        workers.back()->start();
+    }
     for (; taken < runs;) {
         std::vector<Result> results;
         {
@@ -75,6 +81,6 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
         stop = true;
     }
     changed.notify_all();
-    for (std::thread& worker : workers)
-        worker.join();
+    for (const auto& worker : workers)
+        worker->wait();
 }
