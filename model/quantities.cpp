@@ -20,21 +20,13 @@ constexpr qsizetype symbolWithUnitSize(const Quantity& quantity)
     return quantity.symbol.size() + quantity.unit.size() + 2;
 }
 
-// Whether a file's header may name the quantity: what the program works out (the results, the
-// loads on the supports, what choosing from a catalogue finds) is written, never read.
-constexpr bool filesName(const Quantity& quantity)
-{
-    return quantity.role != QuantityRole::Result && quantity.role != QuantityRole::SupportResult
-        && quantity.role != QuantityRole::SelectionOutcome;
-}
-
 // The longest header a file may use for a field, so that a longer text is known to name nothing
 // before it has been read to its end.
 constexpr qsizetype longestHeader()
 {
     qsizetype longest = 0;
     for (const Quantity& quantity : quantities) {
-        if (!filesName(quantity))
+        if (!namedByFiles(quantity))
             continue;
         longest = std::max({ longest, quantity.caption.size(), symbolWithUnitSize(quantity) });
         for (const QStringView other : quantity.otherHeaders)
@@ -91,7 +83,7 @@ bool beginsAHeader(QChar first)
     const auto begins
         = [first](QStringView header) { return !header.isEmpty() && header.front() == first; };
     for (const Quantity& quantity : quantities) {
-        if (!filesName(quantity))
+        if (!namedByFiles(quantity))
             continue;
         if (begins(quantity.symbol) || begins(quantity.caption))
             return true;
@@ -124,7 +116,7 @@ std::optional<QuantityId> fieldForHeader(QStringView header)
     if (name.isEmpty())
         return std::nullopt;
     for (const Quantity& quantity : quantities) {
-        if (!filesName(quantity))
+        if (!namedByFiles(quantity))
             continue;
         if (name == quantity.symbol || name == quantity.caption
             || isSymbolWithItsUnit(name, quantity))
@@ -146,10 +138,12 @@ const Quantity* quantityInBox(QStringView box)
 
 std::optional<ForceUnit> forceUnitFor(QStringView unit)
 {
-    if (unit == u"kg")
-        return ForceUnit { u"kN", 9.8 / 1000.0, 2 };
-    if (unit == u"kg/mm")
-        return ForceUnit { u"N/mm", 9.8, 1 };
+    // A kilogram weighs g newtons, g in m/s² being the calculation's g in mm/s² over a thousand.
+    constexpr double newtonsPerKilogram = gravity / 1000.0;
+    if (unit == quantity(QuantityId::W).unit)
+        return ForceUnit { u"kN", newtonsPerKilogram / 1000.0, 2 };
+    if (unit == quantity(QuantityId::K).unit)
+        return ForceUnit { u"N/mm", newtonsPerKilogram, 1 };
     return std::nullopt;
 }
 

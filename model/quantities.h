@@ -70,6 +70,8 @@ enum class QuantityId {
     heaviestSupport,
     lightestSupport,
     deepestSupport,
+    stiffnessForTarget,
+    deflectionForTarget,
 };
 
 enum class QuantityRole {
@@ -82,6 +84,7 @@ enum class QuantityRole {
     Remark, // a catalogue's note on a model (its series, a remark): shown beside it, never computed
     SelectionOutcome, // what choosing from a catalogue finds, which no file fills
     SupportResult, // what the loads support by support give
+    TargetResult, // what the stiffness advice gives for a target efficiency
 };
 
 enum class QuantityType { Number, Text };
@@ -126,7 +129,7 @@ using R = IsolationResults;
 inline constexpr std::array<QStringView, 1> modelHeaders { u"型号" };
 
 // clang-format off
-inline constexpr std::array<Quantity, 49> rows {{
+inline constexpr std::array<Quantity, 51> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -248,6 +251,13 @@ inline constexpr std::array<Quantity, 49> rows {{
         u"kg", 1, Any, u"" },
     { deepestSupport, SupportResult, Number, u"δi,max", u"最大支座变形（mm）", u"最大支座变形",
         u"δi,max", u"mm", 1, Any, u"" },
+    // The stiffness per spring that reaches a target efficiency, and the deflection it gives: a
+    // results table has both for each target, headed by the target and these ("T = 90 % 所需刚度
+    // （K）", "设计要求时压缩深度（δ）").
+    { stiffnessForTarget, TargetResult, Number, u"K", u"所需刚度（K）", u"所需刚度", u"K", u"kg/mm",
+        2, Any, u"" },
+    { deflectionForTarget, TargetResult, Number, u"δ", u"压缩深度（δ）", u"压缩深度", u"δ", u"mm", 1,
+        Any, u"", u"时压缩深度（δ）" },
 }};
 // clang-format on
 
@@ -301,6 +311,16 @@ constexpr const Quantity& quantity(QuantityId id)
 constexpr QStringView headerOf(const Quantity& quantity)
 {
     return quantity.header.isEmpty() ? quantity.caption : quantity.header;
+}
+
+// Whether a file's header may name the quantity: what the program works out (the results, the
+// loads on the supports, the stiffness advice, what choosing from a catalogue finds) is written,
+// never read.
+constexpr bool namedByFiles(const Quantity& quantity)
+{
+    return quantity.role != QuantityRole::Result && quantity.role != QuantityRole::SupportResult
+        && quantity.role != QuantityRole::SelectionOutcome
+        && quantity.role != QuantityRole::TargetResult;
 }
 
 // The input, spring datum, condition, identification field or catalogue remark that a file's

@@ -37,11 +37,10 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
     const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
         candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
-    // The same checks in the same order as the rule's verdicts, never otherwise.
-    if (candidate.failing < 0 || candidate.failing >= checks.size())
+    const SheetCheck* failing = candidate.failing ? findCheck(checks, *candidate.failing) : nullptr;
+    if (!failing)
         return shortfallText(candidate, selection);
-    const SheetCheck& failing = checks[candidate.failing];
-    return verdictText(failing.verdict) + u"："_s + failing.reason;
+    return verdictText(failing->verdict) + u"："_s + failing->reason;
 }
 
 SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& set,

@@ -43,8 +43,8 @@ TransmissibilityCurve transmissibilityCurve(const IsolationInputs& in,
         const int count = decades * pointsPerDecade + 1;
         curve.points.reserve(count);
         for (int i = 0; i < count; ++i) {
-            reference.n
-                = lambdaFrom * std::pow(10.0, double(i) / pointsPerDecade) * 60.0 * referenceFo;
+            reference.n = lambdaFrom * std::pow(10.0, double(i) / pointsPerDecade)
+                * secondsPerMinute * referenceFo;
             const IsolationResults point = computeIsolation(reference);
             curve.points.append({ point.lambda, point.eta });
         }

@@ -164,8 +164,12 @@ QList<SheetResultLine> workedLines(
     const Printed W0c = carried(r.W0, decimalsOf(QuantityId::W0), [&](const Printed& w0) {
         return recomputes(w0.value / N.value, W) && recomputes(w0.value / N.value / K.value, delta);
     });
-    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta),
-        [&](const Printed& d) { return recomputes(std::sqrt(9800.0L / d.value) / 6.28L, fo); });
+    // The constants as a reviewer's calculator takes them, in long double like the values.
+    constexpr long double g = gravity;
+    constexpr long double perMinute = secondsPerMinute;
+    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta), [&](const Printed& d) {
+        return recomputes(std::sqrt(g / d.value) / twoPi<long double>, fo);
+    });
     std::optional<Printed> nMin;
     QString lambdaMin;
     if (lowest) {
@@ -173,8 +177,8 @@ QList<SheetResultLine> workedLines(
         lambdaMin = printedValue(QuantityId::lambdaAtLowestSpeed, lowest->results.lambda);
     }
     const Printed foC = carried(r.fo, decimalsOf(QuantityId::fo), [&](const Printed& f) {
-        return recomputes(n.value / 60.0L / f.value, lambda)
-            && (!nMin || recomputes(nMin->value / 60.0L / f.value, lambdaMin));
+        return recomputes(n.value / perMinute / f.value, lambda)
+            && (!nMin || recomputes(nMin->value / perMinute / f.value, lambdaMin));
     });
     const QString eta = printedValue(QuantityId::eta, r.eta);
     const Printed lambdaC = carried(r.lambda, decimalsOf(QuantityId::lambda),
@@ -185,16 +189,21 @@ QList<SheetResultLine> workedLines(
             readingText(r.T, std::max(decimalsOf(QuantityId::T), lastDecimals(e.text))));
     });
 
+    // The constants as the lines print them.
+    const QString gText = numberToText(gravity);
+    const QString twoPiText = numberToText(twoPi<>);
+    const QString perMinuteText = u" / "_s + numberToText(secondsPerMinute);
+
     LineBuilder lines;
     lines.add(QuantityId::W0, u"W1 + W2"_s, bracketed(W1) + u" + "_s + bracketed(W2), r.W0);
     lines.add(QuantityId::W, u"W0 / N"_s, bracketed(W0c) + u" / "_s + bracketed(N), r.W);
     lines.add(QuantityId::delta, u"W0 / N / K"_s,
         bracketed(W0c) + u" / "_s + bracketed(N) + u" / "_s + bracketed(K), r.delta);
-    lines.add(QuantityId::f, u"n / 60"_s, bracketed(n) + u" / 60"_s, r.f);
-    lines.add(QuantityId::fo, u"(9800 / δ)^0.5 / 6.28"_s,
-        u"(9800 / "_s + bracketed(deltaC) + u")^0.5 / 6.28"_s, r.fo);
-    lines.add(QuantityId::lambda, u"n / 60 / fo"_s, bracketed(n) + u" / 60 / "_s + bracketed(foC),
-        r.lambda);
+    lines.add(QuantityId::f, u"n"_s + perMinuteText, bracketed(n) + perMinuteText, r.f);
+    lines.add(QuantityId::fo, u"("_s + gText + u" / δ)^0.5 / "_s + twoPiText,
+        u"("_s + gText + u" / "_s + bracketed(deltaC) + u")^0.5 / "_s + twoPiText, r.fo);
+    lines.add(QuantityId::lambda, u"n"_s + perMinuteText + u" / fo"_s,
+        bracketed(n) + perMinuteText + u" / "_s + bracketed(foC), r.lambda);
     lines.add(QuantityId::eta, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
         transmissibilitySubstituted(D, lambdaC), r.eta);
     lines.add(QuantityId::T, u"(1 − η / 100) × 100"_s,
@@ -214,8 +223,8 @@ QList<SheetResultLine> workedLines(
                       readingText(at.T,
                           std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(e.text))));
               });
-        lines.add(QuantityId::lambdaAtLowestSpeed, u"nmin / 60 / fo"_s,
-            bracketed(*nMin) + u" / 60 / "_s + bracketed(foC), at.lambda);
+        lines.add(QuantityId::lambdaAtLowestSpeed, u"nmin"_s + perMinuteText + u" / fo"_s,
+            bracketed(*nMin) + perMinuteText + u" / "_s + bracketed(foC), at.lambda);
         lines.add(QuantityId::etaAtLowestSpeed,
             u"((4·D²·λmin² + 1) / ((1 − λmin²)² + 4·D²·λmin²))^0.5 × 100"_s,
             transmissibilitySubstituted(D, lambdaMinC), at.eta);

@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 // A weight and the point it acts at.
@@ -91,6 +90,3 @@ struct SupportLoads {
 // The loads of W0 at (xg, yg) on equal springs of stiffness K (kg/mm) at the given points.
 SupportLoads supportLoads(
     std::span<const SupportPoint> supports, double W0, double xg, double yg, double K);
-
-// The status as one line of the sheet, in UTF-8.
-std::string_view supportLoadStatusText(SupportLoadStatus status);

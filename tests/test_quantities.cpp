@@ -83,8 +83,7 @@ void QuantitiesTest::noTwoFieldsShareAHeader()
 {
     QSet<QString> seen;
     for (const Quantity& quantity : quantities) {
-        if (quantity.role == QuantityRole::Result || quantity.role == QuantityRole::SupportResult
-            || quantity.role == QuantityRole::SelectionOutcome)
+        if (!namedByFiles(quantity))
             continue;
         QStringList headers { quantity.symbol.toString(), quantity.caption.toString() };
         for (const QStringView other : quantity.otherHeaders)
