@@ -151,3 +151,9 @@ QString sheetNameAndSymbol(const Quantity& quantity)
 {
     return quantity.sheetName.toString() + u' ' + quantity.sheetSymbol.toString();
 }
+
+QString writtenWithUnit(const QString& text, QuantityId id)
+{
+    const QStringView unit = quantity(id).unit;
+    return unit.isEmpty() ? text : text + u' ' + unit.toString();
+}

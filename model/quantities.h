@@ -346,3 +346,7 @@ std::optional<ForceUnit> forceUnitFor(QStringView unit);
 
 // The sheet's name and symbol of a quantity, as the checks and reasons print it: "刚度 K".
 QString sheetNameAndSymbol(const Quantity& quantity);
+
+// A value as written (a catalogue's cell, a number's text) followed by the quantity's unit:
+// "1000 kg"; as it is for a quantity without a unit.
+QString writtenWithUnit(const QString& text, QuantityId id);

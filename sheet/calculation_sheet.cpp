@@ -129,8 +129,9 @@ QString conclusionOf(std::span<const SheetCheck> checks)
 QStringList basisOf(const SheetIdentification& id)
 {
     QStringList basis {
-        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"
-        u"传递率 η 与隔振效率 T 按下列公式。"_s
+        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"_s
+        + sheetNameAndSymbol(quantity(QuantityId::eta)) + u" 与"_s
+        + sheetNameAndSymbol(quantity(QuantityId::T)) + u" 按下列公式。"_s
     };
     if (!id.basis.trimmed().isEmpty())
         basis.last() += u"另据："_s + id.basis.trimmed() + u'。';

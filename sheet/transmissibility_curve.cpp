@@ -49,7 +49,8 @@ TransmissibilityCurve transmissibilityCurve(const IsolationInputs& in,
             curve.points.append({ point.lambda, point.eta });
         }
     } else {
-        notes << u"阻尼比 D 为 "_s + numberToText(in.D) + u"，无法绘制曲线"_s;
+        notes << sheetNameAndSymbol(quantity(QuantityId::D)) + u" 为 "_s + numberToText(in.D)
+                + u"，无法绘制曲线"_s;
     }
 
     auto mark = [&](const IsolationResults& at, const QString& name) -> std::optional<CurvePoint> {

@@ -175,7 +175,9 @@ void paintCurve(PageCanvas& canvas, const TransmissibilityCurve& curve, const QR
     canvas.frame(plot, palette::ink, 0.6);
 
     canvas.setText(TextSize::Small, false, palette::ink);
-    const QString xTitle = QStringLiteral("频率比 λ");
+    const QString xTitle = sheetNameAndSymbol(quantity(QuantityId::lambda));
     canvas.text(plot.center().x() - canvas.width(xTitle) / 2, plot.bottom() + 18, xTitle);
-    canvas.text(plot.left() - 2, plot.top() - 4, QStringLiteral("传递率 η（%）"));
+    const Quantity& eta = quantity(QuantityId::eta);
+    canvas.text(plot.left() - 2, plot.top() - 4,
+        sheetNameAndSymbol(eta) + u"（"_s + eta.unit.toString() + u"）"_s);
 }

@@ -353,7 +353,8 @@ CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSh
         textTop += height + 5.0;
     };
     paragraph(TextSize::Body, true, palette::ink,
-        u"曲线阻尼比 D = "_s + sheet.input(QuantityId::D).valueText);
+        u"曲线"_s + sheetNameAndSymbol(quantity(QuantityId::D)) + u" = "_s
+            + sheet.input(QuantityId::D).valueText);
     textTop += 4.0;
     paragraph(TextSize::Body, true, palette::ink, QStringLiteral("达到目标隔振效率所需刚度"));
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {

@@ -16,6 +16,13 @@ qsizetype displayWidth(QStringView text)
     return width;
 }
 
+// A symbol with its own unit, as a schedule's header may write it: "W1 (kg)".
+QString symbolWithUnit(QuantityId id)
+{
+    const Quantity& column = quantity(id);
+    return column.symbol.toString() + u" ("_s + column.unit.toString() + u')';
+}
+
 // The column list of the help, from the columns the reader takes, wrapped to fit 80 columns.
 QString columnsHelp(bool required)
 {
@@ -134,9 +141,11 @@ QString helpText()
            u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）、带 BOM 的 UTF-16（电子表格的\n"
            u"“Unicode 文本”）或 GB18030/GBK（中文电子表格默认的 CSV）皆可。表头是第一个写有\n"
            u"必需列名的行，其上的标题行不读；按表头找列，列序不限。表头写符号或窗口中的名称，\n"
-           u"符号区分大小写（N 是弹簧数量，n 是转速），可带本身的单位，如 W1 (kg)；括号全角、\n"
-           u"半角皆可。与表头相同的行（重复的表头）跳过，并在标准错误中指出。\n"
-           u"  必需的列：\n"_s
+           u"符号区分大小写（N 是弹簧数量，n 是转速），可带本身的单位，如 "_s
+        + symbolWithUnit(QuantityId::W1)
+        + u"；括号全角、\n"
+          u"半角皆可。与表头相同的行（重复的表头）跳过，并在标准错误中指出。\n"
+          u"  必需的列：\n"_s
         + columnsHelp(true)
         + u"  可选的列（弹簧数据不填时，相应校核为“无法校核”；n_min 是变频泵的最低转速，\n"
           u"  不填为定速泵）：\n"_s

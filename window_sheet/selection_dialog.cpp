@@ -186,9 +186,10 @@ void SelectionDialog::refill()
     table_->show(chooseSpring(set, catalogue, session_.workers()), &catalogue, set);
 
     const SpringSelection& selection = table_->selection();
-    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按每只弹簧荷载 "
-                        u"W = W0 ÷ N 选型。"_s.arg(QString::number(catalogue.models.size()),
-                            QString::number(selection.qualifying)) };
+    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按%3 = W0 ÷ N "
+                        u"选型。"_s.arg(QString::number(catalogue.models.size()),
+                            QString::number(selection.qualifying),
+                            sheetNameAndSymbol(quantity(QuantityId::W))) };
     if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
         QStringList closest;
         for (const qsizetype i : closestCandidates(selection, 3)) {
