@@ -114,6 +114,24 @@ QString targetLabel(const IsolationInputs& in, const StiffnessQuestion& question
         + quantity(QuantityId::n).unit.toString() + u"）："_s;
 }
 
+// What the spring allows where the target needs more deflection than δmax: the softest stiffness
+// within it, at its printed precision, and the T it gives; empty where there is none.
+QString bestWithinWorkingRange(const IsolationInputs& in, const StiffnessQuestion& question)
+{
+    constexpr int kDecimals = quantity(QuantityId::K).decimals;
+    const double softest = stiffnessForDeflection(question.deflectionLoad, question.deltaMax);
+    const int places = placesFor(softest, kDecimals);
+    const std::optional<double> allowed = printedLimit(softest, places, false, [&](double K) {
+        return staticDeflection(question.deflectionLoad, K) <= question.deltaMax;
+    });
+    if (!allowed)
+        return {};
+    IsolationInputs trial = in;
+    trial.K = *allowed;
+    return u"本弹簧在 δ ≤ δmax 内：K ≥ "_s + stiffnessText(*allowed, places) + u"，T 最高为 "_s
+        + printedWithUnit(QuantityId::T, computeIsolation(trial).T);
+}
+
 } // namespace
 
 StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const StiffnessQuestion& question)
@@ -167,19 +185,7 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
         target.beyondWorkingRange = true;
         target.headline = label + u"需 δ ≥ "_s + deflectionText(*target.limitDelta, deltaPlaces)
             + u"，超过 δmax = "_s + deflectionText(deltaMax, deltaDecimals);
-        const double softest = stiffnessForDeflection(question.deflectionLoad, deltaMax);
-        const std::optional<double> allowed
-            = printedLimit(softest, placesFor(softest, kDecimals), false, [&](double stiffness) {
-                  return staticDeflection(question.deflectionLoad, stiffness) <= deltaMax;
-              });
-        if (allowed) {
-            IsolationInputs trial = in;
-            trial.K = *allowed;
-            const IsolationResults at = computeIsolation(trial);
-            target.detail = u"本弹簧在 δ ≤ δmax 内：K ≥ "_s
-                + stiffnessText(*allowed, placesFor(softest, kDecimals)) + u"，T 最高为 "_s
-                + printedWithUnit(QuantityId::T, at.T);
-        }
+        target.detail = bestWithinWorkingRange(in, question);
         return target;
     }
 
