@@ -90,9 +90,9 @@ struct StiffnessForTarget {
     QString detail;
 };
 
-// The efficiencies every sheet finds the stiffness for, %, beside the design's own T_req where it
-// asks for another.
-inline constexpr std::array<double, 2> usualTargetEfficiencies { 90.0, 95.0 };
+// The efficiencies every sheet finds the stiffness for, %: the usual requirement and a better one,
+// beside the design's own T_req where it asks for another.
+inline constexpr std::array<double, 2> usualTargetEfficiencies { usualRequiredEfficiency, 95.0 };
 
 struct CurvePoint {
     double lambda;
