@@ -128,7 +128,7 @@ SpringSelection chooseSpring(
     // The loads on the supports do not depend on the spring, only on the layout and the weights.
     selection.byHeaviestSupport = !judged.empty() && judged.front().loadOfHeaviestSupport;
 
-    // The order is found on the candidates' indices, and each candidate moved once into it.
+    // The order is found on the candidates' indices, and each candidate put into it once.
     std::vector<qsizetype> order(judged.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<qsizetype>(i);
@@ -148,7 +148,7 @@ SpringSelection chooseSpring(
     selection.qualifying = firstRest - order.begin();
     selection.candidates.reserve(static_cast<qsizetype>(order.size()));
     for (const qsizetype i : order)
-        selection.candidates.append(std::move(judged[static_cast<std::size_t>(i)]));
+        selection.candidates.append(judged[static_cast<std::size_t>(i)]);
     return selection;
 }
 
