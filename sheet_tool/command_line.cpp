@@ -16,13 +16,6 @@ qsizetype displayWidth(QStringView text)
     return width;
 }
 
-// A symbol with its own unit, as a schedule's header may write it: "W1 (kg)".
-QString symbolWithUnit(QuantityId id)
-{
-    const Quantity& column = quantity(id);
-    return column.symbol.toString() + u" ("_s + column.unit.toString() + u')';
-}
-
 // The column list of the help, from the columns the reader takes, wrapped to fit 80 columns.
 QString columnsHelp(bool required)
 {
@@ -141,11 +134,13 @@ QString helpText()
            u"水泵表是逗号或制表符分隔的 CSV，UTF-8（可带 BOM）、带 BOM 的 UTF-16（电子表格的\n"
            u"“Unicode 文本”）或 GB18030/GBK（中文电子表格默认的 CSV）皆可。表头是第一个写有\n"
            u"必需列名的行，其上的标题行不读；按表头找列，列序不限。表头写符号或窗口中的名称，\n"
-           u"符号区分大小写（N 是弹簧数量，n 是转速），可带本身的单位，如 "_s
-        + symbolWithUnit(QuantityId::W1)
-        + u"；括号全角、\n"
-          u"半角皆可。与表头相同的行（重复的表头）跳过，并在标准错误中指出。\n"
-          u"  必需的列：\n"_s
+           u"符号区分大小写（N 是弹簧数量，n 是转速）。符号、名称（可不带括号中的符号）或厂家\n"
+           u"的简写（额定荷载、极限荷载、最大变形、自由高度、压并高度）后可带单位，如\n"
+           u"n_min (r/min)、额定工作荷载(N)；括号全角、半角皆可。荷载的 t、N、kN 和刚度的\n"
+           u"N/mm、kN/m、kg/cm 按 g = 9.8 m/s² 换算为 kg、kg/mm；不是该列单位的单位算作错误。\n"
+           u"紧接表头的一行若只写单位，即为各列的单位，不是水泵。与表头相同的行（重复的表头）\n"
+           u"和设备编号或设备名称为合计、小计、总计的行跳过，并在标准错误中指出。\n"
+           u"  必需的列：\n"_s
         + columnsHelp(true)
         + u"  可选的列（弹簧数据不填时，相应校核为“无法校核”；n_min 是变频泵的最低转速，\n"
           u"  不填为定速泵）：\n"_s
@@ -157,12 +152,13 @@ QString helpText()
           u"类校核不满足或无法校核（型录缺少的列除外）即为满足；其中取 Wo 最小者，Wo 相同取\n"
           u"T 较大者，再按型录顺序。计算书加“弹簧选型”一节，结果表加“弹簧数据来源”列。\n"
           u"型录中没有的型号在标准错误中指出，该行按所填数据计算。\n"
-          u"数值的读法与窗口相同：全角数字、前后空格都可以。空白或不是数字的值不算错误：\n"
-          u"计算书照样写出，值显示为 NaN，相应校核为“无法校核”。\n"
+          u"数值的读法与窗口相同：全角数字、前后空格都可以；另可带千位分隔符（1,680），\n"
+          u"T_req 可带 %（90%）；不支持小数逗号（1,5 不是数字）。空白或不是数字的值\n"
+          u"不算错误：计算书照样写出，值显示为 NaN，相应校核为“无法校核”。\n"
           u"\n"
-          u"缺少必需的列、编码无法识别、某行格式不对（引号不配对、字段数与表头不符）时，\n"
-          u"或型录有误（型号重复、Wo 或 K 不是正数）时，在标准错误中写“文件:行: 列: 原因”，\n"
-          u"不写出任何文件，已有的同名文件保持原样。\n"
+          u"缺少必需的列、单位不对、编码无法识别、某行格式不对（引号不配对、字段数与\n"
+          u"表头不符）时，或型录有误（型号重复、Wo 或 K 不是正数）时，在标准错误中写\n"
+          u"“文件:行: 列: 原因”，不写出任何文件，已有的同名文件保持原样。\n"
           u"\n"
           u"输出写成 - 时写到标准输出，两个输出不能都是 -。普通文件先写在临时文件里，\n"
           u"全部写完才替换，失败时原有的文件保持原样；符号链接写到它所指的文件，链接本身\n"

@@ -29,14 +29,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The folders of the program's libraries and executables.
-const QStringList programFolders { u"app"_s, u"calc"_s, u"model"_s, u"outputs"_s, u"runtime"_s,
-    u"schedule"_s, u"selection"_s, u"sheet"_s, u"sheet_pages"_s, u"sheet_tool"_s, u"supports"_s,
-    u"tables"_s, u"window_sheet"_s };
-
-// The tables themselves, where every name and unit is written once.
+// The tables themselves, where every name and unit is written once: the quantities, the checks,
+// and the spellings of the units a file may use.
 const QStringList tables { u"model/quantities.h"_s, u"model/quantities.cpp"_s, u"model/checks.h"_s,
-    u"model/checks.cpp"_s };
+    u"model/checks.cpp"_s, u"model/file_units.h"_s, u"model/file_units.cpp"_s };
 
 // Literals that spell a unit or a name on purpose, each with its reason: (file, text in the
 // literal).
@@ -47,6 +43,15 @@ const QList<std::pair<QString, QString>> deliberate {
     // the one place that pairs them.
     { u"sheet/calculation_sheet.cpp"_s, u"；kN、N/mm 按 1 kg = "_s },
     { u"sheet/calculation_sheet.cpp"_s, u"数值修约：kg、mm 保留"_s },
+    // The modes' library has no Qt and cannot read the table: its reasons name the inputs as the
+    // table does, until the sheet words them from it as it does the supports' loads.
+    { u"modes/rigid_body_system.cpp"_s, u"水泵工作重量 W1 不为正，或惯性地台重量 W2 为负"_s },
+    { u"modes/rigid_body_system.cpp"_s, u"刚度 K 不为正"_s },
+    // --help describes what a file may write: a few of the units and makers' short headers the
+    // table of units and the table of quantities accept, as examples for a reader.
+    { u"sheet_tool/command_line.cpp"_s,
+        u"的简写（额定荷载、极限荷载、最大变形、自由高度、压并高度）"_s },
+    { u"sheet_tool/command_line.cpp"_s, u"T_req 可带 %（90%）"_s },
     // "the model A of this sheet": prose naming the symbol, not the quantity's caption.
     { u"selection/spring_sheet.cpp"_s, u"本计算书的型号 A 及 "_s },
 };
@@ -344,6 +349,18 @@ bool isDeliberate(const QString& file, const QString& text)
     return false;
 }
 
+// The folders of the program's libraries: each folder whose CMakeLists.txt makes one.
+QStringList programFolders(const QDir& root)
+{
+    QStringList folders;
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile build(root.filePath(folder + u"/CMakeLists.txt"_s));
+        if (build.open(QIODevice::ReadOnly) && build.readAll().contains("orvelan_library("))
+            folders << folder;
+    }
+    return folders;
+}
+
 QDir sourceTree()
 {
     const QString given = qEnvironmentVariable("ORVELAN_SOURCE_DIR");
@@ -400,9 +417,11 @@ void WordsFromTablesTest::noSourceSpellsANameOrUnitByHand()
     const QList<NamePattern> names = namePatterns();
     QStringList findings;
     int files = 0;
-    for (const QString& folder : programFolders) {
+    const QStringList folders = programFolders(root);
+    QVERIFY2(
+        folders.contains(u"sheet"_s) && folders.contains(u"app"_s), qUtf8Printable(root.path()));
+    for (const QString& folder : folders) {
         const QDir dir(root.filePath(folder));
-        QVERIFY2(dir.exists(), qUtf8Printable(dir.path()));
         for (const QString& name : dir.entryList({ u"*.cpp"_s, u"*.h"_s }, QDir::Files)) {
             const QString file = folder + u'/' + name;
             if (tables.contains(file))
