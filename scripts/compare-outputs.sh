@@ -20,7 +20,8 @@ repo=$(realpath "$(dirname "$0")/..")
 catalogue=$repo/docs/catalogue-example.csv
 every=$repo/scripts/every-verdict-schedule.csv
 
-# Wording that may differ, before → after: what drifted from the tables and was put right.
+# Wording that may differ, before → after: what drifted from the tables and was put right (by the
+# change that took every word from the tables; a change of its own lists its own here).
 drift() {
     sed -e 's/弹簧型号/弹簧选型型号/g' -e 's/弹簧刚度 K/刚度 K/g' \
         -e 's/每只弹簧荷载 W/每个弹簧工作荷载 W/g'
