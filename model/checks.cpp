@@ -1,5 +1,7 @@
 #include "model/checks.h"
 
+#include <initializer_list>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -30,6 +32,26 @@ constexpr std::array<DomainWords, 5> domainWords {{
 }};
 // clang-format on
 
+// A text of the table as a QString that copies nothing: the table's texts are literals, which last
+// as long as the program, and a sheet words every check it has.
+QString tableText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+// The parts one after another, in one allocation: every sheet words its inputs' ranges.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (const QStringView part : parts)
+        text.append(part);
+    return text;
+}
+
 const DomainWords* wordsOf(QuantityDomain domain)
 {
     for (const DomainWords& words : domainWords)
@@ -43,30 +65,29 @@ const DomainWords* wordsOf(QuantityDomain domain)
 QString checkTitle(const CheckRow& row)
 {
     if (!row.rangeOf)
-        return row.title.toString();
+        return tableText(row.title);
     const Quantity& input = quantity(*row.rangeOf);
     const DomainWords* words = wordsOf(input.domain);
-    return input.sheetName.toString() + (words ? words->titleEnding : QStringView()).toString();
+    return joined({ input.sheetName, words ? words->titleEnding : QStringView() });
 }
 
 QString checkCondition(const CheckRow& row, bool atLowestSpeed)
 {
     if (atLowestSpeed && !row.conditionAtLowestSpeed.isEmpty())
-        return row.conditionAtLowestSpeed.toString();
+        return tableText(row.conditionAtLowestSpeed);
     if (!row.rangeOf)
-        return row.condition.toString();
+        return tableText(row.condition);
     const Quantity& input = quantity(*row.rangeOf);
     const DomainWords* words = wordsOf(input.domain);
     if (!words)
         return {};
-    return words->beforeSymbol.toString() + input.sheetSymbol.toString()
-        + words->afterSymbol.toString();
+    return joined({ words->beforeSymbol, input.sheetSymbol, words->afterSymbol });
 }
 
 QString domainBound(QuantityDomain domain)
 {
     const DomainWords* words = wordsOf(domain);
-    return words ? words->bound.toString() : QString();
+    return words ? tableText(words->bound) : QString();
 }
 
 QString domainRule(const Quantity& input)
@@ -75,7 +96,6 @@ QString domainRule(const Quantity& input)
     if (!words)
         return {};
     if (!words->rule.isEmpty())
-        return words->rule.toString();
-    return words->ruleBefore.toString() + input.sheetSymbol.toString()
-        + words->ruleAfter.toString();
+        return tableText(words->rule);
+    return joined({ words->ruleBefore, input.sheetSymbol, words->ruleAfter });
 }

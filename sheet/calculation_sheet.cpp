@@ -215,7 +215,10 @@ QString printedValue(QuantityId id, double value)
 
 QString printedWithUnit(QuantityId id, double value)
 {
-    return printedValue(id, value) + u' ' + quantity(id).unit.toString();
+    QString text = printedValue(id, value);
+    const QStringView unit = quantity(id).unit;
+    text.reserve(text.size() + 1 + unit.size());
+    return text.append(u' ').append(unit);
 }
 
 QString readingText(double value, int decimals)
@@ -370,9 +373,13 @@ QString withUnits(const QString& valueText, double value, QStringView unit)
 {
     if (unit.isEmpty())
         return valueText;
-    QString text = valueText + u' ' + unit.toString();
-    if (const auto force = forceUnitFor(unit); force && std::isfinite(value))
-        text += u'（' + readingText(value * force->perKilogram, force->decimals) + u' '
-            + force->unit.toString() + u'）';
+    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
+    const QString forceText
+        = force ? readingText(value * force->perKilogram, force->decimals) : QString();
+    QString text;
+    text.reserve(valueText.size() + unit.size() + forceText.size() + 8);
+    text.append(valueText).append(u' ').append(unit);
+    if (force)
+        text.append(u'（').append(forceText).append(u' ').append(force->unit).append(u'）');
     return text;
 }

@@ -11,19 +11,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A text of the table of quantities as a QString that copies nothing: the table's texts are
+// literals, which last as long as the program.
+QString tableText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
 QString symbolOf(QuantityId id)
 {
-    return quantity(id).sheetSymbol.toString();
+    return tableText(quantity(id).sheetSymbol);
 }
 
 QString unitOf(QuantityId id)
 {
-    return quantity(id).unit.toString();
+    return tableText(quantity(id).unit);
 }
 
 QString nameOf(QuantityId id)
 {
-    return quantity(id).sheetName.toString();
+    return tableText(quantity(id).sheetName);
 }
 
 // A share as the sheet prints one, at the precision of a load's share of its rating: "83.1 %".
@@ -476,17 +483,17 @@ QString transmissibilityText(double eta)
 SheetCheck isolatesCheck(const CheckRow& row, const Operand& lambda,
     const IsolationResults& results, const SheetFacts& facts)
 {
-    const QString percent = unitOf(QuantityId::eta);
     return compare(startCheck(row, facts.wording),
         { std::greater<double>(),
-            [&results, &percent](double, double) {
+            [&results](double, double) {
+                const QString percent = unitOf(QuantityId::eta);
                 return symbolOf(QuantityId::eta) + u" = "_s + transmissibilityText(results.eta)
                     + u' ' + percent + u" < 100 "_s + percent + u"，弹簧隔振"_s;
             },
-            [&results, &lambda, &percent](double, double) {
+            [&results, &lambda](double, double) {
                 return lambda.symbol.toString() + u" ≤ √2，弹簧放大振动（"_s
                     + symbolOf(QuantityId::eta) + u" = "_s + transmissibilityText(results.eta)
-                    + u' ' + percent + u"，"_s + symbolOf(QuantityId::T) + u" = "_s
+                    + u' ' + unitOf(QuantityId::eta) + u"，"_s + symbolOf(QuantityId::T) + u" = "_s
                     + printedWithUnit(QuantityId::T, results.T) + u"）"_s;
             } },
         lambda, sqrtTwo(), facts.wording);
@@ -557,24 +564,21 @@ SheetCheck springCountCheck(const CheckRow& row, const SheetFacts& facts)
 {
     const InputField springs = facts.input(QuantityId::N);
     const double N = springs.field->value;
-    const QString symbol = symbolOf(QuantityId::N);
-    const QString pieces = unitOf(QuantityId::N);
     SheetCheck check = startCheck(row, facts.wording);
-    if (facts.worded()) {
-        check.left = symbol + u" = "_s + numberToText(N);
-        check.right = QStringLiteral("≥ 4 的偶数");
+    if (!std::isnan(N)) {
+        const bool whole = std::isfinite(N) && N == std::floor(N);
+        const bool holds = whole && std::fmod(N, 2.0) == 0.0 && N >= 4.0;
+        check.verdict = holds ? Verdict::Holds : Verdict::Fails;
     }
-    if (std::isnan(N)) {
-        if (facts.worded())
-            check.reason = fieldProblem(springs);
-        return check;
-    }
-    const bool whole = std::isfinite(N) && N == std::floor(N);
-    const bool holds = whole && std::fmod(N, 2.0) == 0.0 && N >= 4.0;
-    check.verdict = holds ? Verdict::Holds : Verdict::Fails;
     if (!facts.worded())
         return check;
-    if (!std::isfinite(N))
+    const QString symbol = symbolOf(QuantityId::N);
+    const QString pieces = unitOf(QuantityId::N);
+    check.left = symbol + u" = "_s + numberToText(N);
+    check.right = QStringLiteral("≥ 4 的偶数");
+    if (std::isnan(N))
+        check.reason = fieldProblem(springs);
+    else if (!std::isfinite(N))
         check.reason = symbol + u" 为 "_s + numberToText(N);
     else if (N != std::floor(N))
         check.reason = symbol + u" = "_s + numberToText(N) + u" 不是整数"_s;

@@ -19,15 +19,19 @@ QString mm(double value)
     return printedWithUnit(QuantityId::Lx, value);
 }
 
+// The table's texts are literals, which last as long as the program: a QString of one copies
+// nothing.
 QString named(QuantityId id)
 {
-    return quantity(id).sheetSymbol.toString();
+    const QStringView symbol = quantity(id).sheetSymbol;
+    return QString::fromRawData(symbol.data(), symbol.size());
 }
 
 // The unit of lengths on the plan.
 QString millimetres()
 {
-    return quantity(QuantityId::Lx).unit.toString();
+    const QStringView unit = quantity(QuantityId::Lx).unit;
+    return QString::fromRawData(unit.data(), unit.size());
 }
 
 // An input as the layout states it: "Lx = 1200 mm", "N = 4 只".
