@@ -3,6 +3,7 @@
 #include "model/numbers.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
+#include "tables/spreadsheet_text.h"
 
 #include <QtGlobal>
 #include <array>
@@ -129,8 +130,10 @@ QByteArray ResultsCsv::header() const
 QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& sheet) const
 {
     QStringList fields;
-    for (const QuantityId column : scheduleColumns())
-        fields << cellOf(inputs, column);
+    for (const QuantityId column : scheduleColumns()) {
+        const QString cell = cellOf(inputs, column);
+        fields << (isTextColumn(column) ? spreadsheetTextCell(cell) : cell);
+    }
     for (const Quantity& result : quantities) {
         if (result.role == QuantityRole::SupportResult) {
             fields << supportCell(sheet, result.id);

@@ -4,6 +4,7 @@
 #include "model/numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +24,44 @@ QuantitySet SpringCatalogue::missingColumns() const
     return missing;
 }
 
+namespace {
+
+// The code point at i and how many code units it takes: the tags of plane 14 are format
+// characters too.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return { QChar::surrogateToUcs4(text[i], text[i + 1]), 2 };
+    return { text[i].unicode(), 1 };
+}
+
+} // namespace
+
+QString modelNameKey(const QString& name)
+{
+    qsizetype first = 0;
+    while (first < name.size()) {
+        const auto [point, units] = codePointAt(name, first);
+        if (QChar::category(point) == QChar::Other_Format)
+            break;
+        first += units;
+    }
+    // Most names have none: the key shares the name's text.
+    if (first == name.size())
+        return name.trimmed();
+    QString key = name.first(first);
+    for (qsizetype i = first; i < name.size();) {
+        const auto [point, units] = codePointAt(name, i);
+        if (QChar::category(point) != QChar::Other_Format)
+            key += QStringView(name).sliced(i, units);
+        i += units;
+    }
+    return key.trimmed();
+}
+
 const SpringModel* SpringCatalogue::find(QStringView name) const
 {
-    const auto at = byName_.constFind(name.trimmed().toString());
+    const auto at = byName_.constFind(modelNameKey(name.toString()));
     return at == byName_.cend() ? nullptr : &models[*at];
 }
 
@@ -34,7 +70,7 @@ void SpringCatalogue::index()
     byName_.clear();
     byName_.reserve(models.size());
     for (qsizetype i = 0; i < models.size(); ++i)
-        byName_.insert(models[i].name(), i);
+        byName_.insert(modelNameKey(models[i].name()), i);
 }
 
 QStringList disagreementsOf(const SpringModel& model)

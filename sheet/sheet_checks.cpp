@@ -291,7 +291,8 @@ struct SheetFacts {
     InputField input(QuantityId id) const { return inputField(in, id); }
 };
 
-SupportFacts supportFactsOf(const SheetSupports& supports, CheckWording wording)
+SupportFacts supportFactsOf(
+    const SheetInputs& in, const SheetSupports& supports, CheckWording wording)
 {
     const SupportLoads& loads = supports.loads;
     const bool computed = supports.problem.isEmpty() && loads.hasLoads();
@@ -313,8 +314,13 @@ SupportFacts supportFactsOf(const SheetSupports& supports, CheckWording wording)
         }
         return operand;
     };
+    // The loads hold without a stiffness; the deflections rest on K as well.
     Loading heaviest { result(QuantityId::heaviestSupport, loads.largestLoad.value),
-        result(QuantityId::deepestSupport, loads.largestDeflection.value), &heaviestSupportWords };
+        valid && !loads.hasDeflections()
+            ? resultOperand(QuantityId::deepestSupport, loads.largestDeflection.value,
+                { inputField(in, QuantityId::K) })
+            : result(QuantityId::deepestSupport, loads.largestDeflection.value),
+        &heaviestSupportWords };
     return { supports, computed, valid, std::move(why), std::move(heaviest) };
 }
 
@@ -333,7 +339,7 @@ SheetFacts factsOf(const SheetInputs& in, const IsolationResults& results,
             resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K }), &perSpringWords },
         std::nullopt };
     if (supports)
-        facts.supports.emplace(supportFactsOf(*supports, wording));
+        facts.supports.emplace(supportFactsOf(in, *supports, wording));
     return facts;
 }
 

@@ -75,16 +75,31 @@ QString centreText(const SheetInputs& in, const CentreOfGravity& centre)
         + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + mm;
 }
 
+// Why the loads are there and the deflections are not: the stiffness they rest on.
+QString deflectionProblem(const SheetInputs& in, const SupportLoads& loads)
+{
+    const QString K = sheetNameAndSymbol(quantity(QuantityId::K));
+    if (isBlank(in.K))
+        return K + u" 未填写，求不出各支座变形（荷载与刚度无关）"_s;
+    if (std::isnan(in.K.value))
+        return K + u" 不是数字（“"_s + in.K.text.trimmed() + u"”），求不出各支座变形"_s;
+    if (loads.deflectionProblem == SupportLoadStatus::StiffnessNotPositive)
+        return K + u" 不为正，求不出各支座变形"_s;
+    return K + u" = "_s + writtenWithUnit(numberToText(in.K.value), QuantityId::K)
+        + u"，支座变形超出可计算的范围"_s;
+}
+
 void describeLoads(SheetSupports& supports, const SheetInputs& in)
 {
     const SupportLoads& loads = supports.loads;
     const bool rated = std::isfinite(in.Wo.value) && in.Wo.value > 0.0;
+    const bool deflections = loads.hasDeflections();
     const ForceUnit kiloNewtons = *forceUnitFor(quantity(QuantityId::W).unit);
     for (const SupportLoad& support : loads.supports) {
         supports.lines << SupportLine { support.number, printedValue(QuantityId::Lx, support.x),
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
             readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
-            printedValue(QuantityId::delta, support.delta),
+            deflections ? printedValue(QuantityId::delta, support.delta) : u"—"_s,
             rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };
     }
@@ -93,9 +108,12 @@ void describeLoads(SheetSupports& supports, const SheetInputs& in)
         + kN(loads.largestLoad.value) + u"（第 "_s + QString::number(loads.largestLoad.number)
         + u" 号），最小 "_s + named(QuantityId::lightestSupport) + u" = "_s
         + kN(loads.smallestLoad.value) + u"（第 "_s + QString::number(loads.smallestLoad.number)
-        + u" 号）；"_s + sheetNameAndSymbol(quantity(QuantityId::deepestSupport)) + u" = "_s
-        + printedWithUnit(QuantityId::delta, loads.largestDeflection.value)
-        + u"，倾斜（最大与最小变形之差）"_s + printedWithUnit(QuantityId::delta, loads.tilt);
+        + u" 号）；"_s
+        + (deflections ? sheetNameAndSymbol(quantity(QuantityId::deepestSupport)) + u" = "_s
+                    + printedWithUnit(QuantityId::delta, loads.largestDeflection.value)
+                    + u"，倾斜（最大与最小变形之差）"_s
+                    + printedWithUnit(QuantityId::delta, loads.tilt)
+                       : deflectionProblem(in, loads));
 }
 
 void describeEccentricity(SheetSupports& supports)
@@ -173,7 +191,7 @@ std::optional<double> SheetSupports::heaviestLoad() const
 
 std::optional<double> SheetSupports::deepestDeflection() const
 {
-    if (loads.status != SupportLoadStatus::Valid)
+    if (loads.status != SupportLoadStatus::Valid || !loads.hasDeflections())
         return std::nullopt;
     return loads.largestDeflection.value;
 }

@@ -63,9 +63,11 @@ double stiffnessReaching(const IsolationInputs& in, double W, double targetT)
 }
 
 // The places a limit is printed with: its quantity's, or more for a small value, so that it keeps
-// three significant digits.
+// three significant digits. A value that is zero or beyond the doubles has no digits to keep.
 int placesFor(double value, int decimals)
 {
+    if (!std::isfinite(value) || value == 0.0)
+        return decimals;
     return std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
 }
 
@@ -115,11 +117,14 @@ QString targetLabel(const IsolationInputs& in, const StiffnessQuestion& question
 }
 
 // What the spring allows where the target needs more deflection than δmax: the softest stiffness
-// within it, at its printed precision, and the T it gives; empty where there is none.
+// within it, at its printed precision, and the T it gives; why there is none where a δmax so
+// small asks for more than a double holds; empty where none is found.
 QString bestWithinWorkingRange(const IsolationInputs& in, const StiffnessQuestion& question)
 {
     constexpr int kDecimals = quantity(QuantityId::K).decimals;
     const double softest = stiffnessForDeflection(question.deflectionLoad, question.deltaMax);
+    if (!std::isfinite(softest))
+        return u"δmax 过小：δ ≤ δmax 所需的刚度超出可计算的范围"_s;
     const int places = placesFor(softest, kDecimals);
     const std::optional<double> allowed = printedLimit(softest, places, false, [&](double K) {
         return staticDeflection(question.deflectionLoad, K) <= question.deltaMax;

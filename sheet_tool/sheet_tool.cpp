@@ -1,6 +1,5 @@
 #include "sheet_tool/sheet_tool.h"
 
-#include "tables/capped_list.h"
 #include "outputs/error_causes.h"
 #include "outputs/output_target.h"
 #include "schedule/results_csv.h"
@@ -10,8 +9,9 @@
 #include "selection/catalogue_reader.h"
 #include "selection/spring_sheet.h"
 #include "sheet_pages/sheet_document.h"
+#include "tables/capped_list.h"
+#include "tables/input_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <cmath>
@@ -26,12 +26,6 @@ namespace {
 void printError(const QString& line)
 {
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
-}
-
-QString cannotRead(const QString& fileName, const QFile& file, SystemError error)
-{
-    return fileName + u": 无法读取："_s
-        + causeOfFailure(fileName, error, FileUse::Reading, file.errorString());
 }
 
 // A cell that is neither blank nor a number still gives its sheet, which shows what follows from
@@ -59,18 +53,21 @@ void warnOfUnreadableCells(const QString& fileName, const Schedule& schedule, qs
     }
 }
 
-// The bytes of an input file, or the line that says why they cannot be read.
+// The bytes of an input file, or the line that says why they cannot be read: the system's cause
+// where it gives one, or that the file is larger than any schedule or catalogue (a device such as
+// /dev/zero never ends).
 std::variant<QByteArray, QString> readInput(const QString& fileName)
 {
-    QFile input(fileName);
-    clearSystemError();
-    if (!input.open(QIODevice::ReadOnly))
-        return cannotRead(fileName, input, lastSystemError());
-    clearSystemError();
-    QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        return cannotRead(fileName, input, lastSystemError());
-    return bytes;
+    auto read = readInputFile(fileName);
+    if (auto* bytes = std::get_if<QByteArray>(&read))
+        return std::move(*bytes);
+    const InputFileFault& fault = std::get<InputFileFault>(read);
+    const bool systemCause
+        = fault.kind == InputFileFault::CannotOpen || fault.kind == InputFileFault::CannotRead;
+    return fileName + u": 无法读取："_s
+        + (systemCause ? causeOfFailure(
+               fileName, { fault.posixError, fault.windowsError }, FileUse::Reading, fault.qtText)
+                       : inputFileFaultText(fault));
 }
 
 } // namespace

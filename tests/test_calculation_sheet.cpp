@@ -53,6 +53,8 @@ private slots:
     void readingPrecision_data();
     void readingPrecision();
     void adviceStaysWithinTheWorkingRange();
+    void figuresBeyondTheDoublesSayWhy_data();
+    void figuresBeyondTheDoublesSayWhy();
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
@@ -538,6 +540,32 @@ void CalculationSheetTest::aReviewerWouldSendItBack()
 // With the window's loads, T = 95 % needs δ ≥ 9.53 mm: a spring of δmax = 5 mm cannot give it. The
 // sheet says so, keeps the stiffness out of the results, and gives the best the spring allows:
 // K ≥ 830.75 / 5 = 166.15 kg/mm, at which T is what the calculation gives for it.
+// Spring data at the edge of the doubles: a working range so small that the stiffness it allows
+// overflows, a stiffness so small that the deflection does. Each figure prints as ∞, or the sheet
+// says why it cannot be found.
+void CalculationSheetTest::figuresBeyondTheDoublesSayWhy_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("advice"); // of the usual 90 %, headline and detail
+    QTest::newRow("a working range of 1e-307 mm")
+        << QStringList { "δmax=1e-307" }
+        << u"T ≥ 90 %（n = 1450 rpm）：需 δ ≥ 4.84 mm，超过 δmax = 1e-307 mm | δmax 过小：δ ≤ "
+           u"δmax 所需的刚度超出可计算的范围"_s;
+    QTest::newRow("a working range of the smallest double")
+        << QStringList { "δmax=4.9e-324" }
+        << u"T ≥ 90 %（n = 1450 rpm）：需 δ ≥ 4.84 mm，超过 δmax = 4.94e-324 mm | δmax 过小：δ ≤ "
+           u"δmax 所需的刚度超出可计算的范围"_s;
+}
+
+void CalculationSheetTest::figuresBeyondTheDoublesSayWhy()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QVERIFY(!sheet.stiffnessTargets.isEmpty());
+    const StiffnessForTarget& usual = sheet.stiffnessTargets[0];
+    QTEST(usual.headline + u" | "_s + usual.detail, "advice");
+}
+
 void CalculationSheetTest::adviceStaysWithinTheWorkingRange()
 {
     const CalculationSheet sheet = buildSheet(inputsWith({ "δmax=5" }));
@@ -677,8 +705,20 @@ void CalculationSheetTest::supportsOfALayout_data()
         << CheckId::heaviestWithinRated << Verdict::CannotCheck
         << "支座坐标有 3 点，而弹簧数量 N = 4";
     QTest::newRow("a point that does not read is named")
-        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" }
-        << CheckId::heaviestWithinRated << Verdict::CannotCheck << "第 4 点";
+        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << CheckId::heaviestWithinRated
+        << Verdict::CannotCheck << "第 4 点";
+    // The loads rest on the layout and the weights alone.
+    QTest::newRow("a blank stiffness still gives the heaviest corner's load")
+        << (QStringList(corners) << "K="
+                                 << "Wo=1000")
+        << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
+    QTest::newRow("and the lightest's")
+        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds << "Pmin = 620.8 kg";
+    QTest::newRow("but not the deflection, and names the stiffness") << (QStringList(corners)
+        << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck << "δi,max 为 NaN：刚度 K 未填写";
+    QTest::newRow("nor with a negative stiffness")
+        << (QStringList(corners) << "K=-20") << CheckId::deepestWithinRange << Verdict::CannotCheck
+        << "δi,max 为 NaN：刚度 K = -20 kg/mm";
     QTest::newRow("a custom layout in the user's own frame") << QStringList {
         "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
     } << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";

@@ -49,6 +49,8 @@ private slots:
     void exportWritesThePdfUnderTheTagsName();
     void aFailedExportSaysWhy();
     void copyPutsTheFieldsOnTheClipboardAsATable();
+    void copyPastesFormulaLikeTextsAsText_data();
+    void copyPastesFormulaLikeTextsAsText();
 
 private:
     QTemporaryDir directory_;
@@ -289,6 +291,37 @@ void WindowSheetTest::copyPutsTheFieldsOnTheClipboardAsATable()
         u"频率比（λ）\t9.88060493558672\t"_s, u"传递率（η）\t1.3191403053093\t%"_s,
         u"隔振效率（T）\t98.6808596946907\t%"_s, QString() };
     QCOMPARE(lines, expected);
+}
+
+void WindowSheetTest::copyPastesFormulaLikeTextsAsText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line"); // of the table on the clipboard
+    QTest::newRow("a model named as a sum")
+        << u"编辑框5"_s << u"=1+1"_s << u"弹簧选型型号（A）\t'=1+1\t"_s;
+    QTest::newRow("a model that calls a function")
+        << u"编辑框5"_s << u"=HYPERLINK(\"http://x\")"_s
+        << u"弹簧选型型号（A）\t'=HYPERLINK(\"http://x\")\t"_s;
+    QTest::newRow("a model with an at sign first")
+        << u"编辑框5"_s << u"@A1"_s << u"弹簧选型型号（A）\t'@A1\t"_s;
+    QTest::newRow("a model with an apostrophe of its own")
+        << u"编辑框5"_s << u"'OV50"_s << u"弹簧选型型号（A）\t'OV50\t"_s;
+    QTest::newRow("a negative number is a number")
+        << u"编辑框1"_s << u"-5"_s << u"水泵工作重量（W1）\t-5\tkg"_s;
+    QTest::newRow("a formula typed into a number's box is no number")
+        << u"编辑框1"_s << u"=2*840"_s << u"水泵工作重量（W1）\t'=2*840\tkg"_s;
+}
+
+void WindowSheetTest::copyPastesFormulaLikeTextsAsText()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    typeOver(window_, box, typed);
+    QTest::keyClick(window_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    QVERIFY2(lines.contains(line), qUtf8Printable(lines.join(u'\n')));
 }
 
 QTEST_MAIN(WindowSheetTest)

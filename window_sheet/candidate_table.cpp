@@ -30,12 +30,12 @@ CandidateTable::CandidateTable(QObject* parent)
 {
 }
 
-void CandidateTable::show(
-    const SpringSelection& selection, const SpringCatalogue* catalogue, const SheetInputs& set)
+void CandidateTable::show(SpringSelection selection,
+    std::shared_ptr<const SpringCatalogue> catalogue, const SheetInputs& set)
 {
     beginResetModel();
-    selection_ = selection;
-    catalogue_ = catalogue;
+    selection_ = std::move(selection);
+    catalogue_ = std::move(catalogue);
     set_ = set;
     endResetModel();
 }

@@ -3,6 +3,7 @@
 #include "model/numbers.h"
 #include "runtime/runtime.h"
 #include "sheet/verdict_colours.h"
+#include "tables/capped_list.h"
 #include "window_sheet/candidate_table.h"
 #include "window_sheet/selection_session.h"
 
@@ -15,10 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -72,10 +76,19 @@ SelectionDialog::SelectionDialog(
     catalogue_ = new QLabel(this);
     catalogue_->setObjectName(u"catalogueName"_s);
     catalogue_->setTextFormat(Qt::PlainText);
-    auto* open = new QPushButton(u"打开型录…"_s, this);
-    open->setObjectName(u"openCatalogue"_s);
-    open->setAutoDefault(false);
-    connect(open, &QPushButton::clicked, this, &SelectionDialog::askForCatalogue);
+    // A long path or name is cut by the label, not allowed to widen the dialog.
+    catalogue_->setMinimumWidth(0);
+    catalogue_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    open_ = new QPushButton(u"打开型录…"_s, this);
+    open_->setObjectName(u"openCatalogue"_s);
+    open_->setAutoDefault(false);
+    connect(open_, &QPushButton::clicked, this, &SelectionDialog::askForCatalogue);
+    reading_ = new QProgressBar(this);
+    reading_->setObjectName(u"reading"_s);
+    reading_->setRange(0, 0); // busy, for as long as it takes
+    reading_->setMaximumWidth(120);
+    reading_->setTextVisible(false);
+    reading_->hide();
 
     target_ = new QLineEdit(session_.target(), this);
     target_->setObjectName(u"target"_s);
@@ -96,6 +109,14 @@ SelectionDialog::SelectionDialog(
     notes_->setObjectName(u"notes"_s);
     notes_->setTextFormat(Qt::PlainText);
     notes_->setWordWrap(true);
+    // The catalogue's warnings, at most twenty of a kind and their counts, in a list that
+    // scrolls rather than a label that grows.
+    warnings_ = new QPlainTextEdit(this);
+    warnings_->setObjectName(u"catalogueWarnings"_s);
+    warnings_->setReadOnly(true);
+    warnings_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    warnings_->setMaximumHeight(fontMetrics().lineSpacing() * 4 + 12);
+    warnings_->hide();
 
     table_ = new CandidateTable(this);
     view_ = new QTableView(this);
@@ -111,6 +132,10 @@ SelectionDialog::SelectionDialog(
     view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setHighlightSections(false);
+    // A model's name of thousands of characters widens its column no further than this, and the
+    // widths are fitted to the rows in view, not to a thousand of a large catalogue's.
+    view_->horizontalHeader()->setMaximumSectionSize(320);
+    view_->horizontalHeader()->setResizeContentsPrecision(0);
     connect(view_, &QTableView::doubleClicked, this, &SelectionDialog::accept);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -126,7 +151,8 @@ SelectionDialog::SelectionDialog(
     auto* catalogueRow = new QHBoxLayout;
     catalogueRow->addWidget(new QLabel(u"型录："_s, this));
     catalogueRow->addWidget(catalogue_, 1);
-    catalogueRow->addWidget(open);
+    catalogueRow->addWidget(reading_);
+    catalogueRow->addWidget(open_);
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(new QLabel(requirementCaption(), this));
     targetRow->addWidget(target_);
@@ -137,15 +163,28 @@ SelectionDialog::SelectionDialog(
     layout->addLayout(targetRow);
     layout->addWidget(error_);
     layout->addWidget(notes_);
+    layout->addWidget(warnings_);
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
     resize(1040, 600);
 
-    showCatalogue();
+    connect(&session_, &SelectionSession::readingStarted, this, &SelectionDialog::showReading);
+    connect(&session_, &SelectionSession::catalogueRefused, this, [this](const QString& error) {
+        showCatalogue();
+        showError(u"无法使用此型录，仍用原来的型录：%1"_s.arg(error));
+    });
+    connect(&session_, &SelectionSession::catalogueChanged, this, [this] {
+        error_->hide();
+        error_->clear();
+        showCatalogue();
+        fitColumns_ = true;
+        refill();
+    });
+    if (session_.catalogue())
+        showCatalogue();
+    else
+        showReading(session_.reading());
     refill();
-    // Column widths from the first fill's texts, kept afterwards: a change of target refills the
-    // rows, not the layout.
-    view_->resizeColumnsToContents();
     view_->setFocus();
 }
 
@@ -157,52 +196,100 @@ int SelectionDialog::selectedRow() const
 
 QString SelectionDialog::errorText() const
 {
-    return error_->isVisible() || !error_->isHidden() ? error_->text() : QString();
+    return error_->isHidden() ? QString() : error_->text();
+}
+
+bool SelectionDialog::isReading() const
+{
+    return session_.isReading();
+}
+
+bool SelectionDialog::isChoosing() const
+{
+    return session_.isChoosing();
+}
+
+void SelectionDialog::showError(const QString& text)
+{
+    error_->setText(text);
+    error_->show();
+}
+
+void SelectionDialog::showReading(const QString& path)
+{
+    catalogue_->setText(u"正在读取 %1 …"_s.arg(path));
+    catalogue_->setToolTip(path);
+    catalogue_->setStyleSheet(QString());
+    reading_->show();
+    open_->setEnabled(false);
 }
 
 void SelectionDialog::showCatalogue()
 {
-    const SpringCatalogue& catalogue = session_.catalogue();
-    if (catalogue.example) {
-        catalogue_->setText(catalogue.name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
+    reading_->setVisible(session_.isReading());
+    open_->setEnabled(!session_.isReading());
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    if (!catalogue)
+        return;
+    if (catalogue->example) {
+        catalogue_->setText(catalogue->name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
         // In the colour of a verdict that cannot be given: the example is no maker's data.
         catalogue_->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(
             QColor(QRgb(verdictRgb(Verdict::CannotCheck))).name()));
     } else {
-        catalogue_->setText(QDir::toNativeSeparators(catalogue.fileName));
+        catalogue_->setText(QDir::toNativeSeparators(catalogue->fileName));
         catalogue_->setStyleSheet(QString());
     }
-    if (!session_.rememberedProblem().isEmpty()) {
-        error_->setText(session_.rememberedProblem());
-        error_->show();
-    }
+    catalogue_->setToolTip(catalogue_->text());
+    warnings_->setPlainText(catalogue->warnings.join(u'\n'));
+    warnings_->setVisible(!catalogue->warnings.isEmpty());
+    if (!session_.problem().isEmpty())
+        showError(session_.problem());
 }
 
 void SelectionDialog::refill()
 {
     SheetInputs set = inputs_;
     set.Treq = sheetFieldFromText(target_->text());
-    const SpringCatalogue& catalogue = session_.catalogue();
-    table_->show(chooseSpring(set, catalogue, session_.workers()), &catalogue, set);
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    if (!catalogue) {
+        table_->show({}, nullptr, set);
+        notes_->setText(u"型录读取完毕后列出各型号。"_s);
+        return;
+    }
+    session_.choose(
+        set, this, [this](SelectionSession::Choice choice) { showChoice(std::move(choice)); });
+}
+
+void SelectionDialog::showChoice(SelectionSession::Choice choice)
+{
+    const std::shared_ptr<const SpringCatalogue> catalogue = choice.catalogue;
+    table_->show(std::move(choice.selection), catalogue, choice.set);
+    // Column widths from the first fill's texts of the visible rows, kept afterwards: a change of
+    // target refills the rows, not the layout.
+    if (fitColumns_) {
+        view_->resizeColumnsToContents();
+        fitColumns_ = false;
+    }
 
     const SpringSelection& selection = table_->selection();
     QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按%3 = W0 ÷ N "
-                        u"选型。"_s.arg(QString::number(catalogue.models.size()),
+                        u"选型。"_s.arg(QString::number(catalogue->models.size()),
                             QString::number(selection.qualifying),
                             sheetNameAndSymbol(quantity(QuantityId::W))) };
     if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
         QStringList closest;
         for (const qsizetype i : closestCandidates(selection, 3)) {
             const SpringCandidate& candidate = selection.candidates[i];
-            closest << catalogue.models[candidate.model].name() + u"（"_s
+            closest << shortenedForList(catalogue->models[candidate.model].name()) + u"（"_s
                     + shortfallText(candidate, selection) + u"）"_s;
         }
         notes << u"没有满足全部要求的型号；最接近的：%1。"_s.arg(closest.join(u"；"_s));
     }
-    if (const QString missing = missingColumnsNote(catalogue); !missing.isEmpty())
+    if (const QString missing = missingColumnsNote(*catalogue); !missing.isEmpty())
         notes << missing;
-    if (!catalogue.warnings.isEmpty())
-        notes << u"型录提示：%1"_s.arg(catalogue.warnings.join(u"；"_s));
+    if (!catalogue->warnings.isEmpty())
+        notes << u"型录提示 %1 条，见下方列表。"_s.arg(catalogue->warnings.size());
     notes << u"推荐规则：满足全部要求的型号中取 Wo 最小者，Wo 相同取 T 较大者，再按型录顺序。"_s;
     notes_->setText(notes.join(u'\n'));
 
@@ -211,6 +298,8 @@ void SelectionDialog::refill()
     else
         view_->clearSelection();
     view_->scrollToTop();
+    if (std::exchange(acceptWhenChosen_, false))
+        accept();
 }
 
 void SelectionDialog::askForCatalogue()
@@ -227,20 +316,19 @@ void SelectionDialog::askForCatalogue()
 
 void SelectionDialog::openCatalogue(const QString& path)
 {
-    if (const auto error = session_.openCatalogue(path)) {
-        error_->setText(u"无法使用此型录，仍用原来的型录：%1"_s.arg(*error));
-        error_->show();
-        return;
+    if (session_.openCatalogue(path)) {
+        error_->hide();
+        error_->clear();
     }
-    error_->hide();
-    error_->clear();
-    showCatalogue();
-    refill();
-    view_->resizeColumnsToContents();
 }
 
 void SelectionDialog::accept()
 {
+    // Enter pressed right after a change of target takes the choice for that target.
+    if (session_.isChoosing()) {
+        acceptWhenChosen_ = true;
+        return;
+    }
     const SpringModel* model = table_->modelAt(selectedRow());
     if (!model)
         return;

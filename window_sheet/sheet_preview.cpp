@@ -104,6 +104,7 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     if (session_) {
         fieldFor(Treq)->setText(session_->target());
         connect(fieldFor(Treq), &QLineEdit::textChanged, session_, &SelectionSession::setTarget);
+        connect(session_, &SelectionSession::catalogueChanged, this, &SheetPreview::rebuild);
     }
     fieldFor(Hs)->setPlaceholderText(u"样本给出时填写"_s);
     fieldFor(basis)->setPlaceholderText(u"所依规范，如 GB 50736"_s);
@@ -162,10 +163,12 @@ void SheetPreview::rebuild()
             inputs.*shown.field = sheetFieldFromText(edit->text());
     }
     inputs.identification.date = date_->date().toString(Qt::ISODate);
-    if (session_ && !isBlank(inputs.A) && session_->catalogue().find(inputs.A.text)) {
-        const SpringCatalogue& catalogue = session_->catalogue();
+    // A catalogue still being read is not waited for: the sheet follows once it is in use.
+    const std::shared_ptr<const SpringCatalogue> catalogue
+        = session_ && !isBlank(inputs.A) ? session_->catalogue() : nullptr;
+    if (catalogue && catalogue->find(inputs.A.text)) {
         sheet_ = buildCatalogueSheet(
-            applyCatalogue(inputs, catalogue, false, session_->workers()), catalogue);
+            applyCatalogue(inputs, *catalogue, false, session_->workers()), *catalogue);
     } else {
         sheet_ = buildSheet(inputs);
     }
