@@ -21,7 +21,7 @@ public:
     QByteArray line(const SheetInputs& inputs, const CalculationSheet& sheet) const;
 
 private:
-    // Every check a sheet can have, in its order: the columns of the verdicts.
+    // The titles of the checks that have a column, in the order of the table of checks.
     QStringList checkTitles;
     QStringList resultHeaders;
 };

@@ -1,5 +1,6 @@
 #include "selection/spring_catalogue.h"
 
+#include "calc/isolation.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -78,18 +79,18 @@ QStringList disagreementsOf(const SpringModel& model)
     const double Wo = model[QuantityId::Wo].value;
     const double Ws = model[QuantityId::Ws].value;
     const double K = model[QuantityId::K].value;
-    const double deltaMax = model[QuantityId::deltaMax].value;
+    const double most = model[QuantityId::deltaMax].value;
     const double H = model[QuantityId::H].value;
     const double Hs = model[QuantityId::Hs].value;
     const int mm = quantity(QuantityId::deltaMax).decimals;
-    if (Wo / K > deltaMax)
-        said << u"额定变形 Wo ÷ K = %1 mm 超过 δmax = %2 mm"_s.arg(
-            decimalText(Wo / K, mm), model[QuantityId::deltaMax].text);
+    auto written = [&model](QuantityId id) { return writtenWithUnit(model[id].text, id); };
+    if (const double rated = staticDeflection(Wo, K); rated > most)
+        said << u"额定变形 Wo ÷ K = %1 超过 δmax = %2"_s.arg(
+            writtenWithUnit(decimalText(rated, mm), QuantityId::deltaMax),
+            written(QuantityId::deltaMax));
     if (Ws < Wo)
-        said << u"Ws = %1 kg 低于 Wo = %2 kg"_s.arg(
-            model[QuantityId::Ws].text, model[QuantityId::Wo].text);
+        said << u"Ws = %1 低于 Wo = %2"_s.arg(written(QuantityId::Ws), written(QuantityId::Wo));
     if (Hs >= H)
-        said << u"H_s = %1 mm 不低于 H = %2 mm"_s.arg(
-            model[QuantityId::Hs].text, model[QuantityId::H].text);
+        said << u"H_s = %1 不低于 H = %2"_s.arg(written(QuantityId::Hs), written(QuantityId::H));
     return said;
 }

@@ -198,24 +198,3 @@ SupportLoads supportLoads(
     loads.status = liftsOff ? SupportLoadStatus::LiftsOff : SupportLoadStatus::Valid;
     return loads;
 }
-
-std::string_view supportLoadStatusText(SupportLoadStatus status)
-{
-    switch (status) {
-    case SupportLoadStatus::Valid:
-        return "各支座荷载均为正，惯性地台平稳支承";
-    case SupportLoadStatus::LiftsOff:
-        return "有支座荷载不为正：惯性地台在该处脱离弹簧，所列荷载不成立";
-    case SupportLoadStatus::Unstable:
-        return "支座位于同一直线上或重合，惯性地台不稳定";
-    case SupportLoadStatus::NoSupports:
-        return "没有支座";
-    case SupportLoadStatus::NotFinite:
-        return "重量、重心、刚度或支座坐标不是有限数，或超出计算范围";
-    case SupportLoadStatus::WeightNotPositive:
-        return "总重量 W0 不为正";
-    case SupportLoadStatus::StiffnessNotPositive:
-        return "弹簧刚度 K 不为正";
-    }
-    return {};
-}

@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 // A weight and the point it acts at.
@@ -97,6 +96,3 @@ struct SupportLoads {
 // their deflections where K is a positive number.
 SupportLoads supportLoads(
     std::span<const SupportPoint> supports, double W0, double xg, double yg, double K);
-
-// The status as one line of the sheet, in UTF-8.
-std::string_view supportLoadStatusText(SupportLoadStatus status);

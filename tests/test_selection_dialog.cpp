@@ -631,9 +631,8 @@ void SelectionDialogTest::thePreviewSharesTheTargetAndCompletesFromTheCatalogue(
     QVERIFY(sheet.selection->example);
     QCOMPARE(sheet.selection->lines.first().model, u"OV50-1250"_s);
     QVERIFY(sheet.selection->lines.first().recommended && sheet.selection->lines.first().inUse);
-    const auto solid = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [](const SheetCheck& check) { return check.condition == u"H − δ ≥ H_s"; });
-    QVERIFY(solid != sheet.checks.cend());
+    const SheetCheck* solid = findCheck(sheet.checks, CheckId::notSolid);
+    QVERIFY(solid);
     QCOMPARE(solid->level, CheckLevel::Requirement);
 
     // A change of T_req in the preview is the dialog's next target.

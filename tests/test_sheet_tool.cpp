@@ -1,6 +1,7 @@
 // orvelan-sheet run as a user runs it: a schedule file in, the PDF and the results table out, and
 // on any fault an error line, an exit status and no file touched.
 
+#include "model/checks.h"
 #include "schedule/schedule_reader.h"
 #include "tables/csv_records.h"
 
@@ -28,6 +29,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The results table heads the verdict of a check with its title, as the table of checks words it.
+QString titleOf(CheckId id)
+{
+    return checkTitle(checkRow(id));
+}
 
 const QByteArray earlier = "an earlier file that a failed run must leave alone";
 
@@ -540,13 +547,15 @@ void SheetToolTest::resultsTable_data()
     QTest::newRow("the design's requirement, 90 % when left blank, is the same")
         << 0 << u"设计要求所需刚度（K）"_s << u"171.976830118713"_s;
     QTest::newRow("a load within the rating holds")
-        << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::loadWithinRated) << u"满足"_s;
     QTest::newRow("a blank rating cannot be checked")
-        << 1 << u"荷载不超过额定工作荷载"_s << u"无法校核"_s;
-    QTest::newRow("three springs are not in pairs") << 1 << u"支承成对布置"_s << u"不满足"_s;
+        << 1 << titleOf(CheckId::loadWithinRated) << u"无法校核"_s;
+    QTest::newRow("three springs are not in pairs")
+        << 1 << titleOf(CheckId::springsInPairs) << u"不满足"_s;
     QTest::newRow("no lowest-speed check for a fixed-speed pump")
-        << 0 << u"最低转速下仍隔振"_s << QString();
-    QTest::newRow("the lowest speed still isolates") << 1 << u"最低转速下仍隔振"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::isolatesAtLowestSpeed) << QString();
+    QTest::newRow("the lowest speed still isolates")
+        << 1 << titleOf(CheckId::isolatesAtLowestSpeed) << u"满足"_s;
     QTest::newRow("advice not followed is marked as advice")
         << 0 << u"结论"_s << u"不满足（建议）"_s;
     QTest::newRow("a failed requirement outweighs one that cannot be checked")
@@ -654,7 +663,7 @@ void SheetToolTest::unitsOfTheFileInTheResults_data()
     QTest::newRow("so the set is judged there: Tmin = 87.58 %")
         << variableSpeed << u"最低转速时隔振效率（T）"_s << u"87.5843906136823"_s;
     QTest::newRow("which is below the usual 90 %, and fails")
-        << variableSpeed << u"隔振效率满足设计要求"_s << u"不满足"_s;
+        << variableSpeed << titleOf(CheckId::meetsRequirement) << u"不满足"_s;
     QTest::newRow("and the whole sheet with it") << variableSpeed << u"结论"_s << u"不满足"_s;
     const QByteArray inNewtons = "设备编号,水泵工作重量(N),W2,N,刚度(N/mm),D,n\n"
                                  "P-1,8085,1643,4,196,0.04,1450\n";
@@ -696,7 +705,7 @@ void SheetToolTest::exampleSchedules_data()
     QTest::newRow("the GB18030 schedule with captions as headers")
         << u"schedule-gb18030.csv"_s << 20 << u"{file}:1: 未读取的列：备注\n"_s
         << QStringList { u"隔振计算汇总表"_s, u"CHWP-01"_s, u"地源侧循环泵（变频）"_s,
-               u"潜污泵（试算）"_s, u"隔振效率"_s, u"最低转速下仍隔振"_s };
+               u"潜污泵（试算）"_s, u"隔振效率"_s, titleOf(CheckId::isolatesAtLowestSpeed) };
     QTest::newRow("the UTF-8 schedule with symbols as headers")
         << u"schedule-example.csv"_s << 6 << QString()
         << QStringList { u"隔振计算汇总表"_s, u"PHWP-01"_s, u"一次热水泵"_s,
@@ -901,7 +910,7 @@ void SheetToolTest::catalogueResults_data()
     QTest::newRow("its limit load, a column it does not have, too")
         << 1 << u"极限工作荷载（Ws）"_s << u"1350"_s;
     QTest::newRow("and the solid height, so solidity is checked")
-        << 1 << u"弹簧未被压并"_s << u"满足"_s;
+        << 1 << titleOf(CheckId::notSolid) << u"满足"_s;
     QTest::newRow("a stiffness the row gives wins over the catalogue's")
         << 2 << u"刚度（K）"_s << u"19"_s;
     QTest::newRow("while its other blanks are filled") << 2 << u"额定工作荷载（Wo）"_s << u"1000"_s;
@@ -909,7 +918,7 @@ void SheetToolTest::catalogueResults_data()
         << 3 << u"额定工作荷载（Wo）"_s << u"1000"_s;
     QTest::newRow("and says they are as given") << 3 << source << u"按表填写"_s;
     QTest::newRow("without a solid height solidity is not judged")
-        << 3 << u"弹簧未被压并"_s << u"—"_s;
+        << 3 << titleOf(CheckId::notSolid) << u"—"_s;
     QTest::newRow("a row for which no model qualifies is still chosen for")
         << 4 << source << u"型录选型"_s;
     QTest::newRow("with the closest model: of those failing fewest requirements the larger T")
@@ -1425,15 +1434,17 @@ void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport_data()
     QTest::newRow("the largest deflection")
         << 0 << u"最大支座变形（mm）"_s << u"20.7944444444444"_s;
     QTest::newRow("the heaviest support against the rated load")
-        << 0 << u"最重支座不超过额定工作荷载"_s << u"不满足"_s;
-    QTest::newRow("where the equal share holds") << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::heaviestWithinRated) << u"不满足"_s;
+    QTest::newRow("where the equal share holds")
+        << 0 << titleOf(CheckId::loadWithinRated) << u"满足"_s;
     QTest::newRow("a list of points, quoted, read as the layout")
         << 1 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
     QTest::newRow("no layout leaves the support columns blank")
         << 2 << u"最大支座荷载（kg）"_s << QString();
-    QTest::newRow("nor any verdict on supports") << 2 << u"各支座均受压"_s << QString();
+    QTest::newRow("nor any verdict on supports")
+        << 2 << titleOf(CheckId::noSupportLiftsOff) << QString();
     QTest::newRow("a list of another count than N cannot be checked, and is no fault of the file")
-        << 3 << u"各支座均受压"_s << u"无法校核"_s;
+        << 3 << titleOf(CheckId::noSupportLiftsOff) << u"无法校核"_s;
 }
 
 void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport()

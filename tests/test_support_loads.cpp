@@ -194,7 +194,6 @@ void SupportLoadsTest::aRectangleOfSupports()
 
     const SupportLayout layout = rectangularLayout(N, Lx, Ly);
     QCOMPARE(layout.problem, problem);
-    QCOMPARE(layoutProblemText(problem).empty(), problem == LayoutProblem::None);
     QCOMPARE(layout.rectangular, problem == LayoutProblem::None);
     QCOMPARE(layout.points.size(), std::size_t(points.size()));
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -524,7 +523,6 @@ void SupportLoadsTest::inputsThatGiveNoLoads()
     const SupportLoads result = supportLoads(spanOf(points), W0, gravity.x, gravity.y, K);
     QCOMPARE(result.status, status);
     QVERIFY(!result.hasLoads());
-    QVERIFY(!supportLoadStatusText(status).empty());
     // Every support is still listed, numbered, with nothing computed for it.
     QCOMPARE(result.supports.size(), std::size_t(points.size()));
     for (std::size_t i = 0; i < result.supports.size(); ++i) {

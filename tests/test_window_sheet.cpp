@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QuantityId)
+Q_DECLARE_METATYPE(CheckId)
 
 namespace {
 
@@ -116,9 +117,8 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
     const CalculationSheet& sheet = preview->sheet();
     QCOMPARE(sheet.input(input).valueText, inputText);
     QCOMPARE(sheet.resultLines[0].valueText, W0);
-    const auto loadCheck = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [](const SheetCheck& check) { return check.condition == u"W ≤ Wo"; });
-    QVERIFY(loadCheck != sheet.checks.cend());
+    const SheetCheck* loadCheck = findCheck(sheet.checks, CheckId::loadWithinRated);
+    QVERIFY(loadCheck);
     QCOMPARE(verdictText(loadCheck->verdict), firstVerdict);
     QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
 
@@ -132,21 +132,21 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
 {
     QTest::addColumn<QString>("field"); // the form's edit box, by the name the sheet gives it
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("condition"); // a check the field changes
+    QTest::addColumn<CheckId>("id"); // of a check the field changes
     QTest::addColumn<QString>("shows"); // in that check's values and reason
     QTest::newRow("a requirement of its own replaces the usual 90 %")
-        << u"设计要求隔振效率"_s << u"99"_s << u"T ≥ T_req"_s << u"T_req = 99 %"_s;
+        << u"设计要求隔振效率"_s << u"99"_s << CheckId::meetsRequirement << u"T_req = 99 %"_s;
     QTest::newRow("a lowest speed moves the requirement there")
-        << u"最低转速"_s << u"600"_s << u"Tmin ≥ T_req"_s << u"nmin = 600 rpm 时"_s;
+        << u"最低转速"_s << u"600"_s << CheckId::meetsRequirement << u"nmin = 600 rpm 时"_s;
     QTest::newRow("a solid height makes solidity a requirement")
-        << u"减振器压并高度"_s << u"200"_s << u"H − δ ≥ H_s"_s << u"H_s = 200.0 mm"_s;
+        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200.0 mm"_s;
 }
 
 void WindowSheetTest::theFormFillsWhatTheWindowLacks()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
-    QFETCH(QString, condition);
+    QFETCH(CheckId, id);
     QFETCH(QString, shows);
     QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
     SheetPreview* preview = previewOf(window_);
@@ -155,9 +155,8 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks()
     QVERIFY2(edit, qUtf8Printable(field));
     QTest::keyClicks(edit, typed);
     const CalculationSheet& sheet = preview->sheet();
-    const auto check = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [&](const SheetCheck& each) { return each.condition == condition; });
-    QVERIFY2(check != sheet.checks.cend(), qUtf8Printable(condition));
+    const SheetCheck* check = findCheck(sheet.checks, id);
+    QVERIFY2(check, qUtf8Printable(checkTitle(checkRow(id))));
     QVERIFY2((check->left + check->right + check->reason).contains(shows),
         qUtf8Printable(check->left + u" | "_s + check->right + u" | "_s + check->reason));
     QCOMPARE(check->level, CheckLevel::Requirement);

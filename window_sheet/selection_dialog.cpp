@@ -2,10 +2,12 @@
 
 #include "model/numbers.h"
 #include "runtime/runtime.h"
+#include "sheet/verdict_colours.h"
 #include "tables/capped_list.h"
 #include "window_sheet/candidate_table.h"
 #include "window_sheet/selection_session.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +43,21 @@ QString missingColumnsNote(const SpringCatalogue& catalogue)
         return {};
     return u"型录没有 %1 列：依赖它的校核对每种型号都无法校核，选型时不计。"_s.arg(
         missing.join(u"、"_s));
+}
+
+// The target's caption: "设计要求隔振效率 T_req（%）：".
+QString requirementCaption()
+{
+    const Quantity& required = quantity(QuantityId::Treq);
+    return sheetNameAndSymbol(required) + u"（"_s + required.unit.toString() + u"）："_s;
+}
+
+// What a blank target stands for: "空白为 90 %；与计算书的 T_req 是同一个值".
+QString requirementNote()
+{
+    const Quantity& required = quantity(QuantityId::Treq);
+    return u"空白为 %1 %2；与计算书的 %3 是同一个值"_s.arg(
+        numberToText(usualRequiredEfficiency), required.unit, required.sheetSymbol);
 }
 
 } // namespace
@@ -137,12 +154,9 @@ SelectionDialog::SelectionDialog(
     catalogueRow->addWidget(reading_);
     catalogueRow->addWidget(open_);
     auto* targetRow = new QHBoxLayout;
-    targetRow->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, this));
+    targetRow->addWidget(new QLabel(requirementCaption(), this));
     targetRow->addWidget(target_);
-    targetRow->addWidget(new QLabel(u"空白为 %1 %；与计算书的 T_req 是同一个值"_s.arg(
-                                        numberToText(usualRequiredEfficiency)),
-                             this),
-        1);
+    targetRow->addWidget(new QLabel(requirementNote(), this), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(catalogueRow);
@@ -219,7 +233,9 @@ void SelectionDialog::showCatalogue()
         return;
     if (catalogue->example) {
         catalogue_->setText(catalogue->name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
-        catalogue_->setStyleSheet(u"color: #a85c00; font-weight: bold;"_s);
+        // In the colour of a verdict that cannot be given: the example is no maker's data.
+        catalogue_->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(
+            QColor(QRgb(verdictRgb(Verdict::CannotCheck))).name()));
     } else {
         catalogue_->setText(QDir::toNativeSeparators(catalogue->fileName));
         catalogue_->setStyleSheet(QString());
@@ -257,9 +273,10 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
     }
 
     const SpringSelection& selection = table_->selection();
-    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按每只弹簧荷载 "
-                        u"W = W0 ÷ N 选型。"_s.arg(QString::number(catalogue->models.size()),
-                            QString::number(selection.qualifying)) };
+    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按%3 = W0 ÷ N "
+                        u"选型。"_s.arg(QString::number(catalogue->models.size()),
+                            QString::number(selection.qualifying),
+                            sheetNameAndSymbol(quantity(QuantityId::W))) };
     if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
         QStringList closest;
         for (const qsizetype i : closestCandidates(selection, 3)) {
