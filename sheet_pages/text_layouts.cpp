@@ -1,5 +1,6 @@
 #include "sheet_pages/text_layouts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
@@ -48,14 +49,6 @@ bool needsNoGlyph(char32_t c)
 {
     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r'
         || QChar::category(c) == QChar::Other_Control;
-}
-
-// The scripts that Qt shapes only with a face that has their own tables, and looks for one among
-// all it knows when the face asked for has none.
-bool needsOwnFace(QChar::Script script)
-{
-    return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala)
-        || script == QChar::Script_Khmer || script == QChar::Script_Nko;
 }
 
 // What a character stands as where the sheet's face lacks it.
@@ -233,8 +226,13 @@ void LaidOutText::drawCut(QPainter& painter, const QRectF& box, int flags, const
 }
 
 struct TextLayouts::Coverage {
-    // The sheet's face at each size and weight, as a raw font: which characters it has.
+    // The sheet's face in each weight, as a raw font: which characters it has.
     QHash<QString, QRawFont> faces;
+    // Of the characters it lacks, whether another face has each; the faces read so far, and the
+    // families not read yet.
+    QHash<char32_t, bool> elsewhere;
+    std::vector<QRawFont> others;
+    QStringList families;
 };
 
 TextLayouts::TextLayouts(const QPaintDevice& device, qsizetype kept)
@@ -256,10 +254,10 @@ size_t qHash(const TextLayouts::Key& key, size_t seed)
     return qHashMulti(seed, key.text, key.font, key.wrap, key.width);
 }
 
-// The text as the sheet's face can draw it: each character that the face lacks, or that belongs to
-// a script Qt shapes only with a face of its own, given as the face's "□". Qt would look for such a
-// character in every face it knows, at every size anew, at a cost of seconds for a text in many
-// scripts.
+// The text as it is drawn: as given, Qt finding each character the sheet's face lacks in another
+// face it knows, as it always has; but a character that no face has is given as "□". Qt would look
+// for such a character in every face it knows, at every size anew, at a cost of seconds for a text
+// in many scripts; whether a face has it is found once a thread.
 QString TextLayouts::inTheFace(const QFont& font, const QString& text)
 {
     // Latin letters, which the face has, need no look-up.
@@ -275,8 +273,7 @@ QString TextLayouts::inTheFace(const QFont& font, const QString& text)
     QString drawn;
     bool changed = false;
     for (const char32_t c : text.toUcs4()) {
-        const bool shown
-            = needsNoGlyph(c) || (!needsOwnFace(QChar::script(c)) && face->supportsCharacter(c));
+        const bool shown = needsNoGlyph(c) || face->supportsCharacter(c) || drawnInSomeFace(c);
         if (shown)
             drawn += QString::fromUcs4(&c, 1);
         else
@@ -284,6 +281,30 @@ QString TextLayouts::inTheFace(const QFont& font, const QString& text)
         changed = changed || !shown;
     }
     return changed ? drawn : text;
+}
+
+// Whether a face on the system has the character: the faces read one after the other as far as
+// the first that has it, and each kept for the next character.
+bool TextLayouts::drawnInSomeFace(char32_t c)
+{
+    Coverage& coverage = *coverage_;
+    if (const auto found = coverage.elsewhere.constFind(c); found != coverage.elsewhere.cend())
+        return *found;
+    if (coverage.families.isEmpty() && coverage.others.empty())
+        coverage.families = QFontDatabase::families();
+    bool drawn = std::any_of(coverage.others.cbegin(), coverage.others.cend(),
+        [c](const QRawFont& face) { return face.supportsCharacter(c); });
+    while (!drawn && !coverage.families.isEmpty()) {
+        QFont font(coverage.families.takeFirst());
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont face = QRawFont::fromFont(font);
+        if (!face.isValid())
+            continue;
+        coverage.others.push_back(face);
+        drawn = face.supportsCharacter(c);
+    }
+    coverage.elsewhere.insert(c, drawn);
+    return drawn;
 }
 
 const LaidOutText& TextLayouts::line(const TextFont& font, const QString& text)

@@ -9,10 +9,10 @@
 // Font engines and their layouts belong to the thread that made them: a thread that draws keeps
 // layouts of its own, and draws them on its own painters only.
 //
-// A character that the sheet's face lacks is laid out as the face's "□": Qt would look for the
-// character in every other face it knows, at every size anew, which for a text in many scripts
-// takes seconds. The sheet looks the same everywhere, and its text layer says where a character
-// could not be shown.
+// A character that the sheet's face lacks is drawn, as Qt always draws it, from another face of the
+// system that has it; one that no face has is laid out as the sheet's "□", since Qt would look for
+// it in every face it knows, at every size anew, which for a text in many scripts takes seconds.
+// Whether a face has a character is found once a thread.
 
 #include <QFont>
 #include <QHash>
@@ -119,6 +119,7 @@ private:
     static constexpr int onBaseline = LaidOutText::onBaseline;
     const LaidOutText& find(const TextFont& font, const QString& text, int flags, double wrapWidth);
     QString inTheFace(const QFont& font, const QString& text);
+    bool drawnInSomeFace(char32_t c);
 
     const QPaintDevice& device_;
     qsizetype kept_;

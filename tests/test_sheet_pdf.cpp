@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -131,6 +132,8 @@ private slots:
     void everyTextOfASheetReadsBack_data();
     void everyTextOfASheetReadsBack();
     void everyCharacterReadsBackInTheShippedFace();
+    void aCharacterTheFaceLacksIsDrawnFromAnotherFace_data();
+    void aCharacterTheFaceLacksIsDrawnFromAnotherFace();
     void theMarkedPointIsWhereTheCurveSays_data();
     void theMarkedPointIsWhereTheCurveSays();
     void summaryPages_data();
@@ -259,6 +262,40 @@ void SheetPdfTest::everyCharacterReadsBackInTheShippedFace()
     }
     const QString readBack = withoutSpaces(pageText(path, 1));
     QCOMPARE(readBack, withoutSpaces(all));
+}
+
+void SheetPdfTest::aCharacterTheFaceLacksIsDrawnFromAnotherFace_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("someFaceHasIt");
+    // Armenian, Georgian and Ogham, which the sheet's face lacks and a system's faces often have;
+    // an unassigned code point, which no face has.
+    for (const QString& name : { u"Աբգ"_s, u"ანი"_s, u"ᚁᚂᚃ"_s }) {
+        bool found = false;
+        for (const QString& family : QFontDatabase::families()) {
+            QFont font(family);
+            font.setStyleStrategy(QFont::NoFontMerging);
+            const QRawFont face = QRawFont::fromFont(font);
+            found = found || std::all_of(name.cbegin(), name.cend(), [&face](QChar c) {
+                return face.supportsCharacter(c);
+            });
+        }
+        QTest::addRow("%s", qUtf8Printable(name)) << u"ZT-"_s + name << u"ZT-"_s + name << found;
+    }
+    QTest::newRow("a character no face has") << u"ZT-\u0378"_s << u"ZT-□"_s << true;
+}
+
+void SheetPdfTest::aCharacterTheFaceLacksIsDrawnFromAnotherFace()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, readBack);
+    QFETCH(bool, someFaceHasIt);
+    if (!someFaceHasIt)
+        QSKIP("no face of this system has these characters");
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"A="_s + model }));
+    const QString text = pageText(writeDocument(directory_, { sheet }, false), 1);
+    QVERIFY2(text.contains(readBack), qUtf8Printable(text));
 }
 
 void SheetPdfTest::theMarkedPointIsWhereTheCurveSays_data()

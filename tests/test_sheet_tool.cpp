@@ -399,9 +399,9 @@ void SheetToolTest::run_data()
             + points.left(points.lastIndexOf(';')) + "\"\n"
         << 0 << u"^$"_s << true;
     // Qt would look for each character in every face it knows, at every size, and say so on
-    // stderr for each face that lacks the script; the sheet is drawn in its own face alone.
+    // stderr for each face that lacks the script; a character no face has is drawn as □.
     const QByteArray scripts = "ਗⰀกაሀᎠᚁកᠠཀമతதবदԱאعܐ";
-    QTest::newRow("a name in nineteen scripts is drawn in the sheet's face without a word")
+    QTest::newRow("a name in nineteen scripts is drawn without a word")
         << both
         << "设备编号,设备名称,W1,W2,N,K,D,n,A\nP-1," + scripts + ",1680,1643,4,20,0.04,1450,"
             + scripts + "\n"
