@@ -210,6 +210,177 @@ bool deviceWritten(const QIODevice& device)
     return device.isWritable() && (!file || file->error() == QFileDevice::NoError);
 }
 
+// The book put together in its steps: the sets' sheets a part at a time, then, once every page is
+// counted, the summary and the pages' footers, and last the page tree in the book's order.
+class BookWriter {
+public:
+    BookWriter(QIODevice& device, const BookRequest& request, const SheetFont& face)
+        : device_(device)
+        , request_(request)
+        , threads_(bookThreads(request.jobs))
+        , ahead_(partsAheadPerThread * threads_)
+        , drawers_(threads_, face)
+        , assembly_(device)
+    {
+    }
+
+    // The sets' sheets, a part at a time, as many ahead as keep the threads busy; each part goes
+    // into the file as soon as those before it are in. What stopped them, if anything did.
+    std::optional<BookOutcome> addSheets()
+    {
+        sheetParts_ = (request_.sheetCount + sheetsPerPart - 1) / sheetsPerPart;
+        qsizetype posted = 0;
+        for (; posted < sheetParts_ && posted < ahead_; ++posted)
+            postSheets(posted);
+        qsizetype sheetsDone = 0;
+        for (qsizetype index = 0; index < sheetParts_; ++index) {
+            Part part = drawers_.take(index);
+            if (posted < sheetParts_)
+                postSheets(posted++);
+            if (cancelled(request_))
+                return BookOutcome::Cancelled;
+            const std::optional<PdfPart> pdf = PdfPart::read(std::move(part.pdf));
+            if (!pdf)
+                return BookOutcome::DeviceFailed;
+            const std::vector<int> forms = reservedForms(assembly_, pdf->pageCount());
+            assembly_.addPages(*pdf, forms, true);
+            sheetForms_.insert(sheetForms_.end(), forms.begin(), forms.end());
+            for (std::size_t sheet = 0; sheet < part.pages.size(); ++sheet)
+                sheetMiddles_.insert(sheetMiddles_.end(), std::size_t(part.pages[sheet]),
+                    part.tags[qsizetype(sheet)]);
+            summary_ += part.lines;
+            for (std::function<void()>& done : part.done) {
+                if (done)
+                    done();
+                ++sheetsDone;
+                if (request_.progress)
+                    request_.progress(sheetsDone, request_.sheetCount);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The book's pages, the summary's now that every line is known, and each page's footer text.
+    void countPages()
+    {
+        sheetPages_ = assembly_.pagesAdded();
+        const qsizetype linesPerPart = summaryPagesPerPart * summaryLinesPerPage;
+        summaryParts_ = request_.summary ? (summary_.size() + linesPerPart - 1) / linesPerPart : 0;
+        summaryPages_ = request_.summary ? summaryPageCount(summary_.size()) : 0;
+        pageCount_ = summaryPages_ + sheetPages_;
+        middles_.assign(std::size_t(summaryPages_), summaryFooterText());
+        middles_.insert(middles_.end(), sheetMiddles_.begin(), sheetMiddles_.end());
+        footerParts_ = (pageCount_ + footersPerPart - 1) / footersPerPart;
+    }
+
+    // The summary's parts, then the footers', posted as many ahead as the sheets' were. The
+    // summary's footers are drawn last on their pages, as a summary page draws them.
+    std::optional<BookOutcome> addSummaryAndFooters()
+    {
+        for (; lastPosted_ < summaryParts_ + footerParts_ && lastPosted_ < ahead_; ++lastPosted_)
+            postLast(lastPosted_);
+        std::vector<int> summaryForms;
+        for (qsizetype part = 0; part < summaryParts_; ++part) {
+            const std::optional<PdfPart> pdf = PdfPart::read(takeLast(part).pdf);
+            if (!pdf)
+                return BookOutcome::DeviceFailed;
+            const std::vector<int> forms = reservedForms(assembly_, pdf->pageCount());
+            assembly_.addPages(*pdf, forms, false);
+            summaryForms.insert(summaryForms.end(), forms.begin(), forms.end());
+        }
+        // The book's pages in order, the summary's first though they went into the file last, and
+        // the form of each one's footer.
+        std::vector<int> forms;
+        for (int page = 0; page < summaryPages_; ++page) {
+            order_.push_back(sheetPages_ + page);
+            forms.push_back(summaryForms[std::size_t(page)]);
+        }
+        for (int page = 0; page < sheetPages_; ++page) {
+            order_.push_back(page);
+            forms.push_back(sheetForms_[std::size_t(page)]);
+        }
+        for (qsizetype part = 0; part < footerParts_; ++part) {
+            const std::optional<PdfPart> pdf = PdfPart::read(takeLast(summaryParts_ + part).pdf);
+            if (!pdf)
+                return BookOutcome::DeviceFailed;
+            const auto first = forms.begin() + part * footersPerPart;
+            assembly_.addForms(*pdf,
+                std::vector<int>(
+                    first, first + std::min<qsizetype>(footersPerPart, pdf->pageCount())));
+        }
+        return std::nullopt;
+    }
+
+    BookOutcome finish()
+    {
+        if (!assembly_.finish(request_.title, sheetProgramName(), order_)
+            || !deviceWritten(device_))
+            return BookOutcome::DeviceFailed;
+        return BookOutcome::Written;
+    }
+
+private:
+    void postSheets(qsizetype part)
+    {
+        const qsizetype from = part * sheetsPerPart;
+        const qsizetype to = std::min(request_.sheetCount, from + sheetsPerPart);
+        drawers_.post(part, [&request = request_, from, to](Drawer& drawer) {
+            return drawSheets(drawer, request, from, to);
+        });
+    }
+
+    // The summary's part `part`, or past those, a part of the footers.
+    void postLast(qsizetype part)
+    {
+        if (part < summaryParts_) {
+            const qsizetype linesPerPart = summaryPagesPerPart * summaryLinesPerPage;
+            const qsizetype first = part * linesPerPart;
+            const qsizetype count = std::min(linesPerPart, summary_.size() - first);
+            const std::span<const SheetSummaryLine> lines(
+                summary_.constBegin(), summary_.constEnd());
+            drawers_.post(sheetParts_ + part, [lines, first, count](Drawer& drawer) {
+                return drawSummary(
+                    drawer, lines.subspan(std::size_t(first), std::size_t(count)), first + 1);
+            });
+            return;
+        }
+        const qsizetype footerPart = part - summaryParts_;
+        const int from = int(footerPart * footersPerPart) + 1;
+        const int to = int(std::min<qsizetype>(pageCount_, (footerPart + 1) * footersPerPart)) + 1;
+        drawers_.post(sheetParts_ + part,
+            [from, to, pageCount = pageCount_, texts = std::span<const QString>(middles_)](
+                Drawer& drawer) { return drawFooters(drawer, from, to, pageCount, texts); });
+    }
+
+    Part takeLast(qsizetype part)
+    {
+        Part taken = drawers_.take(sheetParts_ + part);
+        if (lastPosted_ < summaryParts_ + footerParts_)
+            postLast(lastPosted_++);
+        return taken;
+    }
+
+    QIODevice& device_;
+    const BookRequest& request_;
+    const int threads_;
+    const qsizetype ahead_;
+    // What the threads read to the end: declared before them, so that it outlives them.
+    QList<SheetSummaryLine> summary_;
+    std::vector<QString> middles_; // of each page's footer, in the book's order
+    PartDrawers drawers_;
+    PdfAssembly assembly_;
+    qsizetype sheetParts_ = 0;
+    std::vector<int> sheetForms_; // for each sheet's page, the form of its footer
+    std::vector<QString> sheetMiddles_;
+    int sheetPages_ = 0;
+    qsizetype summaryParts_ = 0;
+    int summaryPages_ = 0;
+    int pageCount_ = 0;
+    qsizetype footerParts_ = 0;
+    qsizetype lastPosted_ = 0;
+    std::vector<int> order_;
+};
+
 } // namespace
 
 int bookThreads(int jobs)
@@ -222,127 +393,11 @@ int bookThreads(int jobs)
 BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
 {
     const SheetFont face; // registered before the first page is drawn, removed after the last
-    // What the threads read to the end, so it goes after them.
-    QList<SheetSummaryLine> summary;
-    std::vector<QString> middles; // of each page's footer, in the book's order
-    const int threads = bookThreads(request.jobs);
-    PartDrawers drawers(threads, face);
-    PdfAssembly assembly(device);
-
-    // The sets' sheets, a part at a time, as many ahead as keep the threads busy; each part goes
-    // into the file as soon as those before it are in.
-    const qsizetype perPart = sheetsPerPart;
-    const qsizetype sheetParts = (request.sheetCount + perPart - 1) / perPart;
-    const qsizetype ahead = partsAheadPerThread * threads;
-    auto post = [&](qsizetype part) {
-        const qsizetype from = part * perPart;
-        const qsizetype to = std::min(request.sheetCount, from + perPart);
-        drawers.post(part,
-            [&request, from, to](Drawer& drawer) { return drawSheets(drawer, request, from, to); });
-    };
-    qsizetype posted = 0;
-    for (; posted < sheetParts && posted < ahead; ++posted)
-        post(posted);
-    std::vector<int> sheetForms; // for each sheet's page, the form of its footer
-    std::vector<QString> sheetMiddles;
-    qsizetype sheetsDone = 0;
-    for (qsizetype index = 0; index < sheetParts; ++index) {
-        Part part = drawers.take(index);
-        if (posted < sheetParts)
-            post(posted++);
-        if (cancelled(request))
-            return BookOutcome::Cancelled;
-        const std::optional<PdfPart> pdf = PdfPart::read(std::move(part.pdf));
-        if (!pdf)
-            return BookOutcome::DeviceFailed;
-        const std::vector<int> forms = reservedForms(assembly, pdf->pageCount());
-        assembly.addPages(*pdf, forms, true);
-        sheetForms.insert(sheetForms.end(), forms.begin(), forms.end());
-        for (std::size_t sheet = 0; sheet < part.pages.size(); ++sheet)
-            sheetMiddles.insert(
-                sheetMiddles.end(), std::size_t(part.pages[sheet]), part.tags[qsizetype(sheet)]);
-        summary += part.lines;
-        for (std::function<void()>& done : part.done) {
-            if (done)
-                done();
-            ++sheetsDone;
-            if (request.progress)
-                request.progress(sheetsDone, request.sheetCount);
-        }
-    }
-    const int sheetPages = assembly.pagesAdded();
-
-    // The summary, now that every line is known, and the pages' footers, now that the pages are
-    // counted.
-    const qsizetype linesPerPart = summaryPagesPerPart * summaryLinesPerPage;
-    const qsizetype summaryParts
-        = request.summary ? (summary.size() + linesPerPart - 1) / linesPerPart : 0;
-    const int summaryPages = request.summary ? summaryPageCount(summary.size()) : 0;
-    const int pageCount = summaryPages + sheetPages;
-    middles.assign(std::size_t(summaryPages), summaryFooterText());
-    middles.insert(middles.end(), sheetMiddles.begin(), sheetMiddles.end());
-    const qsizetype footerParts = (pageCount + footersPerPart - 1) / footersPerPart;
-    const std::span<const SheetSummaryLine> lines(summary.constBegin(), summary.constEnd());
-    // The summary's parts, then the footers', posted as many ahead as the sheets' were.
-    const std::span<const QString> footerTexts(middles);
-    const qsizetype lastParts = summaryParts + footerParts;
-    auto postLast = [&](qsizetype part) {
-        if (part < summaryParts) {
-            const qsizetype first = part * linesPerPart;
-            const qsizetype count = std::min(linesPerPart, summary.size() - first);
-            drawers.post(sheetParts + part, [lines, first, count](Drawer& drawer) {
-                return drawSummary(
-                    drawer, lines.subspan(std::size_t(first), std::size_t(count)), first + 1);
-            });
-            return;
-        }
-        const qsizetype footerPart = part - summaryParts;
-        const int from = int(footerPart * footersPerPart) + 1;
-        const int to = int(std::min<qsizetype>(pageCount, (footerPart + 1) * footersPerPart)) + 1;
-        drawers.post(sheetParts + part, [from, to, pageCount, footerTexts](Drawer& drawer) {
-            return drawFooters(drawer, from, to, pageCount, footerTexts);
-        });
-    };
-    qsizetype lastPosted = 0;
-    for (; lastPosted < lastParts && lastPosted < ahead; ++lastPosted)
-        postLast(lastPosted);
-    auto takeLast = [&](qsizetype part) {
-        Part taken = drawers.take(sheetParts + part);
-        if (lastPosted < lastParts)
-            postLast(lastPosted++);
-        return taken;
-    };
-    // The summary's footers are drawn last on their pages, as a summary page draws them.
-    std::vector<int> summaryForms;
-    for (qsizetype part = 0; part < summaryParts; ++part) {
-        const std::optional<PdfPart> pdf = PdfPart::read(takeLast(part).pdf);
-        if (!pdf)
-            return BookOutcome::DeviceFailed;
-        const std::vector<int> forms = reservedForms(assembly, pdf->pageCount());
-        assembly.addPages(*pdf, forms, false);
-        summaryForms.insert(summaryForms.end(), forms.begin(), forms.end());
-    }
-    // The book's pages in order, the summary's first though they went into the file last, and
-    // the form of each one's footer.
-    std::vector<int> order;
-    std::vector<int> forms;
-    for (int page = 0; page < summaryPages; ++page) {
-        order.push_back(sheetPages + page);
-        forms.push_back(summaryForms[std::size_t(page)]);
-    }
-    for (int page = 0; page < sheetPages; ++page) {
-        order.push_back(page);
-        forms.push_back(sheetForms[std::size_t(page)]);
-    }
-    for (qsizetype part = 0; part < footerParts; ++part) {
-        const std::optional<PdfPart> pdf = PdfPart::read(takeLast(summaryParts + part).pdf);
-        if (!pdf)
-            return BookOutcome::DeviceFailed;
-        const auto first = forms.begin() + part * footersPerPart;
-        assembly.addForms(*pdf,
-            std::vector<int>(first, first + std::min<qsizetype>(footersPerPart, pdf->pageCount())));
-    }
-    if (!assembly.finish(request.title, sheetProgramName(), order) || !deviceWritten(device))
-        return BookOutcome::DeviceFailed;
-    return BookOutcome::Written;
+    BookWriter book(device, request, face);
+    if (const std::optional<BookOutcome> failed = book.addSheets())
+        return *failed;
+    book.countPages();
+    if (const std::optional<BookOutcome> failed = book.addSummaryAndFooters())
+        return *failed;
+    return book.finish();
 }
