@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     std::ofstream(plain, std::ios::binary) << generatedSchedule(rows, false);
     std::ofstream(modal, std::ios::binary) << generatedSchedule(rows, true);
 
-    std::vector<double> without, with, ratios;
+    std::vector<double> without, with, ratios, cpuWithout, cpuWith, cpuRatios;
     for (int run = 0; run < runs; ++run) {
         const auto a = runProgram({ ORVELAN_SHEET_PROGRAM, plain, "--csv", results });
         const auto b = runProgram({ ORVELAN_SHEET_PROGRAM, modal, "--csv", results });
@@ -77,6 +77,9 @@ int main(int argc, char* argv[])
         without.push_back(a->seconds);
         with.push_back(b->seconds);
         ratios.push_back(b->seconds / a->seconds);
+        cpuWithout.push_back(a->cpuSeconds);
+        cpuWith.push_back(b->cpuSeconds);
+        cpuRatios.push_back(b->cpuSeconds / a->cpuSeconds);
     }
     std::filesystem::remove_all(folder);
     char label[64];
@@ -87,5 +90,8 @@ int main(int argc, char* argv[])
     std::printf("%-34s %9.1f us a row\n", "what the modes add",
         (median(with) - median(without)) / rows * 1e6);
     printRatio("with modes / without", ratios, 1.1);
+    printSpread("processor time, layouts", cpuWithout, "s");
+    printSpread("processor time, layouts and modes", cpuWith, "s");
+    printRatio("processor time, with / without", cpuRatios, 1.1);
     return 0;
 }
