@@ -21,7 +21,7 @@ struct Failing {
     int count = 0;
 };
 
-Failing failingOf(const QList<SheetCheck>& checks, QuantitySet missing)
+Failing failingOf(const QList<SheetCheck>& checks, const QuantitySet& missing)
 {
     Failing failing;
     const SheetCheck* uncheckable = nullptr;
@@ -58,7 +58,7 @@ void putModel(SheetInputs& inputs, const SpringModel& model, bool withModes)
 
 // One model in the set's sheet, written into the inputs that the caller reuses from model to model.
 SpringCandidate judge(SheetInputs& inputs, const SpringCatalogue& catalogue, qsizetype index,
-    QuantitySet missing, bool withModes)
+    const QuantitySet& missing, bool withModes)
 {
     const SpringModel& model = catalogue.models[index];
     putModel(inputs, model, withModes);

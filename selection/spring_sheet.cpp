@@ -24,7 +24,7 @@ bool fillsFor(const SheetInputs& set, QuantityId datum)
     return datum != QuantityId::KhOverK || hasRigidBodyData(set);
 }
 
-QString symbols(QuantitySet set, std::span<const QuantityId> order)
+QString symbols(const QuantitySet& set, std::span<const QuantityId> order)
 {
     QStringList names;
     for (const QuantityId id : order)

@@ -106,7 +106,7 @@ QString unusableOf(const SheetInputs& in, const SheetSupports& supports)
 {
     using enum QuantityId;
     for (const QuantityId id : { W1, W2, K, z1, z2, Bx, By, Bt, ax, ay, az, KhOverK })
-        if (const QString problem = inputProblem(in, id); !problem.isEmpty())
+        if (QString problem = inputProblem(in, id); !problem.isEmpty())
             return problem;
     if (!supports.problem.isEmpty() && !supports.loads.hasCentres())
         return u"支座布置："_s + supports.problem;
