@@ -166,14 +166,15 @@ Part drawSheets(Drawer& drawer, const BookRequest& request, qsizetype from, qsiz
     return part;
 }
 
-Part drawSummary(Drawer& drawer, std::span<const SheetSummaryLine> lines, qsizetype firstNumber)
+Part drawSummary(
+    Drawer& drawer, std::span<const SheetSummaryLine> lines, qsizetype firstNumber, bool withModes)
 {
     Part part;
     {
         QBuffer buffer(&part.pdf);
         buffer.open(QIODevice::WriteOnly);
         SheetDocument document(buffer, drawer.typesetter);
-        document.addSummaryPages(lines, firstNumber);
+        document.addSummaryPages(lines, firstNumber, withModes);
         (void)document.finish();
     }
     return part;
@@ -267,6 +268,8 @@ public:
         const qsizetype linesPerPart = summaryPagesPerPart * summaryLinesPerPage;
         summaryParts_ = request_.summary ? (summary_.size() + linesPerPart - 1) / linesPerPart : 0;
         summaryPages_ = request_.summary ? summaryPageCount(summary_.size()) : 0;
+        summaryWithModes_ = summaryHasModes(
+            std::span<const SheetSummaryLine>(summary_.constBegin(), summary_.constEnd()));
         pageCount_ = summaryPages_ + sheetPages_;
         middles_.assign(std::size_t(summaryPages_), summaryFooterText());
         middles_.insert(middles_.end(), sheetMiddles_.begin(), sheetMiddles_.end());
@@ -338,10 +341,12 @@ private:
             const qsizetype count = std::min(linesPerPart, summary_.size() - first);
             const std::span<const SheetSummaryLine> lines(
                 summary_.constBegin(), summary_.constEnd());
-            drawers_.post(sheetParts_ + part, [lines, first, count](Drawer& drawer) {
-                return drawSummary(
-                    drawer, lines.subspan(std::size_t(first), std::size_t(count)), first + 1);
-            });
+            drawers_.post(sheetParts_ + part,
+                [lines, first, count, withModes = summaryWithModes_](Drawer& drawer) {
+                    return drawSummary(drawer,
+                        lines.subspan(std::size_t(first), std::size_t(count)), first + 1,
+                        withModes);
+                });
             return;
         }
         const qsizetype footerPart = part - summaryParts_;
@@ -375,6 +380,7 @@ private:
     int sheetPages_ = 0;
     qsizetype summaryParts_ = 0;
     int summaryPages_ = 0;
+    bool summaryWithModes_ = false; // whether the summary has the column of the modes' lowest λi
     int pageCount_ = 0;
     qsizetype footerParts_ = 0;
     qsizetype lastPosted_ = 0;

@@ -47,13 +47,15 @@ PageFooter SheetDocument::footer() const
     return { sheetProgramName(), pagesAdded_, pageCount_, pageCount_ > 0 };
 }
 
-void SheetDocument::addSummaryPages(std::span<const SheetSummaryLine> lines, qsizetype firstNumber)
+void SheetDocument::addSummaryPages(
+    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, std::optional<bool> withModes)
 {
+    const bool modes = withModes ? *withModes : summaryHasModes(lines);
     for (std::size_t first = 0; first < lines.size(); first += summaryLinesPerPage) {
         const std::size_t count = std::min<std::size_t>(summaryLinesPerPage, lines.size() - first);
         PageCanvas canvas(nextPage(), typesetter_);
         paintSummaryPage(canvas, lines.subspan(first, count),
-            firstNumber + static_cast<qsizetype>(first), footer());
+            firstNumber + static_cast<qsizetype>(first), footer(), modes);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
+#include <optional>
 #include <span>
 
 // The document's own resolution and page, set on a PDF writer.
@@ -32,7 +33,11 @@ public:
 
     // The summary of a schedule, one line per pump set, on as many pages as summaryPageCount
     // says, the first line numbered firstNumber.
-    void addSummaryPages(std::span<const SheetSummaryLine> lines, qsizetype firstNumber = 1);
+    // With a column for the rigid body's lowest λi where withModes says, or where any of these
+    // lines has one: a book's parts pass what all its lines say, so that every page has the same
+    // columns.
+    void addSummaryPages(std::span<const SheetSummaryLine> lines, qsizetype firstNumber = 1,
+        std::optional<bool> withModes = std::nullopt);
     // The sheet of one pump set, on pages of its own; returns how many it took.
     int addSheet(const CalculationSheet& sheet);
     // A page with nothing but its footer: page pageNumber of pageCount, with `middle` in it.

@@ -47,10 +47,13 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet);
 // drawing; the typesetter keeps what it laid out, which drawing the sheet then takes again.
 SheetLayout measureSheet(PageTypesetter& typesetter, const CalculationSheet& sheet);
 
-// One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber.
+// One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber;
+// with a column for the lowest λi among the rigid body's modes where the book has any
+// (summaryHasModes of all its lines), so that each of its pages has the same columns.
 inline constexpr int summaryLinesPerPage = 40;
 void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
-    qsizetype firstNumber, const PageFooter& footer);
+    qsizetype firstNumber, const PageFooter& footer, bool withModes = false);
+bool summaryHasModes(std::span<const SheetSummaryLine> lines);
 // The pages that a summary of `lines` lines takes: none for none.
 int summaryPageCount(qsizetype lines);
 

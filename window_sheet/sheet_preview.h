@@ -1,13 +1,15 @@
 #pragma once
 
-// The calculation sheet of the window's current inputs in a preview, with a small form for the
-// identification and the lowest speed of a variable-speed pump, printing, and export to PDF. A key
-// in the form rebuilds the sheet at once and has its pages drawn on another thread, the latest
-// only, so that typing never waits for the pages.
+// The calculation sheet of the window's current inputs in a preview, with small forms for the
+// identification and the lowest speed of a variable-speed pump, the layout of the supports and the
+// rigid body's data for its six modes, printing, and export to PDF. A key in a form rebuilds the
+// sheet at once and has its pages drawn on another thread, the latest only, so that typing never
+// waits for the pages.
 // Nothing typed here is kept once the preview closes, but for the design requirement T_req, which
 // is the selection dialog's too and kept while the program runs. Where the model in A is in the
 // catalogue in use, the sheet takes what the window lacks from it (H_s, and any blank of K, Wo,
-// Ws, δmax and H), says so, and shows the section 弹簧选型.
+// Ws, δmax and H; Kh/K where the rigid body's data are given), says so, and shows the section
+// 弹簧选型.
 
 #include "sheet/calculation_sheet.h"
 
