@@ -105,9 +105,12 @@ void addStiffness(QStringList& fields, const StiffnessForTarget* target)
 
 ResultsCsv::ResultsCsv()
 {
-    for (const CheckRow& row : checkTable)
-        if (row.inResultsTable)
+    for (const CheckRow& row : checkTable) {
+        if (hasColumnAfterSource(row))
+            laterCheckTitles << checkTitle(row);
+        else if (row.inResultsTable)
             checkTitles << checkTitle(row);
+    }
     for (const Quantity& result : quantities) {
         if (isTableResult(result) || result.role == QuantityRole::SupportResult)
             resultHeaders << headerOf(result).toString();
@@ -123,7 +126,7 @@ QByteArray ResultsCsv::header() const
     for (const QuantityId column : scheduleColumns())
         fields << headerOf(quantity(column)).toString();
     fields << resultHeaders << checkTitles << u"结论"_s
-           << headerOf(quantity(QuantityId::springSource)).toString();
+           << headerOf(quantity(QuantityId::springSource)).toString() << laterCheckTitles;
     return "\xEF\xBB\xBF" + csvLine(fields);
 }
 
@@ -155,13 +158,17 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
     std::array<const SheetCheck*, checkCount> byId {};
     for (const SheetCheck& check : sheet.checks)
         byId[static_cast<std::size_t>(check.id)] = &check;
-    for (const CheckRow& row : checkTable) {
-        if (!row.inResultsTable)
-            continue;
+    auto verdictOf = [&byId](const CheckRow& row) {
         const SheetCheck* check = byId[static_cast<std::size_t>(row.id)];
-        fields << (check ? verdictText(check->verdict) : QString());
-    }
+        return check ? verdictText(check->verdict) : QString();
+    };
+    for (const CheckRow& row : checkTable)
+        if (row.inResultsTable && !hasColumnAfterSource(row))
+            fields << verdictOf(row);
     fields << worstVerdictText(worstVerdict(sheet.checks));
     fields << (sheet.selection ? sheet.selection->source : springSourceText(SpringSource::AsGiven));
+    for (const CheckRow& row : checkTable)
+        if (hasColumnAfterSource(row))
+            fields << verdictOf(row);
     return csvLine(fields);
 }

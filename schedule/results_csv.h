@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // The results of a schedule as a spreadsheet table, one pump set a row: every input, every result
-// at full precision (as the window writes it), every verdict, and last where the spring data came
-// from (型录选型, 型录补全, 按表填写). UTF-8 with a byte order mark,
+// at full precision (as the window writes it), every verdict, where the spring data came from
+// (型录选型, 型录补全, 按表填写), and after it the verdicts of the checks added since. UTF-8 with a byte order mark,
 // comma-separated, CRLF, so that a Chinese spreadsheet opens it with its characters intact. The
 // inputs carry the headers the schedule reader takes, so a results file reads back as a schedule;
 // a text cell that a spreadsheet would take for a formula is written with an apostrophe before it
@@ -21,7 +21,9 @@ public:
     QByteArray line(const SheetInputs& inputs, const CalculationSheet& sheet) const;
 
 private:
-    // The titles of the checks that have a column, in the order of the table of checks.
+    // The titles of the checks that have a column, in the order of the table of checks: before
+    // 结论, and those added since the table gained 弹簧数据来源, after it.
     QStringList checkTitles;
+    QStringList laterCheckTitles;
     QStringList resultHeaders;
 };

@@ -251,6 +251,12 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.supports = supportsOf(in, sheet.results);
     sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
+    if (!sheet.supports)
+        sheet.loadBasis = u"支座荷载未计算，按平均荷载校核："_s
+            + sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s;
+    sheet.workingRange = workingRangeOf(in, sheet.results).why;
+    if (!sheet.workingRange.isEmpty())
+        sheet.workingRange += u'。';
     if (selection && selection->selected && selection->qualifying == 0)
         sheet.checks << noModelQualifiesCheck(*selection);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports);
@@ -277,8 +283,12 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
         = supportsOf(in, verdicts.results, SupportsWording::LoadsOnly);
     verdicts.checks = checkSheet(
         in, verdicts.results, verdicts.lowestSpeedResults, supports, CheckWording::VerdictsOnly);
-    if (supports)
+    if (supports) {
         verdicts.heaviestSupport = supports->heaviestLoad();
+        verdicts.deepestSupport = supports->deepestDeflection();
+    }
+    verdicts.outsideWorkingRange
+        = workingRangeOf(in, verdicts.results, CheckWording::VerdictsOnly).outside;
     return verdicts;
 }
 
@@ -353,7 +363,8 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
         heaviestSupport = sheet.supports->heaviestLoad();
     return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
         sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks) };
+        TAtLowestSpeed, heaviestSupport, !sheet.workingRange.isEmpty(),
+        worstVerdict(sheet.checks) };
 }
 
 const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -68,6 +69,14 @@ struct SheetCheck {
     QString left; // the first value compared, as printed: "W = 830.8 kg（8.14 kN）"
     QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
+    // The fault alone, where it does not hold, as a list of candidates says it: "超出额定工作荷载
+    // 10.8 kg", without what to do about it; empty where it holds, and in a sheet's verdicts alone.
+    QString fault = {};
+    // Where it fails, how far it misses, as a share of its limit: value ÷ limit − 1 for a limit
+    // that a value must not exceed (W/Wo − 1, δ/δmax − 1), limit ÷ value − 1 for one it must reach
+    // (√2/λ − 1), (T_req − T) ÷ T_req for the efficiency; NaN where it has no such measure (an
+    // input out of its range, a layout that tips) or does not fail.
+    double miss = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The stiffness per spring that reaches a target isolation efficiency at the governing speed with
@@ -125,6 +134,12 @@ struct CalculationSheet {
     double governingSpeed; // the speed it is checked at: the lowest where given, else n
     QList<SheetResultLine> resultLines; // those at the lowest speed after the rest
     QList<SheetCheck> checks;
+    // What the checks of the spring rest on where no layout is given: the mean load W0 / N, said
+    // above the checks. Empty with a layout.
+    QString loadBasis;
+    // Where the spring is outside its working range, why λ, η and T are no verdict; said below the
+    // calculation. Empty within it.
+    QString workingRange;
     QList<StiffnessForTarget> stiffnessTargets; // for usualTargetEfficiencies, then T_req
     TransmissibilityCurve curve;
     // The loads support by support, where a layout of the supports is given; the load per spring
@@ -155,8 +170,12 @@ struct SheetVerdicts {
     IsolationResults results;
     std::optional<IsolationResults> lowestSpeedResults;
     QList<SheetCheck> checks;
-    // The heaviest support's load, kg, where a layout gives valid loads support by support.
+    // The heaviest support's load, kg, where a layout gives valid loads support by support, and
+    // the largest deflection where the stiffness gives it too.
     std::optional<double> heaviestSupport;
+    std::optional<double> deepestSupport;
+    // W > Ws, δ > δmax or H − δ < H_s: λ, η and T describe no spring (workingRangeOf).
+    bool outsideWorkingRange = false;
 };
 SheetVerdicts sheetVerdicts(const SheetInputs& inputs);
 
@@ -192,6 +211,7 @@ struct SheetSummaryLine {
     double T; // %
     std::optional<double> TAtLowestSpeed; // %, for a variable-speed pump
     std::optional<double> heaviestSupport; // kg, where a layout gives the loads support by support
+    bool outsideWorkingRange = false; // λ and T describe no spring, and are no verdict
     WorstVerdict worst;
     int pages = 1; // the pages of its sheet, where a document counts them
 };

@@ -29,6 +29,7 @@ struct SheetSelection {
     QString summary; // the target and where it is checked, how many models were tried and qualify
     QStringList notes; // what the choice rests on, what the catalogue lacks, what it filled in
     QString loadShareHeading; // "W/Wo", or "Pmax/Wo" where the heaviest support's load counts
+    QString deflectionHeading; // "δ", or "δi,max" where the deepest support's deflection counts
     QString efficiencyHeading; // "T" or "Tmin", the speed the lines' efficiency is at
     QList<SheetSelectionLine> lines; // up to eight in the rule's order, and the one in use
     QString rule; // the rule in one line

@@ -222,6 +222,9 @@ double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         y += lineStep;
     }
     y += 2.0;
+    if (!sheet.workingRange.isEmpty())
+        y = paintParagraph(
+            canvas, y, TextSize::Body, true, palette::cannotCheck, sheet.workingRange);
     return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, sheet.precisionNote)
         + 6.0;
 }
@@ -300,6 +303,8 @@ double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>&
 double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("三、校核"));
+    if (!sheet.loadBasis.isEmpty())
+        y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, sheet.loadBasis) + 2.0;
     double x = left;
     canvas.fill(QRectF(left, y, contentWidth, 13), palette::tableHead);
     canvas.setText(TextSize::Table, true);
@@ -385,7 +390,7 @@ const std::array<Column, 6> selectionColumns { {
     { u""_s, 44 },
     { u"型号"_s, 110 },
     { QString(), 50 },
-    { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
+    { QString(), 50 },
     { QString(), 56 },
     { u"结论"_s, contentWidth - 310 },
 } };
@@ -425,6 +430,7 @@ double paintSelection(
     double x = left;
     for (std::size_t i = 0; i < selectionColumns.size(); ++i) {
         const QString title = i == 2 ? selection.loadShareHeading
+            : i == 3                 ? selection.deflectionHeading
             : i == 4                 ? selection.efficiencyHeading
                                      : selectionColumns[i].title;
         canvas.fittedText(
@@ -688,6 +694,10 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     y += rowHeight;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
+        // Outside its working range a spring's λ and T are no figure to judge by.
+        auto judged = [&line](const QString& value) {
+            return line.outsideWorkingRange ? verdictText(Verdict::CannotCheck) : value;
+        };
         const auto force = forceUnitFor(quantity(QuantityId::W).unit);
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
@@ -697,9 +707,11 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
                                  : u"—"_s,
             printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
-            printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
-            line.TAtLowestSpeed ? printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed)
-                                : u"—"_s,
+            judged(printedValue(QuantityId::lambda, line.lambda)),
+            judged(printedValue(QuantityId::T, line.T)),
+            line.TAtLowestSpeed
+                ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
+                : u"—"_s,
             worstVerdictText(line.worst) };
         x = left;
         for (std::size_t i = 0; i < cells.size(); ++i) {

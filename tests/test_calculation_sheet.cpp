@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,9 @@ private slots:
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
+    void noVerdictOnDataNobodyEntered_data();
+    void noVerdictOnDataNobodyEntered();
+    void theBaseOfACustomLayoutStandsOverItsSupports();
     void aFileInOtherUnitsIsShownAsGiven_data();
     void aFileInOtherUnitsIsShownAsGiven();
     void supportsOfALayout_data();
@@ -180,6 +184,45 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a limit load below the rated load is a fault of the spring's data")
         << QStringList { "Ws=900" } << CheckId::ratedNotAboveLimit << requirement << fails
         << "自相矛盾";
+    QTest::newRow("spring data with their model belong to it")
+        << QStringList {} << CheckId::modelNamed << requirement << holds << "ZT-1000";
+    QTest::newRow("spring data without a model are no spring anyone chose")
+        << QStringList { "A=" } << CheckId::modelNamed << requirement << fails
+        << "已填写弹簧数据 Wo、Ws、δmax、H，但未填写弹簧选型型号";
+    // H − H_s ≥ 1.5 δ = 62.30625 mm: what is left to solid, H − δ − H_s, is then 20.77 mm.
+    QTest::newRow("half the deflection left to solid holds")
+        << QStringList { "Hs=228.6" } << CheckId::travelToSolid << requirement << holds
+        << "压缩后至压并尚余 20.9 mm，为 δ 的 50.2 %（应不少于 50 %）";
+    QTest::newRow("less than half the deflection left to solid fails, though not solid")
+        << QStringList { "Hs=228.8" } << CheckId::travelToSolid << requirement << fails
+        << "为 δ 的 49.7 %（应不少于 50 %）";
+    QTest::newRow("the travel to solid cites the usual specification")
+        << QStringList { "Hs=228.8" } << CheckId::travelToSolid << requirement << fails
+        << "压并前另留静变形 50 % 的附加行程";
+    QTest::newRow("a free height that is not a number leaves the travel unknown")
+        << QStringList { "Hs=200", "H=abc" } << CheckId::travelToSolid << requirement << cannot
+        << "减振器空载高度 H 不是数字";
+    QTest::newRow("a damping ratio of 0.05 is what the standard asks")
+        << QStringList { "D=0.05" } << CheckId::dampingEnough << advice << holds << "不小于 0.05";
+    QTest::newRow("a damping ratio below 0.05 is advised against, citing the clause")
+        << QStringList { "D=0.049" } << CheckId::dampingEnough << advice << fails
+        << "GB 50463-2019 第 4.2.2 条";
+    QTest::newRow("a blank damping ratio gives no verdict on it")
+        << QStringList { "D=" } << CheckId::dampingEnough << advice << cannot << "阻尼比 D 未填写";
+    // 0.9 Wo against W = 1000 kg: Wo = 1112 leaves room, 1111 does not.
+    QTest::newRow("a mean load within 90 % of the rated load leaves room for the heaviest support")
+        << (QStringList(exactly1000) << "Wo=1112") << CheckId::meanLoadMargin << advice << holds
+        << "荷载为额定工作荷载的 89.9 %，不超过 90 %";
+    QTest::newRow("a mean load above 90 % of it is advised against without a layout")
+        << (QStringList(exactly1000) << "Wo=1111") << CheckId::meanLoadMargin << advice << fails
+        << "最重支座可能超出额定工作荷载";
+    // λ = 2.5 lies between 366 and 367 rpm: judged at the lowest speed where one is given.
+    QTest::newRow("the usual frequency ratio is judged at the lowest speed")
+        << QStringList { "nmin=366" } << CheckId::usualFrequencyRatio << advice << fails
+        << "λmin 低于常用值 2.5";
+    QTest::newRow("and holds there just above it")
+        << QStringList { "nmin=367" } << CheckId::usualFrequencyRatio << advice << holds
+        << "λmin 不低于常用值 2.5";
 }
 
 void CalculationSheetTest::checksAtTheirBoundaries()
@@ -233,29 +276,35 @@ void CalculationSheetTest::checksReadWhatTheirRowsSay()
 {
     QFETCH(QuantityId, datum);
     QFETCH(QString, edit);
-    // Every check a sheet can have by itself: a lowest speed, a requirement, a solid height and a
-    // layout whose loads hold, with room enough in the spring's ratings.
-    const QStringList everything { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600", "δmax=60",
-        "Lx=1200", "Ly=800", "x1=100", "y1=0" };
-    const CalculationSheet whole = buildSheet(inputsWith(everything));
-    for (const CheckRow& row : checkTable)
-        QVERIFY2(
-            row.presence == CheckPresence::WhenNoModelQualifies || findCheck(whole.checks, row.id),
-            "the sheet lacks " + nameOf(row.id));
-    const CalculationSheet edited = buildSheet(inputsWith(QStringList(everything) << edit));
-    QCOMPARE(edited.checks.size(), whole.checks.size());
-    for (qsizetype i = 0; i < whole.checks.size(); ++i) {
-        const SheetCheck& before = whole.checks[i];
-        const SheetCheck& after = edited.checks[i];
-        QCOMPARE(after.id, before.id);
-        if (before.verdict == Verdict::NotJudged)
-            continue;
-        QVERIFY2(before.verdict == Verdict::Holds || before.verdict == Verdict::Fails,
-            "not judged to begin with: " + nameOf(before.id));
-        const bool reads = checkRow(before.id).reads.contains(datum);
-        QVERIFY2((after.verdict == Verdict::CannotCheck) == reads,
-            nameOf(before.id) + (reads ? " still judges" : " no longer judges"));
+    // Every check a sheet can have by itself, on the two sheets: a lowest speed, a requirement, a
+    // solid height and, on one, a layout whose loads hold, with room enough in the spring's
+    // ratings.
+    const QStringList everything { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600",
+        "δmax=60" };
+    const QStringList layout { "Lx=1200", "Ly=800", "x1=100", "y1=0" };
+    std::set<CheckId> found;
+    for (const QStringList& base : { everything + layout, everything }) {
+        const CalculationSheet whole = buildSheet(inputsWith(base));
+        for (const SheetCheck& check : whole.checks)
+            found.insert(check.id);
+        const CalculationSheet edited = buildSheet(inputsWith(QStringList(base) << edit));
+        QCOMPARE(edited.checks.size(), whole.checks.size());
+        for (qsizetype i = 0; i < whole.checks.size(); ++i) {
+            const SheetCheck& before = whole.checks[i];
+            const SheetCheck& after = edited.checks[i];
+            QCOMPARE(after.id, before.id);
+            if (before.verdict == Verdict::NotJudged)
+                continue;
+            QVERIFY2(before.verdict == Verdict::Holds || before.verdict == Verdict::Fails,
+                "not judged to begin with: " + nameOf(before.id));
+            const bool reads = checkRow(before.id).reads.contains(datum);
+            QVERIFY2((after.verdict == Verdict::CannotCheck) == reads,
+                nameOf(before.id) + (reads ? " still judges" : " no longer judges"));
+        }
     }
+    for (const CheckRow& row : checkTable)
+        QVERIFY2(row.presence == CheckPresence::WhenNoModelQualifies || found.count(row.id) == 1,
+            "neither sheet has " + nameOf(row.id));
 }
 
 void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
@@ -282,7 +331,7 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("worst");
-    QTest::newRow("everything holds") << QStringList { "W2=1700" } << "满足";
+    QTest::newRow("everything holds") << QStringList { "W2=1700", "D=0.05" } << "满足";
     QTest::newRow("advice not followed") << QStringList {} << "不满足（建议）";
     QTest::newRow("an uncheckable requirement outranks advice not followed")
         << QStringList { "Wo=" } << "无法校核";
@@ -514,6 +563,18 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
         << QStringList { "W1=2000.0000000000005", "W2=2000" } << CheckId::loadWithinRated << fails
         << "W = 1000.0000000000001 kg";
+    // Outside its working range the deflection its stiffness gives describes no spring.
+    QTest::newRow("a spring loaded beyond its limit gives no verdict on its efficiency")
+        << QStringList { "Ws=800" } << CheckId::meetsRequirement << cannot
+        << "弹簧超出工作范围（W = 830.8 kg > Ws = 800 kg）";
+    QTest::newRow("nor on isolation at all")
+        << QStringList { "Ws=800" } << CheckId::isolates << cannot << "λ、η、T 无法校核";
+    QTest::newRow("a spring deflected beyond its working range gives none on λ")
+        << QStringList { "δmax=40" } << CheckId::usualFrequencyRatio << cannot
+        << "δ = 41.5 mm > δmax = 40 mm";
+    QTest::newRow("nor does one pressed below its solid height")
+        << QStringList { "Hs=250" } << CheckId::meetsRequirement << cannot
+        << "H − δ = 249.5 mm < H_s = 250 mm";
     QTest::newRow("one that reads alike and holds prints them in full too")
         << QStringList { "W1=1999.9999999999995", "W2=2000" } << CheckId::loadWithinRated
         << Verdict::Holds << "W = 999.9999999999999 kg";
@@ -602,6 +663,70 @@ void CalculationSheetTest::theSheetSaysWhatItRestsOn()
     QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
     QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
     QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
+    // Without a layout the spring is checked under the mean load, and says so; with one, under
+    // the heaviest support.
+    QVERIFY2(sheet.loadBasis.startsWith(u"支座荷载未计算，按平均荷载校核"_s),
+        qUtf8Printable(sheet.loadBasis));
+    QVERIFY(buildSheet(inputsWith({ "Lx=1200", "Ly=800", "x1=300", "y1=0" })).loadBasis.isEmpty());
+    // Within its working range the sheet says nothing of it; beyond it, why λ, η and T are no
+    // verdict, and the summary shows them so.
+    QVERIFY(sheet.workingRange.isEmpty());
+    QVERIFY(!summaryLineOf(sheet).outsideWorkingRange);
+    const CalculationSheet beyond = buildSheet(inputsWith({ "Ws=800" }));
+    QVERIFY2(beyond.workingRange.contains(u"W = 830.8 kg > Ws = 800 kg"_s),
+        qUtf8Printable(beyond.workingRange));
+    QVERIFY(summaryLineOf(beyond).outsideWorkingRange);
+}
+
+// The window starts with spring figures but no model: the sheet checks them, and a requirement of
+// its own says they are nobody's spring. With no spring data at all there is nothing to name.
+void CalculationSheetTest::noVerdictOnDataNobodyEntered_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("hasModelCheck");
+    QTest::addColumn<QString>("conclusionStarts");
+    QTest::addColumn<QString>("headShows"); // the model's cell at the head of the sheet
+    QTest::newRow("the window's initial texts, Wo = Ws = 1000, δmax = 50, H = 291 and no model")
+        << QStringList { "A=", "W2=1700", "D=0.05", "Ws=1350" } << true << u"结论：不满足。"_s
+        << u"—（未填写）"_s;
+    QTest::newRow("the same with the model named holds")
+        << QStringList { "W2=1700", "D=0.05", "Ws=1350" } << true << u"结论：满足。"_s
+        << u"ZT-1000"_s;
+    QTest::newRow("a solid height alone is spring data too")
+        << QStringList { "A=", "Wo=", "Ws=", "δmax=", "H=", "Hs=200" } << true
+        << u"结论：不满足。"_s << u"—（未填写）"_s;
+    QTest::newRow("no spring data at all: its checks cannot be made, as before")
+        << QStringList { "A=", "Wo=", "Ws=", "δmax=", "H=" } << false << u"结论：无法校核。"_s
+        << u"—（未填写）"_s;
+}
+
+void CalculationSheetTest::noVerdictOnDataNobodyEntered()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(bool, hasModelCheck);
+    QFETCH(QString, conclusionStarts);
+    QFETCH(QString, headShows);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QCOMPARE(checkFor(sheet, CheckId::modelNamed) != nullptr, hasModelCheck);
+    QVERIFY2(sheet.conclusion.startsWith(conclusionStarts), qUtf8Printable(sheet.conclusion));
+    QCOMPARE(sheet.input(QuantityId::A).shown, headShows);
+}
+
+// Supports listed one by one in the user's frame, the base's centre of gravity left blank: it
+// stands at their centroid, and the sheet says so.
+void CalculationSheetTest::theBaseOfACustomLayoutStandsOverItsSupports()
+{
+    const CalculationSheet sheet = buildSheet(
+        inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400" }));
+    QVERIFY(sheet.supports);
+    const QString layout = sheet.supports->layout.join(u'\n');
+    QVERIFY2(layout.contains(u"地台重心 (x2, y2) = (600.0, 400.0) mm（未填写，取支座形心）"_s),
+        qUtf8Printable(layout));
+    // Both at the centroid: every support carries W0 ÷ N.
+    QCOMPARE(sheet.supports->loads.largestLoad.value, 3323.0 / 4.0);
+    const CalculationSheet given = buildSheet(inputsWith(
+        { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400", "x2=0", "y2=0" }));
+    QVERIFY(!given.supports->layout.join(u'\n').contains(u"取支座形心"_s));
 }
 
 void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven_data()
@@ -683,8 +808,30 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("and is found pressed solid where the equal share is not")
         << (QStringList(corners) << "Hs=239") << CheckId::heaviestNotSolid << Verdict::Fails
         << "低于压并高度 0.0375 mm";
-    QTest::newRow("the eccentricity is shown with the shift that removes it")
-        << corners << CheckId::stiffnessUnderGravity << Verdict::NotJudged << "ex = 151.7 mm";
+    // ex within 5 % of Lx = 1200 mm is 60 mm: the pump 300 mm along puts xg 151.7 mm off, 100 mm
+    // along 50.6 mm.
+    QTest::newRow("an eccentricity beyond 5 % of the supports' extent is advised against")
+        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "ex 为支座纵向范围 1200.0 mm 的 12.6 %，超过 5 %";
+    QTest::newRow("with the shift that removes it")
+        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "全部支座整体移动 x 151.7 mm、y 0.0 mm，可使刚度中心位于重心之下";
+    QTest::newRow("and the clause it rests on")
+        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails << "GB 50463-2019 第 3.2.2 条";
+    QTest::newRow("an eccentricity within 5 % each way counts as on the centre")
+        << QStringList { "Lx=1200", "Ly=800", "x1=100", "y1=0" } << CheckId::stiffnessUnderGravity
+        << Verdict::Holds << "ex = 50.6 mm";
+    // A custom layout's extent stands for Lx and Ly: 1200 and 800 mm here, y1 = 480 puts yg
+    // 1680 × 80 / 3323 = 40.4 mm off, beyond 40 mm.
+    QTest::newRow("a custom layout is measured by the supports' extent")
+        << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=480" }
+        << CheckId::stiffnessUnderGravity << Verdict::Fails << "ey 为支座横向范围 800.0 mm 的 5.1 %，超过 5 %";
+    QTest::newRow("with a solid height, the heaviest corner keeps half its deflection to solid")
+        << (QStringList(corners) << "Hs=212.9") << CheckId::heaviestTravelToSolid << Verdict::Holds
+        << "H − H_s = 78.1 mm";
+    QTest::newRow("and fails where the equal share would not, 1.5 δi,max = 78.06 mm")
+        << (QStringList(corners) << "Hs=213") << CheckId::heaviestTravelToSolid << Verdict::Fails
+        << "1.5 δi,max = 78.1 mm";
     QTest::newRow("an offset far enough lifts a corner off")
         << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << CheckId::noSupportLiftsOff
         << Verdict::Fails << "地台将离开该支座";
@@ -722,6 +869,12 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("a custom layout in the user's own frame") << QStringList {
         "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
     } << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
+    // The base's centre of gravity left blank stands at the supports' centroid, (600, 400), as a
+    // rectangle's stands at its centre: the same loads as above, not those of a base at the
+    // user's origin.
+    QTest::newRow("a custom layout's base stands over its supports when x2, y2 are blank")
+        << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400" }
+        << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
 }
 
 void CalculationSheetTest::supportsOfALayout()
