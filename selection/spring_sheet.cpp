@@ -34,10 +34,7 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
 {
     if (candidate.qualifies)
         return verdictText(Verdict::Holds);
-    const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
-    const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-        candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
-    const SheetCheck* failing = candidate.failing ? findCheck(checks, *candidate.failing) : nullptr;
+    const std::optional<SheetCheck> failing = failingCheckOf(candidate, set, catalogue);
     if (!failing)
         return shortfallText(candidate, selection);
     return verdictText(failing->verdict) + u"："_s + failing->reason;
@@ -209,6 +206,31 @@ CalculationSheet buildCatalogueSheet(
     const CatalogueInputs& applied, const SpringCatalogue& catalogue)
 {
     return buildSheet(applied.inputs, sheetSelectionOf(applied, catalogue));
+}
+
+std::optional<SheetCheck> failingCheckOf(
+    const SpringCandidate& candidate, const SheetInputs& set, const SpringCatalogue& catalogue)
+{
+    if (candidate.qualifies || !candidate.failing)
+        return std::nullopt;
+    const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
+    const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
+        candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
+    const SheetCheck* failing = findCheck(checks, *candidate.failing);
+    return failing ? std::optional<SheetCheck>(*failing) : std::nullopt;
+}
+
+QString candidateFault(const SpringCandidate& candidate, const SheetInputs& set,
+    const SpringCatalogue& catalogue, const SpringSelection& selection)
+{
+    if (candidate.qualifies)
+        return verdictText(Verdict::Holds);
+    const std::optional<SheetCheck> failing = failingCheckOf(candidate, set, catalogue);
+    if (!failing)
+        return shortfallText(candidate, selection);
+    if (failing->verdict == Verdict::CannotCheck)
+        return verdictText(Verdict::CannotCheck) + u"："_s + failing->fault;
+    return failing->fault;
 }
 
 QString springSourceText(SpringSource source)
