@@ -312,9 +312,15 @@ const SheetInputLine& CalculationSheet::input(QuantityId quantity) const
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks)
 {
     WorstVerdict worst { Verdict::Holds, CheckLevel::Advice };
-    for (const SheetCheck& check : checks)
+    int openAdvice = 0;
+    for (const SheetCheck& check : checks) {
+        if (check.level == CheckLevel::Advice && check.verdict != Verdict::Holds
+            && check.verdict != Verdict::NotJudged)
+            ++openAdvice;
         if (severity(check.verdict, check.level) > severity(worst.verdict, worst.level))
             worst = { check.verdict, check.level };
+    }
+    worst.openAdvice = openAdvice;
     return worst;
 }
 
@@ -350,7 +356,7 @@ QString worstVerdictText(WorstVerdict worst)
 {
     if (worst.verdict == Verdict::Holds || worst.level == CheckLevel::Requirement)
         return verdictText(worst.verdict);
-    return verdictText(worst.verdict) + u"（建议）"_s;
+    return u"满足要求（有 %1 条建议）"_s.arg(worst.openAdvice);
 }
 
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)

@@ -189,6 +189,7 @@ double governingEfficiency(
 struct WorstVerdict {
     Verdict verdict;
     CheckLevel level;
+    int openAdvice = 0; // advice that does not hold or cannot be checked
 };
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks);
 
@@ -197,7 +198,9 @@ const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id);
 
 QString verdictText(Verdict verdict); // 满足, 不满足, 无法校核, —
 QString levelText(CheckLevel level); // 要求, 建议, 参考
-// 满足; 不满足 or 无法校核 for a requirement; the same followed by "（建议）" for advice.
+// 结论 as the sheet, the summary and the results table word it: 满足 when everything holds;
+// 满足要求（有 2 条建议） when every requirement holds and advice is left open; 不满足 or 无法校核
+// for a requirement that fails or cannot be checked.
 QString worstVerdictText(WorstVerdict worst);
 
 // One line of a schedule's summary page.

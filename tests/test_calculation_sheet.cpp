@@ -332,7 +332,8 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("worst");
     QTest::newRow("everything holds") << QStringList { "W2=1700", "D=0.05" } << "满足";
-    QTest::newRow("advice not followed") << QStringList {} << "不满足（建议）";
+    QTest::newRow("advice not followed: the base lighter than the pump, the damping below 0.05")
+        << QStringList {} << "满足要求（有 2 条建议）";
     QTest::newRow("an uncheckable requirement outranks advice not followed")
         << QStringList { "Wo=" } << "无法校核";
     QTest::newRow("a failed requirement outranks an uncheckable one")

@@ -162,7 +162,8 @@ void SheetPdfTest::aScheduleReadsBack()
     const QString summary = pageText(pdf, 1);
     QVERIFY2(summary.contains(u"1 CHWP-01"_s) && summary.contains(u"2 HWP-2"_s),
         qUtf8Printable(summary));
-    QVERIFY2(summary.contains(u"98.68 — 不满足（建议）"_s), qUtf8Printable(summary));
+    QVERIFY2(QString(summary).remove(u' ').remove(u'\n').contains(u"98.68—满足要求（有2条建议）"_s),
+        qUtf8Printable(summary));
     QVERIFY2(summary.contains(u"第 1"_s + of), qUtf8Printable(summary));
 
     const QString second = pageText(pdf, secondStarts);

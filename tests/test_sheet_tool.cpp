@@ -541,7 +541,7 @@ void SheetToolTest::resultsTable_data()
     QTest::newRow("no travel to solid without a solid height")
         << 0 << titleOf(CheckId::travelToSolid) << QString();
     QTest::newRow("advice not followed is marked as advice")
-        << 0 << u"结论"_s << u"不满足（建议）"_s;
+        << 0 << u"结论"_s << u"满足要求（有 3 条建议）"_s;
     QTest::newRow("a failed requirement outweighs one that cannot be checked")
         << 1 << u"结论"_s << u"不满足"_s;
 }

@@ -194,19 +194,20 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
     QTest::addColumn<bool>("section"); // whether the sheet has the section 弹簧选型
 
     const QStringList blankSpring { u"A="_s, u"K="_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s };
-    // With D = 0.04 every sheet here leaves the advice on damping open.
-    const QString advice = u"不满足（建议）"_s;
+    // With D = 0.04 every sheet here leaves the advice on damping open; with W = 1000 kg on a
+    // Wo of 1000 kg, that on the mean load's margin too.
     QTest::newRow("no model and no stiffness: the rule chooses, and its model's data are used")
         << blankSpring << SpringSource::Selected << u"TRAP"_s
         << u"25 kg/mm（245.0 N/mm）（取自型录）"_s << u"1400 kg（13.72 kN）（取自型录）"_s
-        << advice << true;
+        << u"满足要求（有 2 条建议）"_s << true;
     QTest::newRow("a model of the catalogue has its blanks filled and keeps what it gives")
         << QStringList { u"A=RIGHT"_s, u"K=19"_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s }
         << SpringSource::Filled << u"RIGHT"_s << u"19 kg/mm（186.2 N/mm）"_s
-        << u"1620 kg（15.88 kN）（取自型录）"_s << advice << true;
+        << u"1620 kg（15.88 kN）（取自型录）"_s << u"满足要求（有 1 条建议）"_s << true;
     QTest::newRow("a model of the catalogue with every datum given is as given")
         << QStringList { u"A=RIGHT"_s, u"Hs=60"_s } << SpringSource::AsGiven << u"RIGHT"_s
-        << u"20 kg/mm（196.0 N/mm）"_s << u"1000 kg（9.80 kN）"_s << advice << true;
+        << u"20 kg/mm（196.0 N/mm）"_s << u"1000 kg（9.80 kN）"_s << u"满足要求（有 2 条建议）"_s
+        << true;
     QTest::newRow("a model the catalogue lacks keeps its own data, with no section")
         << QStringList { u"A=ZT-1000"_s, u"K="_s } << SpringSource::AsGiven << u"ZT-1000"_s
         << u"—（未填写）"_s << u"1000 kg（9.80 kN）"_s << u"无法校核"_s << false;
