@@ -367,10 +367,11 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
     std::optional<double> heaviestSupport;
     if (sheet.supports)
         heaviestSupport = sheet.supports->heaviestLoad();
-    return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
-        sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        TAtLowestSpeed, heaviestSupport, !sheet.workingRange.isEmpty(),
-        worstVerdict(sheet.checks) };
+    const SheetIdentification& id = sheet.identification;
+    return { id.tag, id.equipmentName, sheet.results.W, sheet.results.delta, sheet.results.fo,
+        sheet.results.lambda, sheet.results.T, TAtLowestSpeed, heaviestSupport,
+        !sheet.workingRange.isEmpty(), worstVerdict(sheet.checks), 1, id.projectName, id.date,
+        id.calculatedBy, id.checkedBy, id.approvedBy };
 }
 
 const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)
@@ -390,9 +391,21 @@ QString withUnits(const QString& valueText, double value, QStringView unit)
 {
     if (unit.isEmpty())
         return valueText;
-    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
-    const QString forceText
+    auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
+    QString forceText
         = force ? readingText(value * force->perKilogram, force->decimals) : QString();
+    // A load that reads as no kilonewton with its places, 0.01 kg, is given in newtons, in three
+    // significant digits: 0.098 N, not 9.8e-05 kN.
+    if (force && unit == quantity(QuantityId::W).unit && value != 0.0
+        && textToNumber(decimalText(value * force->perKilogram, force->decimals)) == 0.0) {
+        const double newtons = value * newtonsPerKilogram;
+        forceText = significantText(newtons, 3);
+        if (forceText.contains(u'e')) {
+            const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(newtons))));
+            forceText = decimalText(newtons, std::clamp(2 - exponent, 0, 340));
+        }
+        force->unit = u"N";
+    }
     QString text;
     text.reserve(valueText.size() + unit.size() + forceText.size() + 8);
     text.append(valueText).append(u' ').append(unit);

@@ -217,6 +217,12 @@ struct SheetSummaryLine {
     bool outsideWorkingRange = false; // λ and T describe no spring, and are no verdict
     WorstVerdict worst;
     int pages = 1; // the pages of its sheet, where a document counts them
+    // What the summary page's head and signature rows gather from the sheets.
+    QString projectName; // 工程名称
+    QString date; // 日期
+    QString calculatedBy;
+    QString checkedBy;
+    QString approvedBy;
 };
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet);
 

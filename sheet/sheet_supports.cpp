@@ -109,7 +109,7 @@ void describeLoads(SheetSupports& supports, const SheetInputs& in)
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
             readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
             deflections ? printedValue(QuantityId::delta, support.delta) : u"—"_s,
-            rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
+            rated ? printedValue(QuantityId::loadShare, support.P / in.Wo.value * 100.0) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };
     }
     const auto kN = [](double load) { return printedWithUnits(QuantityId::W, load); };
@@ -277,10 +277,10 @@ std::optional<SheetSupports> supportsOf(
     } else {
         supports.points = rectangularLayout(in.N.value, in.Lx.value, in.Ly.value);
     }
-    const SupportPoint base = baseCentre(in,
-        custom ? supportCentroid(supports.points.points) : SupportPoint { 0.0, 0.0 });
-    const CentreOfGravity centre
-        = combinedCentreOfGravity({ in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, base.x, base.y });
+    const SupportPoint base = baseCentre(
+        in, custom ? supportCentroid(supports.points.points) : SupportPoint { 0.0, 0.0 });
+    const CentreOfGravity centre = combinedCentreOfGravity(
+        { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, base.x, base.y });
     if (worded)
         supports.layout << layoutText(in, custom) << centreText(in, base, custom, centre);
     if (supports.points.problem != LayoutProblem::None) {

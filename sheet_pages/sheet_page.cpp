@@ -244,10 +244,29 @@ const std::array<Column, 7> checkColumns { {
     { u"说明"_s, contentWidth - 368 },
 } };
 constexpr double cellPad = 3.0;
+const QString holdingInputsTitle = u"输入数据在适用范围内"_s;
+using CheckCells = std::array<QString, 6>;
+
+// One size per column of the checks' table: that at which its widest cell fits.
+std::array<double, 6> checkColumnScales(PageCanvas& canvas, std::span<const CheckCells> rows)
+{
+    std::array<double, 6> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const CheckCells& row : rows)
+            texts << row[i];
+        if (i == 0)
+            texts << holdingInputsTitle;
+        canvas.setText(TextSize::Table, i == 5);
+        scales[i] = canvas.columnScale(checkColumns[i].width - cellPad, texts);
+    }
+    return scales;
+}
 
 // The inputs' ranges that hold, in one row: their conditions across the condition and value
 // columns.
-double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& conditions)
+double paintHoldingInputs(
+    PageCanvas& canvas, double y, const QStringList& conditions, double titleScale)
 {
     canvas.setText(TextSize::Table);
     const double spanned = checkColumns[1].width + checkColumns[2].width + checkColumns[3].width;
@@ -255,7 +274,7 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
     const double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
     double x = left;
     canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
-        Qt::AlignVCenter | Qt::AlignLeft, u"输入数据在适用范围内"_s);
+        Qt::AlignVCenter | Qt::AlignLeft, holdingInputsTitle, titleScale);
     x += checkColumns[0].width;
     canvas.textIn(QRectF(x + cellPad, y + 1.6, spanned - cellPad, height),
         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, joined);
@@ -273,15 +292,15 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
 }
 
 // One row of the checks' table: its cells kept within their columns, its reason wrapped.
-double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>& cells,
-    const QString& reason, Verdict verdict)
+double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, const QString& reason,
+    Verdict verdict, const std::array<double, 6>& scales)
 {
     canvas.setText(TextSize::Table);
     const double reasonWidth = checkColumns[6].width - 2 * cellPad;
     double height = std::max(12.0, canvas.wrappedHeight(reasonWidth, reason) + 3.5);
     // A value too wide for its column takes two lines rather than running into the next.
     for (std::size_t i = 2; i < 4; ++i)
-        if (canvas.width(cells[i]) > checkColumns[i].width - cellPad)
+        if (canvas.width(cells[i]) * scales[i] > checkColumns[i].width - cellPad)
             height = std::max(height, 20.0);
     double x = left;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -289,7 +308,7 @@ double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>&
         canvas.setText(
             TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
         canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1),
-            Qt::AlignVCenter | Qt::AlignLeft, cells[i]);
+            Qt::AlignVCenter | Qt::AlignLeft, cells[i], scales[i]);
         x += checkColumns[i].width;
     }
     canvas.setText(TextSize::Table, false, palette::muted);
@@ -304,7 +323,8 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("三、校核"));
     if (!sheet.loadBasis.isEmpty())
-        y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, sheet.loadBasis) + 2.0;
+        y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, sheet.loadBasis)
+            + 2.0;
     double x = left;
     canvas.fill(QRectF(left, y, contentWidth, 13), palette::tableHead);
     canvas.setText(TextSize::Table, true);
@@ -318,16 +338,20 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     for (const SheetCheck& check : sheet.checks)
         if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             holding << check.condition;
-    if (!holding.isEmpty())
-        y = paintHoldingInputs(canvas, y, holding);
+    QList<const SheetCheck*> shown;
+    QList<CheckCells> cells;
     for (const SheetCheck& check : sheet.checks) {
         if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             continue;
-        y = paintCheckRow(canvas, y,
-            { check.title, check.condition, check.left, check.right, levelText(check.level),
-                verdictText(check.verdict) },
-            check.reason, check.verdict);
+        shown << &check;
+        cells << CheckCells { check.title, check.condition, check.left, check.right,
+            levelText(check.level), verdictText(check.verdict) };
     }
+    const std::array<double, 6> scales = checkColumnScales(canvas, cells);
+    if (!holding.isEmpty())
+        y = paintHoldingInputs(canvas, y, holding, scales[0]);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
     const WorstVerdict worst = worstVerdict(sheet.checks);
     return paintParagraph(
@@ -439,9 +463,21 @@ double paintSelection(
         x += selectionColumns[i].width;
     }
     y += rowHeight;
-    for (const SheetSelectionLine& line : selection.lines) {
-        const std::array<QString, 6> cells { selectionMark(line), line.model, line.loadShare,
+    auto cellsOf = [](const SheetSelectionLine& line) {
+        return std::array<QString, 6> { selectionMark(line), line.model, line.loadShare,
             line.deflection, line.efficiency, line.verdict };
+    };
+    // One size per column; the marked rows' bold mark and model set the size of theirs.
+    std::array<double, 5> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const SheetSelectionLine& line : selection.lines)
+            texts << cellsOf(line)[i];
+        canvas.setText(TextSize::Table, i < 2);
+        scales[i] = canvas.columnScale(selectionColumns[i].width - 2 * cellPad, texts);
+    }
+    for (const SheetSelectionLine& line : selection.lines) {
+        const std::array<QString, 6> cells = cellsOf(line);
         const bool marked = line.recommended || line.inUse;
         // The verdict wraps onto as many lines as its reason takes; the other cells stay on one.
         const double verdictWidth = selectionColumns.back().width - 2 * cellPad;
@@ -460,7 +496,7 @@ double paintSelection(
                 canvas.textIn(QRectF(cell.left(), y + 1.6, cell.width(), height),
                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
             else
-                canvas.fittedText(cell, selectionAlignment(i), cells[i]);
+                canvas.fittedText(cell, selectionAlignment(i), cells[i], scales[i]);
             x += selectionColumns[i].width;
         }
         y += height;
@@ -501,7 +537,7 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
         { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
         { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
         { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
-        { u"Pi / Wo"_s, 32 },
+        { headingWithUnit(u"Pi / Wo"_s, QuantityId::loadShare), 32 },
         { u""_s, right - tableLeft - 228 },
     } };
     const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);
@@ -511,6 +547,20 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
             canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
     double rowTop = y;
     canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
+    auto cellsOf = [](const SupportLine& line) {
+        return std::array<QString, 8> { QString::number(line.number), line.x, line.y, line.load,
+            line.force, line.deflection, line.share,
+            line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) };
+    };
+    // One size per column for the supports' rows; the bold head fits on its own.
+    std::array<double, 8> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const SupportLine& line : supports.lines)
+            texts << cellsOf(line)[i];
+        canvas.setText(TextSize::Table);
+        scales[i] = canvas.columnScale(columns[i].width - 4, texts);
+    }
     auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
         double x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -519,7 +569,7 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
             const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
                 | int(Qt::AlignVCenter);
             canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, rowHeight - 1),
-                alignment, cells[i]);
+                alignment, cells[i], bold ? 1.0 : scales[i]);
             x += columns[i].width;
         }
         rowTop += rowHeight;
@@ -529,10 +579,7 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
             columns[5].title, columns[6].title, QString() },
         true, palette::ink);
     for (const SupportLine& line : supports.lines)
-        row({ QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
-                line.share,
-                line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) },
-            false, line.overloaded ? palette::fails : palette::holds);
+        row(cellsOf(line), false, line.overloaded ? palette::fails : palette::holds);
     y = std::max(y + planHeight, rowTop) + 6.0;
     if (!supports.problem.isEmpty())
         y = paintParagraph(canvas, y, TextSize::Body, true, palette::fails, supports.problem);
@@ -541,6 +588,48 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
             y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, text);
     return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
         + 6.0;
+}
+
+// 计算 / 校对 / 审核: one row each, the name where the data give one, and a cell to sign and one to
+// date by hand.
+struct Signatories {
+    QString calculatedBy;
+    QString checkedBy;
+    QString approvedBy;
+};
+constexpr double signatureRowHeight = 16.0;
+
+double paintSignatureBlock(PageCanvas& canvas, double y, const Signatories& names)
+{
+    const std::array<std::pair<QString, QString>, 3> rows { {
+        { u"计算"_s, names.calculatedBy },
+        { u"校对"_s, names.checkedBy },
+        { u"审核"_s, names.approvedBy },
+    } };
+    constexpr double roleWidth = 40.0;
+    constexpr double nameWidth = 130.0;
+    constexpr double labelWidth = 34.0;
+    const double handWidth = (contentWidth - roleWidth - nameWidth - 2 * labelWidth) / 2;
+    const std::array<double, 6> widths { roleWidth, nameWidth, labelWidth, handWidth, labelWidth,
+        handWidth };
+    for (const auto& [role, name] : rows) {
+        double x = left;
+        const std::array<QString, 6> cells { role, name, u"签名"_s, QString(), u"日期"_s,
+            QString() };
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QRectF cell(x, y, widths[i], signatureRowHeight);
+            const bool label = i == 0 || i == 2 || i == 4;
+            if (label)
+                canvas.fill(cell.adjusted(0.2, 0.2, -0.2, -0.2), palette::tableHead);
+            canvas.frame(cell, palette::rule, 0.4);
+            canvas.setText(TextSize::Table, false, label ? palette::muted : palette::ink);
+            canvas.fittedText(cell.adjusted(cellPad, 0.5, -cellPad, -0.5),
+                Qt::AlignLeft | Qt::AlignVCenter, cells[i]);
+            x += widths[i];
+        }
+        y += signatureRowHeight;
+    }
+    return y + 6.0;
 }
 
 // Lays the sections of a sheet out page after page.
@@ -570,10 +659,12 @@ public:
             startPage();
         const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_);
         y_ = curve.bottom;
+        curvePage_ = pageCount_;
         return curve.plot;
     }
 
     int pages() const { return pageCount_; }
+    int curvePage() const { return curvePage_; }
 
 private:
     bool atHeadOfPage() const { return y_ <= headBottom_; }
@@ -592,6 +683,7 @@ private:
     const CalculationSheet& sheet_;
     std::optional<PageCanvas> canvas_;
     int pageCount_ = 0;
+    int curvePage_ = 1;
     double y_ = top;
     double headBottom_ = top;
 };
@@ -637,7 +729,12 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
             return paintSelection(canvas, y, *sheet.selection,
                 sheet.supports ? u"六、弹簧选型"_s : u"五、弹簧选型"_s);
         });
-    return { flow.pages(), plot };
+    flow.add([&](PageCanvas& canvas, double y) {
+        const SheetIdentification& id = sheet.identification;
+        return paintSignatureBlock(
+            canvas, y + 4.0, { id.calculatedBy, id.checkedBy, id.approvedBy });
+    });
+    return { flow.pages(), plot, flow.curvePage() };
 }
 
 SheetLayout measureSheet(
@@ -663,20 +760,46 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     auto heading
         = [](QuantityId id) { return headingWithUnit(quantity(id).sheetSymbol.toString(), id); };
     const std::array<Column, 11> columns { {
-        { u"序号"_s, 24 },
-        { quantity(QuantityId::tag).sheetName.toString(), 58 },
+        { u"序号"_s, 22 },
+        { quantity(QuantityId::tag).sheetName.toString(), 52 },
         { quantity(QuantityId::equipmentName).sheetName.toString(), 62 },
-        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 64 },
-        { heading(QuantityId::heaviestSupport), 46 },
-        { heading(QuantityId::delta), 38 },
-        { heading(QuantityId::fo), 38 },
-        { heading(QuantityId::lambda), 36 },
-        { heading(QuantityId::T), 38 },
+        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 60 },
+        { heading(QuantityId::heaviestSupport), 44 },
+        { heading(QuantityId::delta), 34 },
+        { heading(QuantityId::fo), 34 },
+        { heading(QuantityId::lambda), 34 },
+        { heading(QuantityId::T), 34 },
         { heading(QuantityId::TAtLowestSpeed), 40 },
-        { u"结论"_s, contentWidth - 444 },
+        { u"结论"_s, contentWidth - 416 },
     } };
-    double y = top + 30.0;
-    const double rowHeight = 16.5;
+    // The sheets' project and date, and their signatories: each value once, in their order.
+    auto gathered = [&lines](QString SheetSummaryLine::*field) {
+        QStringList values;
+        for (const SheetSummaryLine& line : lines)
+            if (!(line.*field).isEmpty() && !values.contains(line.*field))
+                values << line.*field;
+        return values.join(u"、"_s);
+    };
+    double y = top + 26.0;
+    const std::array<std::pair<QuantityId, QString SheetSummaryLine::*>, 2> head { {
+        { QuantityId::projectName, &SheetSummaryLine::projectName },
+        { QuantityId::date, &SheetSummaryLine::date },
+    } };
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const double cellWidth = i == 0 ? contentWidth * 0.7 : contentWidth * 0.3;
+        const double x = i == 0 ? left : left + contentWidth * 0.7;
+        const QRectF cell(x, y, cellWidth, signatureRowHeight);
+        canvas.frame(cell, palette::rule, 0.4);
+        canvas.fill(QRectF(x + 0.2, y + 0.2, 46, signatureRowHeight - 0.4), palette::tableHead);
+        canvas.setText(TextSize::Table, false, palette::muted);
+        canvas.fittedText(QRectF(x + 4, y + 0.5, 42, signatureRowHeight - 1),
+            Qt::AlignLeft | Qt::AlignVCenter, quantity(head[i].first).sheetName.toString());
+        canvas.setText(TextSize::Table);
+        canvas.fittedText(QRectF(x + 50, y + 0.5, cellWidth - 53, signatureRowHeight - 1),
+            Qt::AlignLeft | Qt::AlignVCenter, gathered(head[i].second));
+    }
+    y += signatureRowHeight + 8.0;
+    const double rowHeight = 15.0;
     canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
@@ -692,7 +815,7 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         x += columns[i].width;
     }
     y += rowHeight;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
+    auto cellsOf = [&](std::size_t row) {
         const SheetSummaryLine& line = lines[row];
         // Outside its working range a spring's λ and T are no figure to judge by.
         auto judged = [&line](const QString& value) {
@@ -713,17 +836,35 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
                 ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
                 : u"—"_s,
             worstVerdictText(line.worst) };
+        return cells;
+    };
+    // One size per column, that of its widest cell on the page.
+    std::array<double, 11> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            texts << cellsOf(row)[i];
+        canvas.setText(TextSize::Table, i + 1 == scales.size());
+        scales[i] = canvas.columnScale(columns[i].width - 8, texts);
+    }
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const SheetSummaryLine& line = lines[row];
+        const std::array<QString, 11> cells = cellsOf(row);
         x = left;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? verdictColour(line.worst.verdict) : palette::ink);
-            canvas.fittedText(
-                QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i), cells[i]);
+            canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
+                cells[i], scales[i]);
             x += columns[i].width;
         }
         y += rowHeight;
         canvas.line(left, y, right, y, palette::faint, 0.4);
     }
+    // The signature rows stand at the foot of the page, below the longest table it can hold.
+    paintSignatureBlock(canvas, contentBottom - 3 * signatureRowHeight - 6.0,
+        { gathered(&SheetSummaryLine::calculatedBy), gathered(&SheetSummaryLine::checkedBy),
+            gathered(&SheetSummaryLine::approvedBy) });
     paintFooter(canvas, footer, QStringLiteral("汇总"));
 }

@@ -271,11 +271,10 @@ void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
     const QString pdf = writeDocument(directory_, { sheet }, false);
     const SheetLayout layout = layoutOf(sheet);
     const QString prefix = directory_.filePath(u"page"_s);
-    // The curve is on the sheet's last page.
-    const QString last = QString::number(layout.pages);
+    const QString curvePage = QString::number(layout.curvePage);
     runTool(u"pdftoppm"_s,
-        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, last, u"-l"_s, last, u"-singlefile"_s, pdf,
-            prefix });
+        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, curvePage, u"-l"_s, curvePage, u"-singlefile"_s,
+            pdf, prefix });
     const QImage page(prefix + u".png"_s);
     QCOMPARE(page.size(), QSize(1190, 1684)); // A4, 595 by 842 points, at 144 dots per inch
 
