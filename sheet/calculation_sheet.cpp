@@ -221,6 +221,25 @@ QString printedWithUnit(QuantityId id, double value)
     return text.append(u' ').append(unit);
 }
 
+namespace {
+// Three significant digits, written out in full where %g would turn to its exponent (a page has no
+// e-notation) down to a billionth; below that, far outside any pump set, as the window writes it.
+QString smallText(double value)
+{
+    const QString significant = significantText(value, 3);
+    if (!significant.contains(u'e') || std::fabs(value) >= 1.0 || std::fabs(value) < 1e-9)
+        return significant;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    QString text = decimalText(value, 2 - exponent);
+    // Without the trailing zeros that %g leaves out as well.
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
 QString readingText(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15 || decimals < 0)
@@ -228,7 +247,7 @@ QString readingText(double value, int decimals)
     QString rounded = decimalText(value, decimals);
     // A value that would read as zero, and is not, keeps three significant digits.
     if (value != 0.0 && textToNumber(rounded) == 0.0)
-        return significantText(value, 3);
+        return smallText(value);
     return rounded;
 }
 
@@ -398,12 +417,7 @@ QString withUnits(const QString& valueText, double value, QStringView unit)
     // significant digits: 0.098 N, not 9.8e-05 kN.
     if (force && unit == quantity(QuantityId::W).unit && value != 0.0
         && textToNumber(decimalText(value * force->perKilogram, force->decimals)) == 0.0) {
-        const double newtons = value * newtonsPerKilogram;
-        forceText = significantText(newtons, 3);
-        if (forceText.contains(u'e')) {
-            const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(newtons))));
-            forceText = decimalText(newtons, std::clamp(2 - exponent, 0, 340));
-        }
+        forceText = smallText(value * newtonsPerKilogram);
         force->unit = u"N";
     }
     QString text;

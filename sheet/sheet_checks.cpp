@@ -63,6 +63,9 @@ struct Fault {
     bool any() const { return input.field || result || unavailable; }
 };
 
+// The places of a value printed as given: all its digits, as the inputs' section prints it.
+constexpr int asGiven = -1;
+
 // One side of a comparison: a named quantity with its value, and why it cannot be compared when
 // it cannot.
 struct Operand {
@@ -80,8 +83,8 @@ struct Operand {
 
 QString shownValue(const Operand& operand, const QString& valueText)
 {
-    const QString symbol = operand.symbolText.isEmpty() ? operand.symbol.toString()
-                                                        : operand.symbolText;
+    const QString symbol
+        = operand.symbolText.isEmpty() ? operand.symbol.toString() : operand.symbolText;
     return symbol + u" = "_s + withUnits(valueText, operand.value, operand.unit);
 }
 
@@ -186,10 +189,12 @@ QString faultText(const Fault& fault)
     return infinite.isEmpty() ? problem : infinite + u"："_s + problem;
 }
 
+// An input prints as the inputs' section shows it, as given (1250 kg, not 1250.0 kg), so that one
+// value reads alike wherever it stands on the page.
 Operand inputOperand(const InputField& input)
 {
     const Quantity& q = *input.quantity;
-    Operand operand { q.sheetSymbol, q.unit, q.decimals, input.field->value };
+    Operand operand { q.sheetSymbol, q.unit, asGiven, input.field->value };
     if (!usable(input))
         operand.fault.input = input;
     operand.blank = std::isnan(input.field->value);
@@ -274,8 +279,7 @@ SheetCheck compare(SheetCheck check, const Comparison& comparison, const Operand
         return check;
     check.reason = (holds ? comparison.whyHolds : comparison.whyFails)(left.value, right.value);
     if (!holds)
-        check.fault
-            = comparison.fault ? comparison.fault(left.value, right.value) : check.reason;
+        check.fault = comparison.fault ? comparison.fault(left.value, right.value) : check.reason;
     // Two values that print alike are printed in full, so that the reader sees why the verdict
     // goes the way it does: 2.4999999999999996 against 2.5.
     if (textToNumber(readingText(left.value, left.decimals))
@@ -569,7 +573,8 @@ SheetCheck travelCheck(const CheckRow& row, const Loading& loading, const SheetF
             + numberToText((factor - 1.0) * 100.0) + u' ' + percent + u"）"_s;
     };
     return compare(startCheck(row, facts.wording),
-        { std::greater_equal<double>(), [reserve](double travelled, double) { return reserve(travelled); },
+        { std::greater_equal<double>(),
+            [reserve](double travelled, double) { return reserve(travelled); },
             [reserve](double travelled, double) {
                 return reserve(travelled) + u"，启停与振动时可能压并，宜选行程更大的弹簧"_s;
             },
@@ -748,8 +753,7 @@ SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
 {
     const bool variableSpeed = hasLowestSpeed(facts.in);
     const Operand lambda = variableSpeed ? lowestSpeedRatio(facts) : facts.lambda;
-    const QString said
-        = lambda.symbol.toString() + u" 低于常用值 "_s + checkLimitText(row);
+    const QString said = lambda.symbol.toString() + u" 低于常用值 "_s + checkLimitText(row);
     return compare(startCheck(row, facts.wording, variableSpeed),
         { std::greater_equal<double>(),
             [&lambda, &row](double, double) {
@@ -757,8 +761,8 @@ SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
             },
             [&said](double, double) { return said + u"，宜选更软的弹簧"_s; }, shortOfLimit,
             [&said](double, double) { return said; } },
-        facts.restingOnDeflection(lambda), constantOperand(row, quantity(QuantityId::lambda).decimals),
-        facts.wording);
+        facts.restingOnDeflection(lambda),
+        constantOperand(row, quantity(QuantityId::lambda).decimals), facts.wording);
 }
 
 // The damping of the isolators against the least that the standard asks of a rotating machine's.
@@ -767,17 +771,13 @@ SheetCheck dampingCheck(const CheckRow& row, const SheetFacts& facts)
     const QString least = checkLimitText(row);
     return compare(startCheck(row, facts.wording),
         { std::greater_equal<double>(),
-            [&least](double, double) {
-                return symbolOf(QuantityId::D) + u" 不小于 "_s + least;
-            },
+            [&least](double, double) { return symbolOf(QuantityId::D) + u" 不小于 "_s + least; },
             [&least](double, double) {
                 return symbolOf(QuantityId::D) + u" 小于 "_s + least
                     + u"，宜选用带阻尼的隔振器或另加阻尼器"_s;
             },
             shortOfLimit,
-            [&least](double, double) {
-                return symbolOf(QuantityId::D) + u" 小于 "_s + least;
-            } },
+            [&least](double, double) { return symbolOf(QuantityId::D) + u" 小于 "_s + least; } },
         inputOperand(facts.input(QuantityId::D)), constantOperand(row, 2), facts.wording);
 }
 
@@ -786,8 +786,8 @@ SheetCheck dampingCheck(const CheckRow& row, const SheetFacts& facts)
 SheetCheck meanLoadCheck(const CheckRow& row, const SheetFacts& facts)
 {
     const Operand rated = inputOperand(facts.input(QuantityId::Wo));
-    Operand allowed { rated.symbol, rated.unit, rated.decimals, row.limit * rated.value,
-        rated.fault };
+    Operand allowed { rated.symbol, rated.unit, quantity(QuantityId::Wo).decimals,
+        row.limit * rated.value, rated.fault };
     allowed.blank = rated.blank;
     if (facts.worded())
         allowed.symbolText = checkLimitText(row) + u' ' + symbolOf(QuantityId::Wo);
@@ -919,8 +919,8 @@ SheetCheck centredCheck(const CheckRow& row, const SheetFacts& facts)
                                     : u"ex, ey = —"_s;
     if (!measured) {
         check.right = checkLimitText(row) + u' ' + percent;
-        check.reason = !supports.problem.isEmpty() ? supports.problem
-                                                   : loadStatusWording(loads.status);
+        check.reason
+            = !supports.problem.isEmpty() ? supports.problem : loadStatusWording(loads.status);
         check.fault = check.reason;
         return check;
     }
@@ -974,9 +974,8 @@ bool present(const CheckRow& row, const SheetFacts& facts)
     case CheckPresence::WithoutLayout:
         return !facts.supports.has_value();
     case CheckPresence::WithSpringData:
-        return std::ranges::any_of(springData, [&facts](QuantityId datum) {
-            return !isBlank(facts.in.*quantity(datum).field);
-        });
+        return std::ranges::any_of(springData,
+            [&facts](QuantityId datum) { return !isBlank(facts.in.*quantity(datum).field); });
     case CheckPresence::WithHeights:
         return !isBlank(facts.in.H) && !isBlank(facts.in.Hs);
     case CheckPresence::WithLayoutAndHeights:
@@ -1074,13 +1073,13 @@ WorkingRange workingRangeOf(
     if (!range.outside || wording != CheckWording::Full)
         return range;
     // "W = 1050.0 kg > Ws = 1000 kg", both in full where they print alike.
-    auto beyond = [](QuantityId id, double value, const QString& symbol, double limit,
-                      QuantityId limitId) {
-        const bool alike = textToNumber(printedValue(id, value)) == limit;
-        return symbolOf(id) + u" = "_s
-            + (alike ? exactText(value) + u' ' + unitOf(id) : printedWithUnit(id, value))
-            + u" > "_s + symbol + u" = "_s + writtenWithUnit(numberToText(limit), limitId);
-    };
+    auto beyond
+        = [](QuantityId id, double value, const QString& symbol, double limit, QuantityId limitId) {
+              const bool alike = textToNumber(printedValue(id, value)) == limit;
+              return symbolOf(id) + u" = "_s
+                  + (alike ? exactText(value) + u' ' + unitOf(id) : printedWithUnit(id, value))
+                  + u" > "_s + symbol + u" = "_s + writtenWithUnit(numberToText(limit), limitId);
+          };
     QStringList said;
     if (overLimit)
         said << beyond(QuantityId::W, W, symbolOf(QuantityId::Ws), Ws, QuantityId::Ws);
@@ -1091,10 +1090,9 @@ WorkingRange workingRangeOf(
         said << symbolOf(QuantityId::H) + u" − "_s + symbolOf(QuantityId::delta) + u" = "_s
                 + printedWithUnit(QuantityId::H, H - delta) + u" < "_s + symbolOf(QuantityId::Hs)
                 + u" = "_s + writtenWithUnit(numberToText(Hs), QuantityId::Hs);
-    range.why = u"弹簧超出工作范围（"_s + said.join(u"，"_s)
-        + u"）：按刚度求得的 "_s + symbolOf(QuantityId::delta) + u" 不再代表弹簧的变形，"_s
-        + symbolOf(QuantityId::lambda) + u"、"_s + symbolOf(QuantityId::eta) + u"、"_s
-        + symbolOf(QuantityId::T) + u" 无法校核"_s;
+    range.why = u"弹簧超出工作范围（"_s + said.join(u"，"_s) + u"）：按刚度求得的 "_s
+        + symbolOf(QuantityId::delta) + u" 不再代表弹簧的变形，"_s + symbolOf(QuantityId::lambda)
+        + u"、"_s + symbolOf(QuantityId::eta) + u"、"_s + symbolOf(QuantityId::T) + u" 无法校核"_s;
     return range;
 }
 

@@ -69,11 +69,14 @@ double PageCanvas::text(double x, double y, const QString& text)
 namespace {
 constexpr std::array<double, 4> singleLineScales { 1.0, 0.9, 0.8, 0.7 };
 
-// Where a wrapped line must not break, a no-break space (which the sheet's face has, and the text
-// layer reads back as a space) takes the place of the space the Unicode line-breaking rules would
-// break at: between a number and its unit ("31.34 kg/mm") and between a symbol and its "=". A
-// break inside a unit or before a closing mark (，。；：）、) the rules forbid already, once text
-// wraps at their breaks rather than between any two characters.
+// Where a wrapped line must not break, a no-break space takes the place of the space the Unicode
+// line-breaking rules would break at: between a number and its unit ("31.34 kg/mm") and between a
+// symbol and its "=". After the slash inside a unit a zero-width no-break space joins it to what
+// follows (U+FEFF: the sheet's face has it, where it lacks the word joiner U+2060, whose glyph
+// would come from another face). A break before a closing mark (，。；：）、) the rules forbid
+// already, once text wraps at their breaks rather than between any two characters.
+constexpr QChar zeroWidthNoBreakSpace(0xFEFF);
+
 QString keptTogether(const QString& text)
 {
     // Letters of a unit or a symbol, not Chinese characters.
@@ -87,7 +90,10 @@ QString keptTogether(const QString& text)
         const bool numberThenUnit
             = c == u' ' && before.isDigit() && (latin(after) || after == u'%' || after == u'°');
         const bool symbolThenEquals = c == u' ' && after == u'=' && !before.isSpace();
+        const bool slashInUnit = c == u'/' && latin(before) && latin(after);
         kept.append(numberThenUnit || symbolThenEquals ? QChar(QChar::Nbsp) : c);
+        if (slashInUnit)
+            kept.append(zeroWidthNoBreakSpace);
     }
     return kept;
 }

@@ -62,6 +62,8 @@ private slots:
     void noVerdictOnDataNobodyEntered_data();
     void noVerdictOnDataNobodyEntered();
     void theBaseOfACustomLayoutStandsOverItsSupports();
+    void oneValueReadsAlikeOnThePage_data();
+    void oneValueReadsAlikeOnThePage();
     void aFileInOtherUnitsIsShownAsGiven_data();
     void aFileInOtherUnitsIsShownAsGiven();
     void supportsOfALayout_data();
@@ -486,8 +488,8 @@ void CalculationSheetTest::readingPrecision_data()
     QTest::newRow("a whole weight gets its decimal") << 3323.0 << 1 << "3323.0";
     QTest::newRow("negative zero reads as zero") << -0.0 << 1 << "0.0";
     QTest::newRow("a tiny negative value does not read as -0.0") << -0.04 << 1 << "-0.04";
-    QTest::newRow("a value that would round to zero keeps three digits")
-        << 1.234e-5 << 2 << "1.23e-05";
+    QTest::newRow("a value that would round to zero keeps three digits, with no exponent")
+        << 1.234e-5 << 2 << "0.0000123";
     QTest::newRow("infinity as the window writes it") << qInf() << 3 << "∞";
     QTest::newRow("minus infinity as the window writes it") << -qInf() << 3 << "-∞";
     QTest::newRow("NaN as the window writes it") << qQNaN() << 2 << "NaN";
@@ -559,7 +561,8 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
         << QStringList { "Treq=0.9" } << CheckId::TreqInRange << fails
         << "像是把 90 % 写成了小数 0.9（应写 90）";
     QTest::newRow("and gives no verdict on the efficiency, for the same reason")
-        << QStringList { "Treq=0.95" } << CheckId::meetsRequirement << cannot << "像是把 95 % 写成了小数 0.95";
+        << QStringList { "Treq=0.95" } << CheckId::meetsRequirement << cannot
+        << "像是把 95 % 写成了小数 0.95";
     // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
         << QStringList { "W1=2000.0000000000005", "W2=2000" } << CheckId::loadWithinRated << fails
@@ -690,9 +693,8 @@ void CalculationSheetTest::noVerdictOnDataNobodyEntered_data()
     QTest::newRow("the window's initial texts, Wo = Ws = 1000, δmax = 50, H = 291 and no model")
         << QStringList { "A=", "W2=1700", "D=0.05", "Ws=1350" } << true << u"结论：不满足。"_s
         << u"—（未填写）"_s;
-    QTest::newRow("the same with the model named holds")
-        << QStringList { "W2=1700", "D=0.05", "Ws=1350" } << true << u"结论：满足。"_s
-        << u"ZT-1000"_s;
+    QTest::newRow("the same with the model named holds") << QStringList { "W2=1700", "D=0.05",
+        "Ws=1350" } << true << u"结论：满足。"_s << u"ZT-1000"_s;
     QTest::newRow("a solid height alone is spring data too")
         << QStringList { "A=", "Wo=", "Ws=", "δmax=", "H=", "Hs=200" } << true
         << u"结论：不满足。"_s << u"—（未填写）"_s;
@@ -717,17 +719,98 @@ void CalculationSheetTest::noVerdictOnDataNobodyEntered()
 // stands at their centroid, and the sheet says so.
 void CalculationSheetTest::theBaseOfACustomLayoutStandsOverItsSupports()
 {
-    const CalculationSheet sheet = buildSheet(
-        inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400" }));
+    const CalculationSheet sheet
+        = buildSheet(inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400" }));
     QVERIFY(sheet.supports);
     const QString layout = sheet.supports->layout.join(u'\n');
     QVERIFY2(layout.contains(u"地台重心 (x2, y2) = (600.0, 400.0) mm（未填写，取支座形心）"_s),
         qUtf8Printable(layout));
     // Both at the centroid: every support carries W0 ÷ N.
     QCOMPARE(sheet.supports->loads.largestLoad.value, 3323.0 / 4.0);
-    const CalculationSheet given = buildSheet(inputsWith(
-        { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400", "x2=0", "y2=0" }));
+    const CalculationSheet given = buildSheet(
+        inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400", "x2=0", "y2=0" }));
     QVERIFY(!given.supports->layout.join(u'\n').contains(u"取支座形心"_s));
+}
+
+// Where on a sheet a text of the page stands, for the table below.
+enum class PageText { Input, CheckLeft, CheckRight, SupportShare, LoadWithItsForce };
+
+// A value prints with the same digits wherever the page shows it: an input as given, in the
+// inputs' section and in the checks alike; a figure worked out keeps its places. Pi / Wo is a
+// percentage, and a load too small for its kilonewtons is given in newtons, never in e-notation.
+void CalculationSheetTest::oneValueReadsAlikeOnThePage_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<CheckId>("id");
+    QTest::addColumn<QuantityId>("datum");
+    QTest::addColumn<double>("value"); // a load for LoadWithItsForce
+    QTest::addColumn<QString>("expected");
+    const auto at = [](PageText where) { return static_cast<int>(where); };
+    const QStringList rated { "Wo=1250", "Ws=1688" };
+    const QStringList layout { "Lx=1200", "Ly=800", "x1=300", "y1=0" };
+    QTest::newRow("a rated load given as 1250 reads 1250 kg among the inputs")
+        << rated << at(PageText::Input) << CheckId::loadWithinRated << QuantityId::Wo << 0.0
+        << u"1250 kg（12.25 kN）"_s;
+    QTest::newRow("and in the check against it, not 1250.0 kg")
+        << rated << at(PageText::CheckRight) << CheckId::loadWithinRated << QuantityId::Wo << 0.0
+        << u"Wo = 1250 kg（12.25 kN）"_s;
+    QTest::newRow("the base's weight as given in the check on it")
+        << QStringList {} << at(PageText::CheckLeft) << CheckId::baseHeavyEnough << QuantityId::W2
+        << 0.0 << u"W2 = 1643 kg（16.10 kN）"_s;
+    QTest::newRow("a solid height as given")
+        << QStringList { "Hs=85" } << at(PageText::CheckRight) << CheckId::notSolid
+        << QuantityId::Hs << 0.0 << u"H_s = 85 mm"_s;
+    QTest::newRow("a limit worked out from an input keeps the places of a load")
+        << rated << at(PageText::CheckRight) << CheckId::meanLoadMargin << QuantityId::Wo << 0.0
+        << u"0.9 Wo = 1125.0 kg（11.02 kN）"_s;
+    // 1040.75 kg on the heaviest support, the second, of a rated 1000 kg.
+    QTest::newRow("a support's share of the rated load is a percentage")
+        << layout << at(PageText::SupportShare) << CheckId::heaviestWithinRated << QuantityId::Wo
+        << 0.0 << u"104.1"_s;
+    QTest::newRow("a load below 0.01 kN is given in newtons")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 0.01 << u"0.01 kg（0.098 N）"_s;
+    QTest::newRow("however small, in no e-notation")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 0.00001 << u"0.00001 kg（0.000098 N）"_s;
+    QTest::newRow("a load of 0.01 kN and more stays in kilonewtons")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 1.0 << u"1.0 kg（0.01 kN）"_s;
+}
+
+void CalculationSheetTest::oneValueReadsAlikeOnThePage()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(int, where);
+    QFETCH(CheckId, id);
+    QFETCH(QuantityId, datum);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const SheetCheck* check = checkFor(sheet, id);
+    QString text;
+    switch (static_cast<PageText>(where)) {
+    case PageText::Input:
+        text = sheet.input(datum).shown;
+        break;
+    case PageText::CheckLeft:
+        QVERIFY(check);
+        text = check->left;
+        break;
+    case PageText::CheckRight:
+        QVERIFY(check);
+        text = check->right;
+        break;
+    case PageText::SupportShare:
+        QVERIFY(sheet.supports);
+        text = sheet.supports->lines.at(1).share;
+        break;
+    case PageText::LoadWithItsForce:
+        text = printedWithUnits(datum, value);
+        break;
+    }
+    QCOMPARE(text, expected);
 }
 
 void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven_data()
@@ -817,8 +900,8 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("with the shift that removes it")
         << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
         << "全部支座整体移动 x 151.7 mm、y 0.0 mm，可使刚度中心位于重心之下";
-    QTest::newRow("and the clause it rests on")
-        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails << "GB 50463-2019 第 3.2.2 条";
+    QTest::newRow("and the clause it rests on") << corners << CheckId::stiffnessUnderGravity
+                                                << Verdict::Fails << "GB 50463-2019 第 3.2.2 条";
     QTest::newRow("an eccentricity within 5 % each way counts as on the centre")
         << QStringList { "Lx=1200", "Ly=800", "x1=100", "y1=0" } << CheckId::stiffnessUnderGravity
         << Verdict::Holds << "ex = 50.6 mm";
@@ -826,7 +909,8 @@ void CalculationSheetTest::supportsOfALayout_data()
     // 1680 × 80 / 3323 = 40.4 mm off, beyond 40 mm.
     QTest::newRow("a custom layout is measured by the supports' extent")
         << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=480" }
-        << CheckId::stiffnessUnderGravity << Verdict::Fails << "ey 为支座横向范围 800.0 mm 的 5.1 %，超过 5 %";
+        << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "ey 为支座横向范围 800.0 mm 的 5.1 %，超过 5 %";
     QTest::newRow("with a solid height, the heaviest corner keeps half its deflection to solid")
         << (QStringList(corners) << "Hs=212.9") << CheckId::heaviestTravelToSolid << Verdict::Holds
         << "H − H_s = 78.1 mm";
@@ -853,17 +937,19 @@ void CalculationSheetTest::supportsOfALayout_data()
         << CheckId::heaviestWithinRated << Verdict::CannotCheck
         << "支座坐标有 3 点，而弹簧数量 N = 4";
     QTest::newRow("a point that does not read is named")
-        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << CheckId::heaviestWithinRated
-        << Verdict::CannotCheck << "第 4 点";
+        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" }
+        << CheckId::heaviestWithinRated << Verdict::CannotCheck << "第 4 点";
     // The loads rest on the layout and the weights alone.
     QTest::newRow("a blank stiffness still gives the heaviest corner's load")
         << (QStringList(corners) << "K="
                                  << "Wo=1000")
         << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
     QTest::newRow("and the lightest's")
-        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds << "Pmin = 620.8 kg";
-    QTest::newRow("but not the deflection, and names the stiffness") << (QStringList(corners)
-        << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck << "δi,max 为 NaN：刚度 K 未填写";
+        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds
+        << "Pmin = 620.8 kg";
+    QTest::newRow("but not the deflection, and names the stiffness")
+        << (QStringList(corners) << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck
+        << "δi,max 为 NaN：刚度 K 未填写";
     QTest::newRow("nor with a negative stiffness")
         << (QStringList(corners) << "K=-20") << CheckId::deepestWithinRange << Verdict::CannotCheck
         << "δi,max 为 NaN：刚度 K = -20 kg/mm";

@@ -126,6 +126,10 @@ class SheetPdfTest : public QObject {
 
 private slots:
     void aScheduleReadsBack();
+    void theSheetsAndTheirSummaryCarryTheSignatures_data();
+    void theSheetsAndTheirSummaryCarryTheSignatures();
+    void nothingBreaksAcrossLines_data();
+    void nothingBreaksAcrossLines();
     void everyTextOfASheetReadsBack_data();
     void everyTextOfASheetReadsBack();
     void everyCharacterReadsBackInTheShippedFace();
@@ -180,6 +184,88 @@ void SheetPdfTest::aScheduleReadsBack()
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
     QCOMPARE(fonts.count(u"WenQuanYiMicroHei"_s), 1);
     QCOMPARE(fonts.trimmed().split(u'\n').size(), 3);
+}
+
+// Two sheets of one project, signed by different hands: each sheet ends with its own signature
+// rows, and the summary carries the project, the date and every sheet's names.
+void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures_data()
+{
+    QTest::addColumn<int>("page"); // 0 for the summary, else the last page of that sheet
+    QTest::addColumn<QString>("shows"); // the page's text holds it, spaces aside
+    QTest::newRow("the summary names the project") << 0 << u"工程名称水泵房改造"_s;
+    QTest::newRow("and the sheets' date") << 0 << u"日期2026-12-01"_s;
+    QTest::newRow("its signature rows gather every sheet's names")
+        << 0 << u"计算张三、王五签名日期"_s;
+    QTest::newRow("a row nobody is named for keeps its cells to sign and date")
+        << 0 << u"审核签名日期"_s;
+    QTest::newRow("advice left open is no failure in the summary's 结论")
+        << 0 << u"满足要求（有2条建议）"_s;
+    QTest::newRow("each sheet ends with its own signature rows") << 1 << u"计算张三签名日期"_s;
+    QTest::newRow("校对 beneath 计算") << 1 << u"校对李四签名日期"_s;
+    QTest::newRow("the second sheet names its own hands") << 2 << u"计算王五签名日期"_s;
+    QTest::newRow("and has no checker where its data name none") << 2 << u"校对签名日期"_s;
+}
+
+void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures()
+{
+    QFETCH(int, page);
+    QFETCH(QString, shows);
+    QList<CalculationSheet> sheets;
+    for (const QString& hand : { u"张三"_s, u"王五"_s }) {
+        SheetInputs in = inputsWith({ u"tag=P-"_s + hand });
+        in.identification.projectName = u"水泵房改造"_s;
+        in.identification.date = u"2026-12-01"_s;
+        in.identification.calculatedBy = hand;
+        if (hand == u"张三"_s)
+            in.identification.checkedBy = u"李四"_s;
+        sheets << buildSheet(in);
+    }
+    const QString pdf = writeDocument(directory_, sheets, true, u"signed.pdf"_s);
+    int number = 1;
+    for (int sheet = 0; sheet < page; ++sheet)
+        number += pagesOf(sheets[sheet]);
+    const QString text = pageText(pdf, number);
+    QVERIFY2(withoutSpaces(text).contains(shows), qUtf8Printable(text));
+}
+
+// Sheets whose reasons, notes and cells wrap: no line of their pages starts with a closing mark,
+// nor with the unit of a number that ended the line before, nor inside a unit after its slash.
+void SheetPdfTest::nothingBreaksAcrossLines_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("the window's inputs") << QStringList {};
+    QTest::newRow("a catalogue's spring with room to its limit") << QStringList { u"Wo=1250"_s,
+        u"Ws=1688"_s, u"K=25"_s, u"δmax=60"_s, u"H=175"_s, u"Hs=85"_s };
+    // Supports listed one by one: a rectangle's plan marks Ly upright, which the text layer reads
+    // back a run of glyphs at a time, as though broken.
+    QTest::newRow("a variable-speed pump on supports listed one by one")
+        << QStringList { u"nmin=725"_s, u"points=0,0;900,0;1800,0;0,900;900,900;1800,900"_s,
+               u"x1=1050"_s, u"y1=450"_s, u"N=6"_s, u"Hs=200"_s };
+    QTest::newRow("everything fails")
+        << QStringList { u"W1=-1"_s, u"K=abc"_s, u"D=2"_s, u"Wo=1"_s, u"Ws=0.5"_s, u"A="_s };
+}
+
+void SheetPdfTest::nothingBreaksAcrossLines()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const QString pdf = writeDocument(directory_, { sheet }, false, u"breaks.pdf"_s);
+    const QRegularExpression closing(u"^[，。；：）、]"_s);
+    const QRegularExpression unitAfterNumber(u"^(kg|kN|N|mm|Hz|rpm|%)(\\b|/|（|）|，|$)"_s);
+    for (int page = 1; page <= pagesOf(sheet); ++page) {
+        const QStringList lines = pageText(pdf, page).split(u'\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            const QString before = lines[i - 1].trimmed();
+            const QString where = u"page %1: “%2” ⏎ “%3”"_s.arg(page).arg(before, line);
+            QVERIFY2(!closing.match(line).hasMatch(), qUtf8Printable(where));
+            QVERIFY2(!(before.endsWith(u'/') && !line.isEmpty() && line[0].isLetter()),
+                qUtf8Printable(where));
+            QVERIFY2(!(!before.isEmpty() && before.back().isDigit()
+                         && unitAfterNumber.match(line).hasMatch()),
+                qUtf8Printable(where));
+        }
+    }
 }
 
 void SheetPdfTest::everyTextOfASheetReadsBack_data()

@@ -138,7 +138,7 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
     QTest::newRow("a lowest speed moves the requirement there")
         << u"最低转速"_s << u"600"_s << CheckId::meetsRequirement << u"nmin = 600 rpm 时"_s;
     QTest::newRow("a solid height makes solidity a requirement")
-        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200.0 mm"_s;
+        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200 mm"_s;
 }
 
 void WindowSheetTest::theFormFillsWhatTheWindowLacks()
