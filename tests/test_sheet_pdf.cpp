@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,6 +131,8 @@ private slots:
     void theSheetsAndTheirSummaryCarryTheSignatures();
     void nothingBreaksAcrossLines_data();
     void nothingBreaksAcrossLines();
+    void everyCellOfAColumnHasOneSize_data();
+    void everyCellOfAColumnHasOneSize();
     void everyTextOfASheetReadsBack_data();
     void everyTextOfASheetReadsBack();
     void everyCharacterReadsBackInTheShippedFace();
@@ -229,7 +232,8 @@ void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures()
 }
 
 // Sheets whose reasons, notes and cells wrap: no line of their pages starts with a closing mark,
-// nor with the unit of a number that ended the line before, nor inside a unit after its slash.
+// nor with the unit of a number that ended the line before, nor inside a unit after its slash, nor
+// with the "=" of a symbol that ended the line before.
 void SheetPdfTest::nothingBreaksAcrossLines_data()
 {
     QTest::addColumn<QStringList>("edits");
@@ -261,11 +265,71 @@ void SheetPdfTest::nothingBreaksAcrossLines()
             QVERIFY2(!closing.match(line).hasMatch(), qUtf8Printable(where));
             QVERIFY2(!(before.endsWith(u'/') && !line.isEmpty() && line[0].isLetter()),
                 qUtf8Printable(where));
+            // A worked line's values stand beneath its formula from its "=", after a bracket or a
+            // figure; never after the symbol that the "=" belongs to.
+            QVERIFY2(!(line.startsWith(u'=') && !before.isEmpty() && before.back().isLetter()),
+                qUtf8Printable(where));
             QVERIFY2(!(!before.isEmpty() && before.back().isDigit()
                          && unitAfterNumber.match(line).hasMatch()),
                 qUtf8Printable(where));
         }
     }
+}
+
+// A table's column is drawn at one size, that which its widest cell needs, rather than each cell
+// at its own: the words under a column's head, starting where it starts, stand equally tall.
+void SheetPdfTest::everyCellOfAColumnHasOneSize_data()
+{
+    QTest::addColumn<int>("page"); // 1 for the summary, 2 for the first page of the first sheet
+    QTest::addColumn<QString>("head"); // the column's head, as the page writes it
+    QTest::newRow("the summary's 结论: 满足 as small as 满足要求（有 2 条建议）") << 1 << u"结论"_s;
+    QTest::newRow("the summary's equipment names, one long") << 1 << u"设备名称"_s;
+    QTest::newRow("the checks' values") << 2 << u"计算值"_s;
+    QTest::newRow("the checks' limits") << 2 << u"限值"_s;
+    QTest::newRow("the checks' verdicts") << 2 << u"结论"_s;
+}
+
+void SheetPdfTest::everyCellOfAColumnHasOneSize()
+{
+    QFETCH(int, page);
+    QFETCH(QString, head);
+    QList<CalculationSheet> sheets;
+    for (const QStringList& edits : { QStringList { u"tag=P-1"_s, u"W2=1700"_s, u"D=0.05"_s },
+             QStringList { u"tag=P-2"_s }, QStringList { u"tag=P-3"_s, u"Wo=700"_s } }) {
+        SheetInputs in = inputsWith(edits);
+        in.identification.equipmentName = u"冷冻水循环泵（变频，一用一备）"_s;
+        sheets << buildSheet(in);
+    }
+    sheets[0].identification.equipmentName = u"补水泵"_s;
+    const QString pdf = writeDocument(directory_, sheets, true, u"columns.pdf"_s);
+    const QString number = QString::number(page);
+    const QString boxes = QString::fromUtf8(
+        runTool(u"pdftotext"_s, { u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
+    const QRegularExpression word(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)<"_s);
+    struct Word {
+        double x, top, bottom;
+        QString text;
+    };
+    QList<Word> words;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const auto found = match.next();
+        words << Word { found.captured(1).toDouble(), found.captured(2).toDouble(),
+            found.captured(3).toDouble(), found.captured(4) };
+    }
+    const auto headWord
+        = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == head; });
+    QVERIFY2(headWord != words.end(), qUtf8Printable(boxes));
+    QList<double> heights;
+    QStringList cells;
+    for (const Word& w : words)
+        if (std::fabs(w.x - headWord->x) < 0.5 && w.top > headWord->bottom) {
+            heights << w.bottom - w.top;
+            cells << w.text + u" "_s + QString::number(w.bottom - w.top);
+        }
+    QVERIFY2(heights.size() >= 3, qUtf8Printable(cells.join(u" | "_s)));
+    const auto [least, most] = std::minmax_element(heights.begin(), heights.end());
+    QVERIFY2(*most - *least < 0.01, qUtf8Printable(cells.join(u" | "_s)));
 }
 
 void SheetPdfTest::everyTextOfASheetReadsBack_data()

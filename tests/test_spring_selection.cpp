@@ -272,6 +272,11 @@ void SpringSelectionTest::theHeaviestSupportsLoadIsTheShareShown()
     QVERIFY2(sheet.selection->outcome.contains(u"Pmax/Wo = 96.2 %"_s),
         qUtf8Printable(sheet.selection->outcome));
     QVERIFY(sheet.selection->notes.front().contains(u"最重支座 Pmax"_s));
+    // Its deflection column is the heaviest support's, 1250 kg on K = 26 kg/mm, and says so.
+    QCOMPARE(sheet.selection->deflectionHeading, u"δi,max"_s);
+    QCOMPARE(sheet.selection->lines.front().deflection, u"48.1 mm"_s);
+    QVERIFY2(sheet.selection->notes.front().contains(u"表中变形为最大支座变形 δi,max"_s),
+        qUtf8Printable(sheet.selection->notes.front()));
 
     // Without the layout the same catalogue's smaller model does for W = 1000 kg.
     const SpringSelection centred = chooseSpring(inputsWith(thousandPerSpring), models);
