@@ -189,12 +189,14 @@ QString faultText(const Fault& fault)
     return infinite.isEmpty() ? problem : infinite + u"："_s + problem;
 }
 
-// An input prints as the inputs' section shows it, as given (1250 kg, not 1250.0 kg), so that one
-// value reads alike wherever it stands on the page.
+// An input prints as the inputs' section shows it, so that one value reads alike wherever it
+// stands on the page: as given (1250 kg, not 1250.0 kg), or where a file gave it in another unit,
+// converted with its quantity's places (8085 N is 825.0 kg).
 Operand inputOperand(const InputField& input)
 {
     const Quantity& q = *input.quantity;
-    Operand operand { q.sheetSymbol, q.unit, asGiven, input.field->value };
+    const int places = input.field->convertedFrom ? q.decimals : asGiven;
+    Operand operand { q.sheetSymbol, q.unit, places, input.field->value };
     if (!usable(input))
         operand.fault.input = input;
     operand.blank = std::isnan(input.field->value);

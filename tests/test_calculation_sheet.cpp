@@ -758,6 +758,9 @@ void CalculationSheetTest::oneValueReadsAlikeOnThePage_data()
     QTest::newRow("the base's weight as given in the check on it")
         << QStringList {} << at(PageText::CheckLeft) << CheckId::baseHeavyEnough << QuantityId::W2
         << 0.0 << u"W2 = 1643 kg（16.10 kN）"_s;
+    QTest::newRow("a load a file gave in newtons, converted with the places of the inputs' line")
+        << QStringList { "W1=8085 N" } << at(PageText::CheckRight) << CheckId::baseHeavyEnough
+        << QuantityId::W1 << 0.0 << u"W1 = 825.0 kg（8.08 kN）"_s; // 8.085 kN, half to even
     QTest::newRow("a solid height as given")
         << QStringList { "Hs=85" } << at(PageText::CheckRight) << CheckId::notSolid
         << QuantityId::Hs << 0.0 << u"H_s = 85 mm"_s;
@@ -787,7 +790,20 @@ void CalculationSheetTest::oneValueReadsAlikeOnThePage()
     QFETCH(QuantityId, datum);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    // An edit with a unit, "W1=8085 N", is a file's cell in that unit.
+    QStringList typed;
+    QStringList inUnits;
+    for (const QString& edit : edits)
+        (edit.contains(u' ') ? inUnits : typed) << edit;
+    SheetInputs in = inputsWith(typed);
+    for (const QString& cell : inUnits) {
+        const Quantity& column = quantity(datum);
+        const QString given = cell.section(u'=', 1);
+        const UnitSpelling* unit = unitSpellingFor(column, given.section(u' ', 1));
+        QVERIFY(unit);
+        in.*column.field = fileCellField(given.section(u' ', 0, 0), column, unit);
+    }
+    const CalculationSheet sheet = buildSheet(in);
     const SheetCheck* check = checkFor(sheet, id);
     QString text;
     switch (static_cast<PageText>(where)) {
