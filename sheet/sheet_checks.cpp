@@ -935,8 +935,10 @@ SheetCheck centredCheck(const CheckRow& row, const SheetFacts& facts)
     for (const auto& [symbol, extentName, extent, ratio] :
         { std::tuple { u"ex"_s, u"支座纵向范围 "_s, loads.extentX, *loads.exShare },
             std::tuple { u"ey"_s, u"支座横向范围 "_s, loads.extentY, *loads.eyShare } }) {
-        QString measure = symbol + u" 为"_s + extentName + printedWithUnit(QuantityId::Lx, extent)
-            + u" 的 "_s + printedWithUnit(QuantityId::loadShare, std::fabs(ratio) * 100.0);
+        // The extent is Lx or Ly as given, or the span of the points as given: printed so.
+        QString measure = symbol + u" 为"_s + extentName
+            + writtenWithUnit(numberToText(extent), QuantityId::Lx) + u" 的 "_s
+            + printedWithUnit(QuantityId::loadShare, std::fabs(ratio) * 100.0);
         if (std::fabs(ratio) > share) {
             measure += u"，超过 "_s + limitText;
             beyond << measure;

@@ -245,18 +245,19 @@ const std::array<Column, 7> checkColumns { {
 } };
 constexpr double cellPad = 3.0;
 const QString holdingInputsTitle = u"输入数据在适用范围内"_s;
+// The title and the condition wrap; the values, the level and the verdict are fitted.
+constexpr std::size_t wrappedCheckColumns = 2;
 using CheckCells = std::array<QString, 6>;
 
 // One size per column of the checks' table: that at which its widest cell fits.
 std::array<double, 6> checkColumnScales(PageCanvas& canvas, std::span<const CheckCells> rows)
 {
     std::array<double, 6> scales {};
-    for (std::size_t i = 0; i < scales.size(); ++i) {
+    scales.fill(1.0);
+    for (std::size_t i = wrappedCheckColumns; i < scales.size(); ++i) {
         QStringList texts;
         for (const CheckCells& row : rows)
             texts << row[i];
-        if (i == 0)
-            texts << holdingInputsTitle;
         canvas.setText(TextSize::Table, i == 5);
         scales[i] = canvas.columnScale(checkColumns[i].width - cellPad, texts);
     }
@@ -265,16 +266,17 @@ std::array<double, 6> checkColumnScales(PageCanvas& canvas, std::span<const Chec
 
 // The inputs' ranges that hold, in one row: their conditions across the condition and value
 // columns.
-double paintHoldingInputs(
-    PageCanvas& canvas, double y, const QStringList& conditions, double titleScale)
+double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& conditions)
 {
     canvas.setText(TextSize::Table);
     const double spanned = checkColumns[1].width + checkColumns[2].width + checkColumns[3].width;
     const QString joined = conditions.join(u"，"_s);
-    const double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
+    double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
+    height = std::max(
+        height, canvas.wrappedHeight(checkColumns[0].width - cellPad, holdingInputsTitle) + 3.5);
     double x = left;
-    canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
-        Qt::AlignVCenter | Qt::AlignLeft, holdingInputsTitle, titleScale);
+    canvas.textIn(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, holdingInputsTitle);
     x += checkColumns[0].width;
     canvas.textIn(QRectF(x + cellPad, y + 1.6, spanned - cellPad, height),
         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, joined);
@@ -298,6 +300,11 @@ double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, cons
     canvas.setText(TextSize::Table);
     const double reasonWidth = checkColumns[6].width - 2 * cellPad;
     double height = std::max(12.0, canvas.wrappedHeight(reasonWidth, reason) + 3.5);
+    // A title or condition too long for its column wraps at the table's size, as the reason does,
+    // so that each column keeps one size (its cells stay readable rather than the smallest).
+    for (std::size_t i = 0; i < wrappedCheckColumns; ++i)
+        height = std::max(
+            height, canvas.wrappedHeight(checkColumns[i].width - cellPad, cells[i]) + 3.5);
     // A value too wide for its column takes two lines rather than running into the next.
     for (std::size_t i = 2; i < 4; ++i)
         if (canvas.width(cells[i]) * scales[i] > checkColumns[i].width - cellPad)
@@ -307,8 +314,11 @@ double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, cons
         const bool isVerdict = i == 5;
         canvas.setText(
             TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
-        canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1),
-            Qt::AlignVCenter | Qt::AlignLeft, cells[i], scales[i]);
+        const QRectF cell(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1);
+        if (i < wrappedCheckColumns)
+            canvas.textIn(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
+        else
+            canvas.fittedText(cell, Qt::AlignVCenter | Qt::AlignLeft, cells[i], scales[i]);
         x += checkColumns[i].width;
     }
     canvas.setText(TextSize::Table, false, palette::muted);
@@ -349,7 +359,7 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     }
     const std::array<double, 6> scales = checkColumnScales(canvas, cells);
     if (!holding.isEmpty())
-        y = paintHoldingInputs(canvas, y, holding, scales[0]);
+        y = paintHoldingInputs(canvas, y, holding);
     for (qsizetype i = 0; i < shown.size(); ++i)
         y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
@@ -532,12 +542,12 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
     const double tableLeft = left + planWidth + 14.0;
     const std::array<Column, 8> columns { {
         { u"号"_s, 16 },
-        { headingWithUnit(u"x"_s, QuantityId::Lx), 36 },
-        { headingWithUnit(u"y"_s, QuantityId::Ly), 36 },
+        { headingWithUnit(u"x"_s, QuantityId::Lx), 33 },
+        { headingWithUnit(u"y"_s, QuantityId::Ly), 33 },
         { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
         { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
         { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
-        { headingWithUnit(u"Pi / Wo"_s, QuantityId::loadShare), 32 },
+        { headingWithUnit(u"Pi/Wo"_s, QuantityId::loadShare), 38 },
         { u""_s, right - tableLeft - 228 },
     } };
     const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);

@@ -736,7 +736,7 @@ void CalculationSheetTest::theBaseOfACustomLayoutStandsOverItsSupports()
 enum class PageText { Input, CheckLeft, CheckRight, SupportShare, LoadWithItsForce };
 
 // A value prints with the same digits wherever the page shows it: an input as given, in the
-// inputs' section and in the checks alike; a figure worked out keeps its places. Pi / Wo is a
+// inputs' section and in the checks alike; a figure worked out keeps its places. Pi/Wo is a
 // percentage, and a load too small for its kilonewtons is given in newtons, never in e-notation.
 void CalculationSheetTest::oneValueReadsAlikeOnThePage_data()
 {
@@ -912,7 +912,7 @@ void CalculationSheetTest::supportsOfALayout_data()
     // along 50.6 mm.
     QTest::newRow("an eccentricity beyond 5 % of the supports' extent is advised against")
         << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
-        << "ex 为支座纵向范围 1200.0 mm 的 12.6 %，超过 5 %";
+        << "ex 为支座纵向范围 1200 mm 的 12.6 %，超过 5 %";
     QTest::newRow("with the shift that removes it")
         << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
         << "全部支座整体移动 x 151.7 mm、y 0.0 mm，可使刚度中心位于重心之下";
@@ -926,7 +926,7 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("a custom layout is measured by the supports' extent")
         << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=480" }
         << CheckId::stiffnessUnderGravity << Verdict::Fails
-        << "ey 为支座横向范围 800.0 mm 的 5.1 %，超过 5 %";
+        << "ey 为支座横向范围 800 mm 的 5.1 %，超过 5 %";
     QTest::newRow("with a solid height, the heaviest corner keeps half its deflection to solid")
         << (QStringList(corners) << "Hs=212.9") << CheckId::heaviestTravelToSolid << Verdict::Holds
         << "H − H_s = 78.1 mm";
