@@ -226,7 +226,7 @@ namespace {
 // e-notation) down to a billionth; below that, far outside any pump set, as the window writes it.
 QString smallText(double value)
 {
-    const QString significant = significantText(value, 3);
+    QString significant = significantText(value, 3);
     if (!significant.contains(u'e') || std::fabs(value) >= 1.0 || std::fabs(value) < 1e-9)
         return significant;
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));

@@ -762,7 +762,7 @@ SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
                 return lambda.symbol.toString() + u" 不低于常用值 "_s + checkLimitText(row);
             },
             [&said](double, double) { return said + u"，宜选更软的弹簧"_s; }, shortOfLimit,
-            [&said](double, double) { return said; } },
+            [&said](double, double) { return QString(said); } },
         facts.restingOnDeflection(lambda),
         constantOperand(row, quantity(QuantityId::lambda).decimals), facts.wording);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -377,11 +378,12 @@ struct CurveSection {
 
 // The plot takes the rest of the page below the checks, up to plotTallest; beside it the damping
 // it is drawn for, what to change next, and why a point is missing.
-CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
+// The plot reaches down to `bottom` at most, so that what must follow it on the page has room.
+CurveSection paintCurveSection(
+    PageCanvas& canvas, double y, const CalculationSheet& sheet, double bottom = plotBottom)
 {
     y = paintHeading(canvas, y, QStringLiteral("四、传递率曲线与调整建议"));
-    const QRectF plot(
-        plotLeft, y + 14.0, plotWidth, std::min(plotBottom - (y + 14.0), plotTallest));
+    const QRectF plot(plotLeft, y + 14.0, plotWidth, std::min(bottom - (y + 14.0), plotTallest));
     if (canvas.drawing())
         paintCurve(canvas, sheet.curve, plot);
 
@@ -662,12 +664,13 @@ public:
         y_ = section(*canvas_, y_);
     }
 
-    // The curve section, which takes what is left of a page, at least curveSectionLeast.
-    QRectF addCurve()
+    // The curve section, which takes what is left of a page, at least curveSectionLeast, less
+    // `reserve` for what must follow it on the same page.
+    QRectF addCurve(double reserve = 0.0)
     {
-        if (plotBottom - y_ < curveSectionLeast && !atHeadOfPage())
+        if (plotBottom - reserve - y_ < curveSectionLeast && !atHeadOfPage())
             startPage();
-        const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_);
+        const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_, plotBottom - reserve);
         y_ = curve.bottom;
         curvePage_ = pageCount_;
         return curve.plot;
@@ -728,22 +731,34 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     flow.add([&](PageCanvas& canvas, double y) { return paintInputs(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
-    const QRectF plot = flow.addCurve();
-    // The supports' loads come before the spring chosen for the heaviest of them.
-    if (sheet.supports)
-        flow.add([&](PageCanvas& canvas, double y) {
-            return paintSupportsSection(canvas, y, *sheet.supports);
-        });
-    if (sheet.selection)
-        flow.add([&](PageCanvas& canvas, double y) {
-            return paintSelection(canvas, y, *sheet.selection,
-                sheet.supports ? u"六、弹簧选型"_s : u"五、弹簧选型"_s);
-        });
-    flow.add([&](PageCanvas& canvas, double y) {
+    // The signature rows end the sheet, kept on the page of its last section rather than alone.
+    const auto signatures = [&sheet](PageCanvas& canvas, double y) {
         const SheetIdentification& id = sheet.identification;
         return paintSignatureBlock(
             canvas, y + 4.0, { id.calculatedBy, id.checkedBy, id.approvedBy });
-    });
+    };
+    const double signaturesHeight = 4.0 + 3 * signatureRowHeight + 6.0;
+    std::vector<std::function<double(PageCanvas&, double)>> after;
+    // The supports' loads come before the spring chosen for the heaviest of them.
+    if (sheet.supports)
+        after.emplace_back([&](PageCanvas& canvas, double y) {
+            return paintSupportsSection(canvas, y, *sheet.supports);
+        });
+    if (sheet.selection)
+        after.emplace_back([&](PageCanvas& canvas, double y) {
+            return paintSelection(canvas, y, *sheet.selection,
+                sheet.supports ? u"六、弹簧选型"_s : u"五、弹簧选型"_s);
+        });
+    const QRectF plot = flow.addCurve(after.empty() ? signaturesHeight : 0.0);
+    if (after.empty()) {
+        flow.add(signatures);
+    } else {
+        for (std::size_t i = 0; i + 1 < after.size(); ++i)
+            flow.add(after[i]);
+        flow.add([&](PageCanvas& canvas, double y) {
+            return signatures(canvas, after.back()(canvas, y));
+        });
+    }
     return { flow.pages(), plot, flow.curvePage() };
 }
 
@@ -835,8 +850,8 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
                                                    : printedValue(QuantityId::W, line.W);
-        const std::array<QString, 11> cells { QString::number(firstNumber + qsizetype(row)),
-            line.tag, line.equipmentName, load,
+        return std::array<QString, 11> { QString::number(firstNumber + qsizetype(row)), line.tag,
+            line.equipmentName, load,
             line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
                                  : u"—"_s,
             printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
@@ -846,7 +861,6 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
                 ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
                 : u"—"_s,
             worstVerdictText(line.worst) };
-        return cells;
     };
     // One size per column, that of its widest cell on the page.
     std::array<double, 11> scales {};

@@ -205,6 +205,8 @@ void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures_data()
         << 0 << u"满足要求（有2条建议）"_s;
     QTest::newRow("each sheet ends with its own signature rows") << 1 << u"计算张三签名日期"_s;
     QTest::newRow("校对 beneath 计算") << 1 << u"校对李四签名日期"_s;
+    QTest::newRow("on the page of its last section, the curve, never alone")
+        << 1 << u"四、传递率曲线与调整建议"_s;
     QTest::newRow("the second sheet names its own hands") << 2 << u"计算王五签名日期"_s;
     QTest::newRow("and has no checker where its data name none") << 2 << u"校对签名日期"_s;
 }
