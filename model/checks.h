@@ -47,7 +47,18 @@ enum class CheckId {
     springsInPairs,
     baseHeavyEnough,
     modelQualifies,
-    // Added since the results table gained its column 弹簧数据来源: their columns follow it.
+    BxInRange,
+    ByInRange,
+    BtInRange,
+    axInRange,
+    ayInRange,
+    azInRange,
+    KhOverKInRange,
+    modesIsolate,
+    modesInUsualRange,
+    verticalRockingCoupling,
+    highestModeRatio,
+    // Added after the modes: their results columns come last, after the modes'.
     modelNamed,
     travelToSolid,
     heaviestTravelToSolid,
@@ -74,6 +85,7 @@ enum class CheckPresence {
     WithLayoutAndHeights, // a layout, and H and H_s
     WhenNoModelQualifies, // the rule was to choose the spring and no model of the catalogue
                           // qualifies
+    WithRigidBody, // any of the rigid body's data is given, complete or not
 };
 
 struct CheckRow {
@@ -113,7 +125,7 @@ using enum CheckPresence;
 using Q = QuantityId;
 
 // clang-format off
-inline constexpr std::array<CheckRow, 33> rows {{
+inline constexpr std::array<CheckRow, 44> rows {{
     // Each input of the calculation, and each condition that is given, within the values for
     // which the calculation means anything.
     { W1InRange, {}, {}, Requirement, Always, { Q::W1 }, Q::W1, true },
@@ -177,6 +189,26 @@ inline constexpr std::array<CheckRow, 33> rows {{
     // Where the rule chose from a catalogue in which no model meets every requirement.
     { modelQualifies, u"型录中有满足要求的型号", u"满足全部要求的型号 ≥ 1", Requirement,
         WhenNoModelQualifies, {}, {}, false, {}, false },
+
+    // The six modes of the rigid body, where any of its data is given: the blocks' sides and the
+    // springs' horizontal stiffness within their ranges, and every mode isolated at the governing
+    // speed, where λi is lowest; the coupling of bounce and rocking, and the highest mode's ratio,
+    // shown beside them. A results table has their columns after all the others'.
+    { BxInRange, {}, {}, Requirement, WithRigidBody, { Q::Bx }, Q::Bx, true },
+    { ByInRange, {}, {}, Requirement, WithRigidBody, { Q::By }, Q::By, true },
+    { BtInRange, {}, {}, Requirement, WithRigidBody, { Q::Bt }, Q::Bt, true },
+    { axInRange, {}, {}, Requirement, WithRigidBody, { Q::ax }, Q::ax, true },
+    { ayInRange, {}, {}, Requirement, WithRigidBody, { Q::ay }, Q::ay, true },
+    { azInRange, {}, {}, Requirement, WithRigidBody, { Q::az }, Q::az, true },
+    { KhOverKInRange, {}, {}, Requirement, WithRigidBody, { Q::KhOverK }, Q::KhOverK, true },
+    { modesIsolate, u"各振型均隔振", u"λi > √2", Requirement, WithRigidBody,
+        { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi > √2" },
+    { modesInUsualRange, u"各振型频率比在常用范围内", u"λi ≥ 2.5", Advice, WithRigidBody,
+        { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi ≥ 2.5" },
+    { verticalRockingCoupling, u"竖向与摇摆耦合", u"ex = ey = 0 时不耦合", Information,
+        WithRigidBody, {}, {}, false, {}, false },
+    { highestModeRatio, u"最高振型的频率比", u"λ6 与 λ 相比", Information, WithRigidBody, {}, {},
+        false, {}, false },
 
     // Added later, each printed beside its kin.
     // Spring data with no model are no spring anyone chose: the window starts with such figures.
@@ -261,13 +293,14 @@ inline constexpr std::size_t checkCount = check_table::rows.size();
 // The rows in the order a sheet prints them.
 inline constexpr std::array<CheckId, checkCount> checksInPrintedOrder = check_table::printedOrder();
 
-// The results table heads its verdict columns before 结论 and 弹簧数据来源 with the rows up to this
-// one, in the table's order; the rows added since have their columns after 弹簧数据来源, so that a
-// spreadsheet that reads a results table by the place of its columns still finds the earlier ones.
-inline constexpr CheckId lastCheckBeforeConclusion = CheckId::modelQualifies;
-constexpr bool hasColumnAfterSource(const CheckRow& row)
+// The results table heads its verdict columns before 结论 and 弹簧数据来源 with the rows up to
+// modelQualifies, then the modes' after their figures; the rows added after the modes have their
+// columns last, so that a spreadsheet that reads a results table by the place of its columns still
+// finds the earlier ones.
+inline constexpr CheckId lastModesCheck = CheckId::highestModeRatio;
+constexpr bool hasColumnAtTheEnd(const CheckRow& row)
 {
-    return row.inResultsTable && row.id > lastCheckBeforeConclusion;
+    return row.inResultsTable && row.id > lastModesCheck;
 }
 
 constexpr const CheckRow& checkRow(CheckId id)

@@ -14,11 +14,17 @@ constexpr qsizetype linesShown = 8;
 // Where none qualifies, the outcome names this many of the closest.
 constexpr qsizetype closestNamed = 3;
 
-// The spring data a set may leave blank for the catalogue to fill: all of them but the model.
-constexpr std::array<QuantityId, 6> fillable { QuantityId::K, QuantityId::Wo, QuantityId::Ws,
-    QuantityId::deltaMax, QuantityId::H, QuantityId::Hs };
+// The spring data a set may leave blank for the catalogue to fill: all of them but the model; Kh/K
+// only where the set asks for the rigid body's modes.
+constexpr std::array<QuantityId, 7> fillable { QuantityId::K, QuantityId::Wo, QuantityId::Ws,
+    QuantityId::deltaMax, QuantityId::H, QuantityId::Hs, QuantityId::KhOverK };
 
-QString symbols(QuantitySet set, std::span<const QuantityId> order)
+bool fillsFor(const SheetInputs& set, QuantityId datum)
+{
+    return datum != QuantityId::KhOverK || hasRigidBodyData(set);
+}
+
+QString symbols(const QuantitySet& set, std::span<const QuantityId> order)
 {
     QStringList names;
     for (const QuantityId id : order)
@@ -52,6 +58,9 @@ SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& s
     line.efficiency = candidate.outsideWorkingRange
         ? u"—"_s
         : printedWithUnit(QuantityId::T, candidate.efficiency);
+    if (candidate.lowestModeRatio)
+        line.lowestModeRatio
+            = printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
     line.verdict = verdictOf(candidate, set, catalogue, selection);
     line.qualifies = candidate.qualifies;
     line.recommended = selection.recommended() == &candidate;
@@ -144,7 +153,7 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
         applied.source = SpringSource::Selected;
         applied.filled = { QuantityId::A };
         for (const QuantityId datum : fillable)
-            if (!isBlank((*applied.model)[datum]))
+            if (fillsFor(inputs, datum) && !isBlank((*applied.model)[datum]))
                 applied.filled.add(datum);
         return applied;
     }
@@ -152,6 +161,8 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
     if (!applied.model)
         return applied;
     for (const QuantityId datum : fillable) {
+        if (!fillsFor(inputs, datum))
+            continue;
         SheetField& field = applied.inputs.*quantity(datum).field;
         const SheetField& given = (*applied.model)[datum];
         if (isBlank(field) && !isBlank(given)) {
@@ -184,6 +195,8 @@ std::optional<SheetSelection> sheetSelectionOf(
     section.efficiencyHeading
         = quantity(hasLowestSpeed(applied.inputs) ? QuantityId::TAtLowestSpeed : QuantityId::T)
               .sheetSymbol.toString();
+    if (hasRigidBodyData(applied.inputs))
+        section.modesHeading = quantity(QuantityId::lowestModeRatio).sheetSymbol.toString();
     for (qsizetype i = 0; i < selection.candidates.size(); ++i) {
         const SpringCandidate& candidate = selection.candidates[i];
         if (i < linesShown || &catalogue.models[candidate.model] == applied.model)
@@ -191,7 +204,8 @@ std::optional<SheetSelection> sheetSelectionOf(
     }
     section.rule = u"选型规则：在满足全部要求的型号中取"_s
         + sheetNameAndSymbol(quantity(QuantityId::Wo))
-        + u" 最小者（余量最小；同一额定变形的系列中也最软）；Wo 相同时取未满足建议较少者，再取距最近限值"
+        + u" 最小者（余量最小；同一额定变形的系列中也最软）；Wo "
+          u"相同时取未满足建议较少者，再取距最近限值"
           u"余量较大者（荷载率、变形与 δmax 之比、变形与 H − H_s 之比中的最大者较小），再取 T "
           u"较大者，再按型录顺序。表中先列满足的型号，其余按偏离要求的程度由小到大（荷载、变形按"
           u"计算值 ÷ 限值 − 1，隔振效率按 (T_req − T) ÷ T_req，取各项中的最大者）。"_s;
@@ -214,8 +228,9 @@ std::optional<SheetCheck> failingCheckOf(
     if (candidate.qualifies || !candidate.failing)
         return std::nullopt;
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
+    const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
     const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-        candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
+        candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
     const SheetCheck* failing = findCheck(checks, *candidate.failing);
     return failing ? std::optional<SheetCheck>(*failing) : std::nullopt;
 }

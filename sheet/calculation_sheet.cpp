@@ -56,8 +56,10 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
 {
     QList<SheetInputLine> lines;
     for (const Quantity& quantity : quantities) {
-        // The layout is listed with the loads support by support.
+        // The layout is listed with the loads support by support, the rigid body's data with its
+        // modes.
         if (!quantity.field || quantity.role == QuantityRole::Layout
+            || quantity.role == QuantityRole::RigidBody
             || (quantity.id == QuantityId::nMin && !hasLowestSpeed(in)))
             continue;
         lines << inputLine(quantity, in.*quantity.field);
@@ -269,7 +271,11 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.supports = supportsOf(in, sheet.results);
-    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
+    sheet.modes = modesOf(in, sheet.supports);
+    if (sheet.modes && selection && selection->filled.contains(QuantityId::KhOverK))
+        sheet.modes->inputs.last() += u"（取自型录）"_s;
+    sheet.checks
+        = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports, sheet.modes);
     if (!sheet.supports)
         sheet.loadBasis = u"支座荷载未计算，按平均荷载校核："_s
             + sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s;
@@ -288,6 +294,9 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
               decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
     sheet.conclusion = conclusionOf(sheet.checks);
     sheet.basis = basisOf(in.identification);
+    if (sheet.modes)
+        sheet.basis.first()
+            += u"机组与地台作为刚体的六个振型另按六自由度计算，见“刚体振动（六自由度）”一节。"_s;
     sheet.selection = std::move(selection);
     return sheet;
 }
@@ -300,12 +309,15 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
     verdicts.lowestSpeedResults = lowestSpeedResultsOf(in, numbers);
     const std::optional<SheetSupports> supports
         = supportsOf(in, verdicts.results, SupportsWording::LoadsOnly);
-    verdicts.checks = checkSheet(
-        in, verdicts.results, verdicts.lowestSpeedResults, supports, CheckWording::VerdictsOnly);
+    const std::optional<SheetModes> modes = modesOf(in, supports, ModesWording::RatiosOnly);
+    verdicts.checks = checkSheet(in, verdicts.results, verdicts.lowestSpeedResults, supports, modes,
+        CheckWording::VerdictsOnly);
     if (supports) {
         verdicts.heaviestSupport = supports->heaviestLoad();
         verdicts.deepestSupport = supports->deepestDeflection();
     }
+    if (modes && modes->found())
+        verdicts.lowestModeRatio = modes->lowestRatio();
     verdicts.outsideWorkingRange
         = workingRangeOf(in, verdicts.results, CheckWording::VerdictsOnly).outside;
     return verdicts;
@@ -386,11 +398,14 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
     std::optional<double> heaviestSupport;
     if (sheet.supports)
         heaviestSupport = sheet.supports->heaviestLoad();
+    std::optional<double> lowestModeRatio;
+    if (sheet.modes && sheet.modes->found())
+        lowestModeRatio = sheet.modes->lowestRatio();
     const SheetIdentification& id = sheet.identification;
     return { id.tag, id.equipmentName, sheet.results.W, sheet.results.delta, sheet.results.fo,
         sheet.results.lambda, sheet.results.T, TAtLowestSpeed, heaviestSupport,
-        !sheet.workingRange.isEmpty(), worstVerdict(sheet.checks), 1, id.projectName, id.date,
-        id.calculatedBy, id.checkedBy, id.approvedBy };
+        !sheet.workingRange.isEmpty(), worstVerdict(sheet.checks), lowestModeRatio, 1,
+        id.projectName, id.date, id.calculatedBy, id.checkedBy, id.approvedBy };
 }
 
 const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)
@@ -410,20 +425,20 @@ QString withUnits(const QString& valueText, double value, QStringView unit)
 {
     if (unit.isEmpty())
         return valueText;
-    auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
-    QString forceText
-        = force ? readingText(value * force->perKilogram, force->decimals) : QString();
+    QString text;
+    text.reserve(valueText.size() + unit.size() + 24);
+    text.append(valueText).append(u' ').append(unit);
+    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
+    if (!force)
+        return text;
+    QString forceText = readingText(value * force->perKilogram, force->decimals);
+    QStringView forceUnitText = force->unit;
     // A load that reads as no kilonewton with its places, 0.01 kg, is given in newtons, in three
     // significant digits: 0.098 N, not 9.8e-05 kN.
-    if (force && unit == quantity(QuantityId::W).unit && value != 0.0
+    if (unit == quantity(QuantityId::W).unit && value != 0.0
         && textToNumber(decimalText(value * force->perKilogram, force->decimals)) == 0.0) {
         forceText = smallText(value * newtonsPerKilogram);
-        force->unit = u"N";
+        forceUnitText = u"N";
     }
-    QString text;
-    text.reserve(valueText.size() + unit.size() + forceText.size() + 8);
-    text.append(valueText).append(u' ').append(unit);
-    if (force)
-        text.append(u'（').append(forceText).append(u' ').append(force->unit).append(u'）');
-    return text;
+    return text.append(u'（').append(forceText).append(u' ').append(forceUnitText).append(u'）');
 }

@@ -30,9 +30,8 @@ QString withUnit(const QString& text, QStringView unit)
 QString figure(QuantityId id, double value, double limit)
 {
     const QString printed = printedValue(id, value);
-    const QString text = textToNumber(printed) == limit && value != limit
-        ? exactText(value)
-        : printed;
+    const QString text
+        = textToNumber(printed) == limit && value != limit ? exactText(value) : printed;
     return writtenWithUnit(text, id);
 }
 
@@ -124,6 +123,10 @@ QString CandidateTable::text(int row, int column) const
                        : u"—"_s;
     case T:
         return figures ? figure(QuantityId::T, candidate.efficiency, selection_.target) : u"—"_s;
+    case LowestModeRatio:
+        if (candidate.lowestModeRatio)
+            return printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
+        return hasRigidBodyData(set_) ? u"—"_s : QString();
     case Verdict:
         return fault(row);
     }
@@ -140,7 +143,7 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return text(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        if (index.column() >= Wo && index.column() <= T)
+        if (index.column() >= Wo && index.column() <= LowestModeRatio)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -216,6 +219,8 @@ QVariant CandidateTable::headerData(int section, Qt::Orientation orientation, in
         return symbol(lowest ? QuantityId::lambdaAtLowestSpeed : QuantityId::lambda);
     case T:
         return symbol(lowest ? QuantityId::TAtLowestSpeed : QuantityId::T);
+    case LowestModeRatio:
+        return symbol(QuantityId::lowestModeRatio);
     case Verdict:
         return u"结论"_s;
     }

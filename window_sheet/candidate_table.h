@@ -2,10 +2,11 @@
 
 // The candidates of a selection as the dialog's table shows them, one model a row in the rule's
 // order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, δ/δmax,
-// the travel left to solid H − δ − H_s, fo, λ, T and the verdict (满足, or the fault that keeps
-// the model from qualifying) as the set's sheet gives them; with a layout of the supports, the
-// heaviest support's load and the largest deflection. Texts are made when a row is shown, so that
-// a catalogue of a thousand models refills at once after a change of target.
+// the travel left to solid H − δ − H_s, fo, λ, T, the lowest λi among the rigid body's modes where
+// the set asks for them, and the verdict (满足, or the fault that keeps the model from qualifying)
+// as the set's sheet gives them; with a layout of the supports, the heaviest support's load and the
+// largest deflection. Texts are made when a row is shown, so that a catalogue of a thousand models
+// refills at once after a change of target.
 
 #include "selection/spring_selection.h"
 
@@ -33,8 +34,11 @@ public:
         Fo,
         Lambda,
         T,
+        LowestModeRatio, // where the set asks for the rigid body's modes; hidden otherwise
         Verdict
     };
+    // Whether the set asks for the rigid body's modes, whose lowest ratio LowestModeRatio shows.
+    bool showsModes() const { return hasRigidBodyData(set_); }
     static constexpr int columnCount_ = Verdict + 1;
 
     explicit CandidateTable(QObject* parent = nullptr);
