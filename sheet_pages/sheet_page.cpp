@@ -343,8 +343,8 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
     const WorstVerdict worst = worstVerdict(sheet.checks);
-    return paintParagraph(
-               canvas, y, TextSize::Body, true, verdictColour(worst.verdict), sheet.conclusion)
+    return paintParagraph(canvas, y, TextSize::Body, true, QColor(QRgb(conclusionRgb(worst))),
+               sheet.conclusion)
         + 6.0;
 }
 
@@ -907,7 +907,7 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
-                verdict ? verdictColour(line.worst.verdict) : palette::ink);
+                verdict ? QColor(QRgb(conclusionRgb(line.worst))) : palette::ink);
             canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
                 cells[i], scales[i]);
             x += columns[i].width;

@@ -2,6 +2,7 @@
 #include "model/file_cells.h"
 #include "model/numbers.h"
 #include "sheet/calculation_sheet.h"
+#include "sheet/verdict_colours.h"
 #include "test_support.h"
 
 #include <QLocale>
@@ -375,13 +376,15 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("worst");
-    QTest::newRow("everything holds") << QStringList { "W2=1700", "D=0.05" } << "满足";
+    // The colour it is drawn in: green, amber (a look asked for) or red.
+    QTest::addColumn<uint>("rgb");
+    QTest::newRow("everything holds") << QStringList { "W2=1700", "D=0.05" } << "满足" << 0x1a6e2eu;
     QTest::newRow("advice not followed: the base lighter than the pump, the damping below 0.05")
-        << QStringList {} << "满足要求（有 2 条建议）";
+        << QStringList {} << "满足要求（有 2 条建议）" << 0xa85c00u;
     QTest::newRow("an uncheckable requirement outranks advice not followed")
-        << QStringList { "Wo=" } << "无法校核";
+        << QStringList { "Wo=" } << "无法校核" << 0xa85c00u;
     QTest::newRow("a failed requirement outranks an uncheckable one")
-        << QStringList { "Wo=", "Ws=500" } << "不满足";
+        << QStringList { "Wo=", "Ws=500" } << "不满足" << 0xc00000u;
 }
 
 void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
@@ -391,6 +394,8 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     const SheetSummaryLine summary = summaryLineOf(sheet);
     QCOMPARE(worstVerdictText(summary.worst), worst);
+    QFETCH(uint, rgb);
+    QCOMPARE(uint(conclusionRgb(summary.worst)), rgb);
 }
 
 void CalculationSheetTest::stiffnessForATargetReachesIt_data()
