@@ -1,4 +1,4 @@
-// A key typed into the preview's form with a thousand supports laid out, a sheet of eighteen
+// A key typed into the preview's form with a thousand supports laid out, a sheet of nineteen
 // pages: the window's thread from the key to its return (the sheet built again, its pages left to
 // be drawn on the preview's own thread), against 100 ms, and then how long the pages take to show.
 //   orvelan_preview_key_bench [KEYS [ROUNDS]]     (200 5 unless given)
@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
         { std::pair { "支座纵向总距", "150000" }, std::pair { "支座横向距离", "1200" },
             std::pair { "水泵重心纵向偏移", "300" }, std::pair { "水泵重心横向偏移", "0" } })
         preview->findChild<QLineEdit*>(QString::fromUtf8(field))->setText(QString::fromUtf8(typed));
-    const int pages = 18;
+    const int pages = 19;
     untilPagesShown(*preview, pages);
     if (preview->sheet().supports->lines.size() != 1000 || preview->pagesShown() != pages) {
         std::fprintf(stderr, "the preview does not show the thousand supports' %d pages\n", pages);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <deque>
+#include <span>
 
 namespace palette {
 inline const QColor ink { 0x1a, 0x1a, 0x1a };
@@ -87,11 +88,17 @@ public:
     // The height, in points, that text takes when wrapped into a box `width` points wide.
     double wrappedHeight(double width, const QString& text) const;
     // Text in the current style kept inside a box: as set where it fits on one line, else drawn
-    // smaller, down to 70 %, else wrapped between characters (never cut through one) and smaller
-    // still until it fits the box's height, else as many of those lines as the box holds, the
-    // last of them ending in "…". Its size is found from one measurement of the text, whatever
-    // its length, and the text laid out again only at the size it is drawn at.
-    void fittedText(const QRectF& box, int alignment, const QString& text);
+    // smaller, down to 70 %, else wrapped where the line-breaking rules allow (between any two
+    // characters only where a word is wider than the box, never through one) and smaller still
+    // until it fits the box's height, else as many of those lines as the box holds, the last of
+    // them ending in "…". Starting from `largest` times the current size, so that every cell of a
+    // table's column can be drawn at the one size the column needs (see columnScale). Its size is
+    // found from one measurement of the text, whatever its length, and the text laid out again
+    // only at the size it is drawn at.
+    void fittedText(const QRectF& box, int alignment, const QString& text, double largest = 1.0);
+    // The size, as a share of the current one, at which each of a column's texts fits on one line
+    // `width` points wide: 1, 0.9, 0.8 or 0.7, the smallest where some text fits at none.
+    double columnScale(double width, std::span<const QString> texts) const;
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
     void fill(const QRectF& box, const QColor& colour);
@@ -99,7 +106,9 @@ public:
 
 private:
     const TextFont& fontAt(double scale) const;
-    void fitWrapped(const QRectF& box, int alignment, const QString& text, double advance);
+    bool fitsOnOneLine(const QString& text, double advance, double scale, double width) const;
+    void fitWrapped(
+        const QRectF& box, int alignment, const QString& text, double advance, double largest);
 
     QPainter* painter_;
     PageTypesetter& typesetter_;
