@@ -1,6 +1,6 @@
 #include "tables/schedule_text.h"
 
-#include "tables/gb18030_decoding.h"
+#include "tables/gb18030_conversion.h"
 
 #include <QStringDecoder>
 
@@ -72,7 +72,8 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
             UndecodableLine::NotUtf16 };
     }
-    return ScheduleText { text };
+    return ScheduleText { text,
+        encoding == QStringConverter::Utf16LE ? TextEncoding::Utf16LE : TextEncoding::Utf16BE };
 }
 
 } // namespace
@@ -85,13 +86,13 @@ std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView by
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArrayView content = bytes.sliced(3);
         if (auto text = decodeUtf8(content))
-            return ScheduleText { *text };
+            return ScheduleText { *text, TextEncoding::Utf8WithBom };
         return faultOfUtf8(content);
     }
     if (auto text = decodeUtf8(bytes))
-        return ScheduleText { *text };
+        return ScheduleText { *text, TextEncoding::Utf8 };
     if (auto text = decodeGb18030(bytes))
-        return ScheduleText { *text };
+        return ScheduleText { *text, TextEncoding::Gb18030 };
     return faultOfEither(bytes);
 }
 
