@@ -1,6 +1,7 @@
 #include "schedule/results_csv.h"
 
 #include "model/numbers.h"
+#include "schedule/row_sheet.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
 
@@ -168,6 +169,6 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         fields << verdict;
     }
     fields << worstVerdictText(worstVerdict(sheet.checks));
-    fields << (sheet.selection ? sheet.selection->source : springSourceText(SpringSource::AsGiven));
+    fields << springSourceOf(sheet);
     return csvLine(fields);
 }

@@ -1,15 +1,16 @@
 #include "sheet_tool/sheet_tool.h"
 
-#include "tables/capped_list.h"
 #include "outputs/error_causes.h"
 #include "outputs/output_target.h"
 #include "schedule/results_csv.h"
-#include "sheet_pages/schedule_pdf.h"
+#include "schedule/row_sheet.h"
 #include "schedule/schedule_reader.h"
-#include "sheet_tool/tool_progress.h"
 #include "selection/catalogue_reader.h"
 #include "selection/spring_sheet.h"
+#include "sheet_pages/schedule_pdf.h"
 #include "sheet_pages/sheet_document.h"
+#include "sheet_tool/tool_progress.h"
+#include "tables/capped_list.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +50,8 @@ void warnOfUnreadableCells(const QString& fileName, const Schedule& schedule, qs
             continue;
         if (!warned.isFull()) {
             const QString line
-                = u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
-                    schedule.headerOf(column), shortenedForList(cell.text.trimmed()));
+                = u"%1:%2: %3: %4"_s.arg(fileName, QString::number(schedule.line(row)),
+                    schedule.headerOf(column), notANumberText(cell.text));
             printError(line);
             warned.add(line);
         } else {
@@ -115,37 +116,18 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
 
     // What a row leaves blank and the run supplies: today's date, and the requirement given for
     // the whole schedule.
-    const QString today = date.toString(Qt::ISODate);
-    auto inputsOf = [&](qsizetype row) {
-        SheetInputs inputs = schedule.row(row);
-        if (inputs.identification.date.trimmed().isEmpty())
-            inputs.identification.date = today;
-        if (isBlank(inputs.Treq) && !options.target.isEmpty())
-            inputs.Treq = sheetFieldFromText(options.target);
-        return inputs;
-    };
+    const ScheduleRunSettings settings { catalogue ? &*catalogue : nullptr, options.target, date };
+    auto inputsOf = [&](qsizetype row) { return completedInputs(schedule.row(row), settings); };
     // Threads that share the rule's work over a large catalogue, for the whole run.
     QThreadPool workers;
     // A row's inputs and its sheet, as the catalogue, if any, chooses or completes its spring.
-    struct RowSheet {
-        SheetInputs inputs;
-        CalculationSheet sheet;
-    };
-    auto sheetOfRow = [&](qsizetype row) {
-        SheetInputs inputs = inputsOf(row);
-        if (!catalogue) {
-            CalculationSheet sheet = buildSheet(inputs);
-            return RowSheet { std::move(inputs), std::move(sheet) };
-        }
-        const CatalogueInputs applied = applyCatalogue(inputs, *catalogue, true, &workers);
-        return RowSheet { applied.inputs, buildCatalogueSheet(applied, *catalogue) };
-    };
+    auto sheetOfRow
+        = [&](qsizetype row) { return ::sheetOfRow(schedule.row(row), settings, &workers); };
     // A model the catalogue lacks is named, once, and its row keeps its own data.
     auto warnOfUnknownModel = [&](qsizetype row, const SheetInputs& inputs) {
-        if (catalogue && !isBlank(inputs.A) && !catalogue->find(inputs.A.text))
-            printError(u"%1:%2: %3: 型录 %4 中没有型号“%5”，按表中的弹簧数据计算"_s.arg(
-                options.schedule, QString::number(schedule.line(row)),
-                schedule.headerOf(QuantityId::A), catalogue->name, inputs.A.text.trimmed()));
+        if (namesAModelNotInCatalogue(inputs, settings))
+            printError(u"%1:%2: %3: %4"_s.arg(options.schedule, QString::number(schedule.line(row)),
+                schedule.headerOf(QuantityId::A), modelNotInCatalogueText(inputs, *catalogue)));
     };
 
     const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();

@@ -111,8 +111,8 @@ std::variant<CsvDocument, CsvSyntaxError> CsvDocument::parse(
 
 qsizetype CsvDocument::positionOf(RecordId record) const
 {
-    const auto found = std::find(order_.begin(), order_.end(), record);
-    return found == order_.end() ? -1 : found - order_.begin();
+    findLines();
+    return positions_[std::size_t(record)];
 }
 
 int CsvDocument::linesOf(RecordId record) const
@@ -122,18 +122,25 @@ int CsvDocument::linesOf(RecordId record) const
     return records_[std::size_t(record)].lines;
 }
 
+void CsvDocument::findLines() const
+{
+    if (linesValid_)
+        return;
+    lines_.resize(order_.size() + 1);
+    positions_.assign(records_.size(), -1);
+    int line = 1;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        lines_[i] = line;
+        positions_[std::size_t(order_[i])] = qsizetype(i);
+        line += linesOf(order_[i]);
+    }
+    lines_[order_.size()] = line;
+    linesValid_ = true;
+}
+
 int CsvDocument::lineAt(qsizetype position) const
 {
-    if (!linesValid_) {
-        lines_.resize(order_.size() + 1);
-        int line = 1;
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            lines_[i] = line;
-            line += linesOf(order_[i]);
-        }
-        lines_[order_.size()] = line;
-        linesValid_ = true;
-    }
+    findLines();
     return lines_[std::size_t(position)];
 }
 
@@ -223,13 +230,16 @@ CsvDocument::Edit& CsvDocument::editFor(RecordId record)
 
 void CsvDocument::updateLines(RecordId record)
 {
+    const int before = linesOf(record);
     Edit& edit = editFor(record);
     const Record& read = records_[std::size_t(record)];
     // A record's own line break counts as one line; the last record of a file may have none.
     edit.lines = std::max(1,
         lineBreakCount(recordText(record))
             + (read.start < 0 || read.end > read.breakStart ? 1 : 0));
-    linesValid_ = false;
+    // The lines of the records after it move only when its own count changes.
+    if (edit.lines != before)
+        linesValid_ = false;
 }
 
 void CsvDocument::setText(RecordId record, qsizetype field, const QString& text)
@@ -259,6 +269,7 @@ std::optional<RecordEdit> CsvDocument::editOf(RecordId record) const
 
 void CsvDocument::restoreEdit(RecordId record, const std::optional<RecordEdit>& edit)
 {
+    const int before = linesOf(record);
     // A record inserted since is nothing but its edit, which stays.
     if (!edit && records_[std::size_t(record)].start >= 0) {
         edits_.remove(record);
@@ -266,7 +277,8 @@ void CsvDocument::restoreEdit(RecordId record, const std::optional<RecordEdit>& 
         editFor(record).edit = edit.value_or(RecordEdit { 1, {} });
         updateLines(record);
     }
-    linesValid_ = false;
+    if (linesOf(record) != before)
+        linesValid_ = false;
 }
 
 RecordId CsvDocument::insertRecord(qsizetype position, qsizetype width)

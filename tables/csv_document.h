@@ -54,7 +54,8 @@ public:
     qsizetype recordCount() const { return static_cast<qsizetype>(order_.size()); }
     RecordId record(qsizetype position) const { return order_[std::size_t(position)]; }
     const std::vector<RecordId>& order() const { return order_; }
-    // The position of a record as they stand, -1 when it is not there.
+    // The position of a record as they stand, -1 when it is not there. Found in a table made
+    // again after a change of order, so that asking for many costs one pass.
     qsizetype positionOf(RecordId record) const;
     // The line of the file, 1-based, on which the record at a position starts, as it would be
     // written now.
@@ -130,9 +131,10 @@ private:
     std::vector<FieldSpan> fields_;
     std::vector<RecordId> order_;
     QHash<RecordId, Edit> edits_;
-    // The first line of each record as they stand, with one more for the end; made again when
-    // asked for after a change.
+    // The first line of each record as they stand, with one more for the end, and the position of
+    // each record by its id (-1 where it is out); made again when asked for after a change.
     mutable std::vector<int> lines_;
+    mutable std::vector<qsizetype> positions_;
     mutable bool linesValid_ = false;
     // Where each record read starts in the bytes, found when first written back.
     mutable std::vector<qsizetype> byteStarts_;
@@ -144,6 +146,7 @@ private:
     int linesOf(RecordId record) const;
     Edit& editFor(RecordId record);
     void updateLines(RecordId record);
+    void findLines() const;
     void findByteStarts() const;
     QByteArrayView bytesAsRead(RecordId record) const;
 };
