@@ -1,6 +1,7 @@
 #include "outputs/output_target.h"
 
 #include "outputs/error_causes.h"
+#include "outputs/file_in_use.h"
 #include "outputs/output_stream.h"
 
 #include <QFileInfo>
@@ -106,6 +107,12 @@ bool OutputTarget::open()
             return false;
         }
         return true;
+    }
+    // A file another program keeps locked would fail only when put in place, after the whole
+    // run: it is told at once.
+    if (const auto locked = lockedByAnotherProgram(name)) {
+        cause = causeOfFailure(name, *locked, FileUse::Writing);
+        return false;
     }
     file = std::make_unique<RecordingSaveFile>(name);
     clearSystemError();

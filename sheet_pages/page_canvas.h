@@ -3,6 +3,7 @@
 // A painter on a paged device, addressed in points from the paper's top-left corner, with the
 // sheet's face at a few sizes. Every page of the sheet is drawn through it.
 
+#include "sheet/calculation_sheet.h"
 #include "sheet_pages/sheet_font.h"
 
 #include <QColor>
@@ -23,6 +24,9 @@ inline const QColor curve { 0x1f, 0x4e, 0x9c };
 inline const QColor operatingPoint { 0xe0, 0x00, 0x60 };
 inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
 } // namespace palette
+
+// The colour a verdict is printed in, on the sheet, its summary and wherever a verdict is shown.
+QColor verdictColour(Verdict verdict);
 
 enum class TextSize { Small, Table, Body, Heading, Title };
 

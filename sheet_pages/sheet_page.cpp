@@ -29,21 +29,6 @@ constexpr double plotBottom = footerRule - 30.0; // room for the λ axis's label
 constexpr double curveSectionLeast = 260.0;
 constexpr double plotTallest = 330.0;
 
-QColor verdictColour(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Holds:
-        return palette::holds;
-    case Verdict::Fails:
-        return palette::fails;
-    case Verdict::CannotCheck:
-        return palette::cannotCheck;
-    case Verdict::NotJudged:
-        return palette::muted;
-    }
-    return palette::ink;
-}
-
 void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
 {
     canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);

@@ -48,6 +48,22 @@ SelectionDialog::SelectionDialog(
     , session_(session)
     , window_(window)
 {
+    build();
+}
+
+SelectionDialog::SelectionDialog(
+    SelectionRequest request, SelectionSession& session, QWidget* parent)
+    : QDialog(parent)
+    , inputs_(request.inputs)
+    , session_(session)
+    , window_(parent)
+    , request_(std::move(request))
+{
+    build();
+}
+
+void SelectionDialog::build()
+{
     setObjectName(u"selectionDialog"_s);
     setWindowTitle(u"弹簧选型"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,12 +76,16 @@ SelectionDialog::SelectionDialog(
     open->setAutoDefault(false);
     connect(open, &QPushButton::clicked, this, &SelectionDialog::askForCatalogue);
 
-    target_ = new QLineEdit(session_.target(), this);
+    target_ = new QLineEdit(request_ ? request_->target : session_.target(), this);
     target_->setObjectName(u"target"_s);
-    target_->setPlaceholderText(numberToText(usualRequiredEfficiency));
+    target_->setPlaceholderText(request_ && !request_->blankTarget.isEmpty()
+            ? request_->blankTarget
+            : numberToText(usualRequiredEfficiency));
     target_->setMaximumWidth(80);
     connect(target_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        session_.setTarget(text);
+        // Only the window's own T_req is shared with its preview.
+        if (!request_)
+            session_.setTarget(text);
         refill();
     });
 
@@ -113,8 +133,9 @@ SelectionDialog::SelectionDialog(
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, this));
     targetRow->addWidget(target_);
-    targetRow->addWidget(new QLabel(u"空白为 %1 %；与计算书的 T_req 是同一个值"_s.arg(
-                                        numberToText(usualRequiredEfficiency)),
+    targetRow->addWidget(new QLabel(request_ ? u"空白为 %1 %"_s.arg(target_->placeholderText())
+                                             : u"空白为 %1 %；与计算书的 T_req 是同一个值"_s.arg(
+                                                 numberToText(usualRequiredEfficiency)),
                              this),
         1);
 
@@ -165,14 +186,21 @@ void SelectionDialog::showCatalogue()
 void SelectionDialog::refill()
 {
     SheetInputs set = inputs_;
-    set.Treq = sheetFieldFromText(target_->text());
+    set.Treq = sheetFieldFromText(
+        target_->text().trimmed().isEmpty() && request_ ? request_->blankTarget : target_->text());
     const SpringCatalogue& catalogue = session_.catalogue();
     table_->show(chooseSpring(set, catalogue, session_.workers()), &catalogue, set);
 
     const SpringSelection& selection = table_->selection();
-    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。窗口中没有支座布置，按每只弹簧荷载 "
-                        u"W = W0 ÷ N 选型。"_s.arg(QString::number(catalogue.models.size()),
-                            QString::number(selection.qualifying)) };
+    QString basis = u"窗口中没有支座布置，按每只弹簧荷载 W = W0 ÷ N 选型。"_s;
+    if (request_)
+        basis = selection.byHeaviestSupport
+            ? u"按此行的支座布置求各支座荷载，按最重支座的荷载 Pmax 选型。"_s
+            : u"此行没有支座布置，按每只弹簧荷载 W = W0 ÷ N 选型。"_s;
+    QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。"_s.arg(
+                            QString::number(catalogue.models.size()),
+                            QString::number(selection.qualifying))
+        + basis };
     if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
         QStringList closest;
         for (const qsizetype i : closestCandidates(selection, 3)) {
@@ -196,16 +224,22 @@ void SelectionDialog::refill()
     view_->scrollToTop();
 }
 
-void SelectionDialog::askForCatalogue()
+std::optional<QString> askForCatalogueFile(QWidget* parent)
 {
-    QFileDialog dialog(this, u"打开型录"_s,
+    QFileDialog dialog(parent, u"打开型录"_s,
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
         u"型录 (*.csv *.txt);;所有文件 (*)"_s);
     dialog.setObjectName(u"catalogueDialog"_s);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openCatalogue(dialog.selectedFiles().first());
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void SelectionDialog::askForCatalogue()
+{
+    if (const auto path = askForCatalogueFile(this))
+        openCatalogue(*path);
 }
 
 void SelectionDialog::openCatalogue(const QString& path)
@@ -227,6 +261,11 @@ void SelectionDialog::accept()
     const SpringModel* model = table_->modelAt(selectedRow());
     if (!model)
         return;
+    if (request_) {
+        request_->accept(*model);
+        QDialog::accept();
+        return;
+    }
     for (const QuantityId datum : writtenData)
         setControlText(window_, quantity(datum).box, (*model)[datum].text);
     session_.compute();

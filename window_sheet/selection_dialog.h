@@ -7,8 +7,11 @@
 // changes nothing. The window holds no support layout, so the springs share W0 equally.
 
 #include "model/sheet_inputs.h"
+#include "selection/spring_catalogue.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class CandidateTable;
 class QLabel;
@@ -17,12 +20,25 @@ class QPushButton;
 class QTableView;
 class SelectionSession;
 
+// What the dialog chooses for and where the choice goes, for a set other than the window's: a row
+// of a schedule, with its own layout of the supports, lowest speed and T_req.
+struct SelectionRequest {
+    SheetInputs inputs; // T_req is the dialog's field
+    QString target; // the field's text to begin with
+    QString blankTarget; // what a blank field stands for, as typed; empty for the usual 90 %
+    // Puts the chosen model where it belongs; the dialog then closes.
+    std::function<void(const SpringModel&)> accept;
+};
+
 class SelectionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The dialog for the window's inputs; it deletes itself when closed.
+    // The dialog for the window's inputs, sharing T_req with the preview through the session;
+    // it deletes itself when closed.
     SelectionDialog(const SheetInputs& inputs, SelectionSession& session, QWidget* window);
+    // The dialog for another set, whose T_req is its own.
+    SelectionDialog(SelectionRequest request, SelectionSession& session, QWidget* parent);
 
     const CandidateTable& table() const { return *table_; }
     // The row selected in the table, -1 for none.
@@ -36,6 +52,7 @@ public:
     void accept() override;
 
 private:
+    void build();
     void askForCatalogue();
     void refill(); // the table for the catalogue and the target as they stand
     void showCatalogue();
@@ -43,6 +60,7 @@ private:
     SheetInputs inputs_;
     SelectionSession& session_;
     QWidget* window_;
+    std::optional<SelectionRequest> request_; // none for the window's own set
     QLabel* catalogue_ = nullptr;
     QLabel* notes_ = nullptr;
     QLabel* error_ = nullptr;
@@ -51,3 +69,6 @@ private:
     CandidateTable* table_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
+
+// 打开型录…'s file dialog: the file chosen, nothing when none was.
+std::optional<QString> askForCatalogueFile(QWidget* parent);

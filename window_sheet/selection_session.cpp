@@ -26,16 +26,24 @@ SelectionSession* SelectionSession::of(const QWidget* window)
 
 const SpringCatalogue& SelectionSession::catalogue()
 {
+    return *sharedCatalogue();
+}
+
+std::shared_ptr<const SpringCatalogue> SelectionSession::sharedCatalogue()
+{
     if (catalogue_)
-        return *catalogue_;
+        return catalogue_;
     if (const auto remembered = rememberedCatalogue()) {
         auto loaded = loadCatalogueFile(*remembered);
-        if (auto* read = std::get_if<SpringCatalogue>(&loaded))
-            return catalogue_.emplace(std::move(*read));
+        if (auto* read = std::get_if<SpringCatalogue>(&loaded)) {
+            catalogue_ = std::make_shared<const SpringCatalogue>(std::move(*read));
+            return catalogue_;
+        }
         rememberedProblem_
             = u"上次打开的型录无法使用，改用示例型录：%1"_s.arg(std::get<QString>(loaded));
     }
-    return catalogue_.emplace(exampleCatalogue());
+    catalogue_ = std::make_shared<const SpringCatalogue>(exampleCatalogue());
+    return catalogue_;
 }
 
 std::optional<QString> SelectionSession::openCatalogue(const QString& path)
@@ -43,9 +51,11 @@ std::optional<QString> SelectionSession::openCatalogue(const QString& path)
     auto loaded = loadCatalogueFile(path);
     if (auto* error = std::get_if<QString>(&loaded))
         return *error;
-    catalogue_ = std::get<SpringCatalogue>(std::move(loaded));
+    catalogue_
+        = std::make_shared<const SpringCatalogue>(std::get<SpringCatalogue>(std::move(loaded)));
     rememberedProblem_.clear();
     rememberCatalogue(path);
+    emit catalogueChanged();
     return std::nullopt;
 }
 

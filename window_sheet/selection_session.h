@@ -11,6 +11,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -28,6 +29,8 @@ public:
 
     // The catalogue in use, read when first asked for.
     const SpringCatalogue& catalogue();
+    // The same, for whoever keeps using it on other threads after another is opened.
+    std::shared_ptr<const SpringCatalogue> sharedCatalogue();
     // Why the catalogue remembered from an earlier run could not be used, with its FILE:LINE
     // error, when the example stands in for it; empty otherwise.
     const QString& rememberedProblem() const { return rememberedProblem_; }
@@ -47,10 +50,12 @@ public:
 
 signals:
     void targetChanged(const QString& target);
+    // Another catalogue is in use.
+    void catalogueChanged();
 
 private:
     std::function<void()> compute_;
-    std::optional<SpringCatalogue> catalogue_;
+    std::shared_ptr<const SpringCatalogue> catalogue_;
     QString rememberedProblem_;
     QString target_;
     QThreadPool workers_;
