@@ -88,7 +88,7 @@ bench:
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
-		orvelan_selection_dialog_bench orvelan_selection_tool_bench
+		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_modes_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
@@ -97,6 +97,7 @@ bench:
 	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
+	$(BUILD_DIR)-bench/bench/orvelan_modes_bench
 
 # The README's picture, rendered from the real window without a display.
 screenshot: build
@@ -121,7 +122,9 @@ format:
 
 # Windows, cross-built: Qt for Windows once into a cache outside the tree
 # (scripts/build-qt-windows.sh), then the programs, a check that they import nothing but Windows'
-# own DLLs, and the two packages, the portable zip and the installer, in build-windows/.
+# own DLLs, and the two packages, the portable zip and the installer, in build-windows/. Eigen is
+# Debian's own, header-only and the same for every target, given by its Eigen3_DIR since the
+# toolchain file searches only Windows' root.
 WINDOWS_DIR ?= build-windows
 # Debian's wine64 package puts its programs under /usr/lib/wine only.
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
@@ -135,6 +138,7 @@ windows:
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_PREFIX_PATH=$$qt -DCMAKE_FIND_ROOT_PATH=$$qt \
 		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+		-DEigen3_DIR=/usr/share/eigen3/cmake \
 		-DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/tests/windows/wine-run.sh -DBUILD_TESTING=ON
 	cmake --build $(WINDOWS_DIR)
 	rm -rf $(WINDOWS_DIR)/installed

@@ -1,6 +1,7 @@
 #include "calc/isolation.h"
 
 #include "calc/power.h"
+#include "calc/transmissibility.h"
 
 #if defined(__FAST_MATH__)
 #error "The calculation must be built without -ffast-math: it relies on IEEE infinities and NaN"
@@ -20,13 +21,8 @@ IsolationResults computeIsolation(const IsolationInputs& in)
     out.fo = power(9800.0 / out.delta, 0.5) / 6.28;
     out.lambda = in.n / 60.0 / out.fo;
 
-    // Transmissibility of a viscously damped spring-mounted mass:
-    // q = (4D²λ² + 1) / ((1 − λ²)² + 4D²λ²), with 4D²λ² formed as D·λ·D·λ·4.
-    const double damping = in.D * out.lambda * in.D * out.lambda * 4.0;
-    const double detuning = 1.0 - out.lambda * out.lambda;
-    const double q = (damping + 1.0) / (detuning * detuning + damping);
-    out.eta = power(q, 0.5) * 100.0;
-    // Not 100 − η: the two differ in the last bit for the default inputs.
-    out.T = (1.0 - out.eta / 100.0) * 100.0;
+    const Transmission transmitted = transmission(out.lambda, in.D);
+    out.eta = transmitted.eta;
+    out.T = transmitted.T;
     return out;
 }

@@ -17,6 +17,7 @@ packages=(
     fonts-noto-cjk            # a font with the Chinese glyphs of the captions
     fonts-wqy-microhei        # the face compiled into the calculation sheet, and its licence
     qt6-translations-l10n     # Qt's own texts in Chinese (edit menus, print and file dialogs)
+    libeigen3-dev             # Eigen, header-only, which solves the rigid body's six modes
 )
 case "${1:-}" in
 --test)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the desktop finds everything there: the
 # program and the schedule tool beside it, the desktop entry, the AppStream data, the icon in every
-# size and the example catalogue, and that the desktop entry and the AppStream data pass their
-# validators.
+# size, the example catalogue and the licences of what the programs carry inside them (the sheet's
+# face, Eigen), and that the desktop entry and the AppStream data pass their validators.
 #   check_install.sh BUILD_DIR APP_ID SIZE...
 set -euo pipefail
 build_dir=$1 app_id=$2
@@ -14,7 +14,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 expected=(bin/orvelan bin/orvelan-sheet "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$app_id.svg" share/doc/orvelan/wqy-microhei-copyright
-    share/orvelan/catalogue-example.csv)
+    share/doc/orvelan/eigen3-copyright share/orvelan/catalogue-example.csv)
 for size in "$@"; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done

@@ -18,7 +18,7 @@ mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 folder=$unpacked/$(basename "$zip" .zip)
 for file in orvelan.exe orvelan.ini share/orvelan/catalogue-example.csv licenses/Qt/LGPL-3.txt \
-    licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt; do
+    licenses/Qt/GPL-3.txt licenses/Qt/copyright.txt licenses/Eigen/copyright.txt; do
     [ -f "$folder/$file" ] || fail "$(basename "$zip") has no $file at the top of its folder"
 done
 version=$(basename "$zip" | sed -n 's/^orvelan-\(.*\)-windows-x64\.zip$/\1/p')
