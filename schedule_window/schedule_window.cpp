@@ -1,11 +1,14 @@
 #include "schedule_window/schedule_window.h"
 
 #include "model/numbers.h"
+#include "outputs/output_clash.h"
 #include "schedule/row_sheet.h"
 #include "schedule_window/background_task.h"
+#include "schedule_window/export_run.h"
 #include "schedule_window/schedule_clipboard.h"
 #include "schedule_window/schedule_files.h"
 #include "schedule_window/schedule_view.h"
+#include "schedule_window/spring_choices.h"
 #include "schedule_window/task_progress.h"
 #include "schedule_window/verdict_filter.h"
 #include "window_sheet/selection_dialog.h"
@@ -466,8 +469,9 @@ void ScheduleWindow::open(const QString& path)
         },
         1);
     // Reading has no count to show; judging the rows has, once they are read.
-    progress_ = new TaskProgress(this, u"打开水泵表"_s, u"行"_s, [this] {
-        return std::pair { editor_->judgingTotal() - editor_->unjudged(), editor_->judgingTotal() };
+    progress_ = new TaskProgress(this, u"打开水泵表"_s, [this] {
+        return ProgressFigures { editor_->judgingTotal() - editor_->unjudged(),
+            editor_->judgingTotal(), u"行"_s, u"计算各行"_s };
     });
     connect(progress_, &TaskProgress::cancelled, this, [this] {
         if (task_)
@@ -640,19 +644,16 @@ void ScheduleWindow::closeEvent(QCloseEvent* event)
 
 bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mainWindow_) {
-        if (event->type() == QEvent::Close && !askToKeepEdits()) {
+    // Closing the main window, through the window system or its 退出, ends the program.
+    if (watched == mainWindow_ && event->type() == QEvent::Close) {
+        if (!askToKeepEdits()) {
             event->ignore();
             return true;
         }
-        // 退出 hides the main window and deletes it later: the question comes then, and a 取消
-        // brings the window back.
-        if (event->type() == QEvent::DeferredDelete && !askToKeepEdits()) {
-            mainWindow_->show();
-            return true;
-        }
-        if (event->type() == QEvent::DeferredDelete)
+        if (task_) {
+            task_->cancel();
             task_.reset();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -875,42 +876,20 @@ void ScheduleWindow::chooseAll()
 {
     if (!editor_->document() || isBusy())
         return;
-    struct Choice {
-        QString model;
-        QString stiffness;
-        QuantitySet written;
-    };
     const ScheduleDocument* document = editor_->document();
     const std::shared_ptr<const RowSettings> settings = editor_->settings();
-    auto choices = std::make_shared<std::vector<Choice>>(std::size_t(document->rowCount()));
+    auto choices = std::make_shared<std::vector<SpringChoice>>(std::size_t(document->rowCount()));
     // The rows are read where they stand while nothing writes to the document: the window takes
     // no edit until the task has ended.
     task_ = std::make_unique<BackgroundTask>(
         document->rowCount(),
         [document, settings, choices](qsizetype row) {
-            const SheetInputs given = document->inputs(row);
-            const SpringCatalogue& catalogue = *settings->catalogue;
-            Choice& choice = (*choices)[std::size_t(row)];
-            if (isBlank(given.A) && isBlank(given.K)) {
-                const CatalogueInputs applied = applyCatalogue(
-                    completedInputs(given, settings->run()), catalogue, true, nullptr);
-                if (applied.model) {
-                    choice.model = applied.model->name();
-                    choice.stiffness = (*applied.model)[QuantityId::K].text;
-                    choice.written = { QuantityId::A, QuantityId::K };
-                }
-            } else if (isBlank(given.K)) {
-                if (const SpringModel* named = catalogue.find(given.A.text);
-                    named && !isBlank((*named)[QuantityId::K])) {
-                    choice.stiffness = (*named)[QuantityId::K].text;
-                    choice.written = { QuantityId::K };
-                }
-            }
+            (*choices)[std::size_t(row)] = springChoiceFor(document->inputs(row), *settings);
         },
         BackgroundTask::machineThreads());
     BackgroundTask* task = task_.get();
-    progress_ = new TaskProgress(this, u"全部选型"_s, u"行"_s, [task] {
-        return std::pair { task->done(), task->count() };
+    progress_ = new TaskProgress(this, u"全部选型"_s, [task] {
+        return ProgressFigures { task->done(), task->count(), u"行"_s, {} };
     });
     connect(progress_, &TaskProgress::cancelled, this, [this] {
         if (task_)
@@ -918,23 +897,14 @@ void ScheduleWindow::chooseAll()
     });
     taskDone_ = [this, choices] {
         endProgress();
-        QList<CellWrite> cells;
-        QHash<RecordId, QuantitySet> chosen;
-        for (std::size_t row = 0; row < choices->size(); ++row) {
-            const Choice& choice = (*choices)[row];
-            if (choice.written.isEmpty())
-                continue;
-            if (choice.written.contains(QuantityId::A))
-                cells << CellWrite { qsizetype(row), QuantityId::A, choice.model };
-            cells << CellWrite { qsizetype(row), QuantityId::K, choice.stiffness };
-            chosen.insert(editor_->document()->rowId(qsizetype(row)), choice.written);
-        }
-        if (cells.isEmpty()) {
+        const ChosenCells written = chosenCells(*choices, *editor_->document());
+        if (written.cells.isEmpty()) {
             statusBar()->showMessage(u"没有 A 与 K 都空白、或 K 空白而型号在型录中的行"_s, 8000);
             return;
         }
-        editor_->write(cells, u"全部选型"_s, chosen);
-        statusBar()->showMessage(u"全部选型：%1 行填入了型号或刚度"_s.arg(chosen.size()), 8000);
+        editor_->write(written.cells, u"全部选型"_s, written.chosen);
+        statusBar()->showMessage(
+            u"全部选型：%1 行填入了型号或刚度"_s.arg(written.chosen.size()), 8000);
     };
     connect(task_.get(), &BackgroundTask::finished, this, &ScheduleWindow::finishTask);
     updateActions();
@@ -963,6 +933,48 @@ void ScheduleWindow::askToExport(bool book)
 
 void ScheduleWindow::exportTo(const QString& pdf, const QString& csv)
 {
-    Q_UNUSED(pdf);
-    Q_UNUSED(csv);
+    if (!editor_->document() || isBusy())
+        return;
+    const SpringCatalogue& catalogue = session_.catalogue();
+    QList<NamedInput> inputs { { path_, u"水泵表"_s } };
+    if (!catalogue.fileName.isEmpty())
+        inputs.append({ catalogue.fileName, u"型录"_s });
+    if (const auto clash = findOutputClash(inputs, { pdf, csv })) {
+        report(u"导出"_s, *clash);
+        return;
+    }
+    // The schedule as it would be saved now, read as orvelan-sheet reads its file.
+    const auto bytes = editor_->document()->encoded();
+    if (const auto* fault = std::get_if<ScheduleError>(&bytes)) {
+        report(u"导出"_s, fault->text());
+        return;
+    }
+    const QString name = shownPath(path_);
+    auto read = readSchedule(
+        std::get<QByteArray>(bytes), name, scheduleRequiredColumnsBesideACatalogue());
+    if (const auto* fault = std::get_if<ScheduleError>(&read)) {
+        report(u"导出"_s, fault->text());
+        return;
+    }
+    auto run = std::make_shared<ExportRun>(std::get<Schedule>(std::move(read)), name,
+        shownPath(pdf), shownPath(csv), editor_->settings(), session_.workers());
+    task_ = std::make_unique<BackgroundTask>(
+        1, [run](qsizetype) { run->run(); }, 1);
+    progress_ = new TaskProgress(
+        this, pdf.isEmpty() ? u"导出结果表"_s : u"导出计算书"_s, [run] { return run->figures(); });
+    connect(progress_, &TaskProgress::cancelled, this, [this, run] {
+        run->cancel = true;
+        if (task_)
+            task_->cancel();
+    });
+    taskDone_ = [this, run, pdf, csv] {
+        endProgress();
+        if (!run->error.isEmpty()) {
+            report(u"导出"_s, run->error);
+            return;
+        }
+        statusBar()->showMessage(u"已导出 %1"_s.arg(shownPath(pdf.isEmpty() ? csv : pdf)), 8000);
+    };
+    connect(task_.get(), &BackgroundTask::finished, this, &ScheduleWindow::finishTask);
+    updateActions();
 }

@@ -29,10 +29,9 @@ QString timeLeftText(double seconds)
     return u"%1 小时 %2 分"_s.arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0'));
 }
 
-TaskProgress::TaskProgress(QWidget* window, const QString& what, const QString& unit,
-    std::function<std::pair<qsizetype, qsizetype>()> figures)
+TaskProgress::TaskProgress(
+    QWidget* window, const QString& what, std::function<ProgressFigures()> figures)
     : QObject(window)
-    , unit_(unit)
     , figures_(std::move(figures))
     , dialog_(new QProgressDialog(window))
     , timer_(new QTimer(this))
@@ -55,29 +54,37 @@ TaskProgress::TaskProgress(QWidget* window, const QString& what, const QString& 
 
 TaskProgress::~TaskProgress()
 {
-    dialog_->deleteLater();
+    // At once: a dialog left for later would still show itself once its second is up.
+    delete dialog_;
 }
 
 QString TaskProgress::text() const
 {
-    const auto [done, total] = figures_();
-    QString text = u"已完成 %1/%2 %3"_s.arg(done).arg(total).arg(unit_);
+    const ProgressFigures figures = figures_();
+    QString text = (figures.step.isEmpty() ? QString() : figures.step + u"："_s)
+        + u"已完成 %1/%2 %3"_s.arg(figures.done).arg(figures.total).arg(figures.unit);
     const double seconds = double(clock_.elapsed()) / 1000.0;
-    if (done > 0 && seconds > 0) {
-        const double rate = double(done) / seconds;
-        text += u"，每秒 "_s + rateText(rate) + u' ' + unit_;
-        if (total > done)
-            text += u"，还需约 "_s + timeLeftText(double(total - done) / rate);
+    if (figures.done > 0 && seconds > 0) {
+        const double rate = double(figures.done) / seconds;
+        text += u"，每秒 "_s + rateText(rate) + u' ' + figures.unit;
+        if (figures.total > figures.done)
+            text += u"，还需约 "_s + timeLeftText(double(figures.total - figures.done) / rate);
     }
     return text;
 }
 
 void TaskProgress::update()
 {
-    const auto [done, total] = figures_();
+    const ProgressFigures figures = figures_();
+    // Each step has a rate of its own.
+    if (figures.step != step_) {
+        step_ = figures.step;
+        clock_.restart();
+    }
     // A range of ints: a schedule of more rows than an int holds is shown in proportion.
-    const int maximum = int(std::min<qsizetype>(total, 1'000'000));
+    const int maximum = int(std::min<qsizetype>(figures.total, 1'000'000));
     dialog_->setMaximum(std::max(1, maximum));
-    dialog_->setValue(total > 0 ? int(double(done) / double(total) * maximum) : 0);
+    dialog_->setValue(
+        figures.total > 0 ? int(double(figures.done) / double(figures.total) * maximum) : 0);
     dialog_->setLabelText(dialog_->windowTitle() + u'\n' + text());
 }

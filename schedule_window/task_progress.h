@@ -10,6 +10,15 @@
 #include <functional>
 #include <utility>
 
+// How far a task has got: `done` of `total`, counted in `unit` (行, 页), in its `step` where it
+// has several.
+struct ProgressFigures {
+    qsizetype done = 0;
+    qsizetype total = 0;
+    QString unit;
+    QString step;
+};
+
 class QProgressDialog;
 class QTimer;
 class QWidget;
@@ -18,9 +27,8 @@ class TaskProgress : public QObject {
     Q_OBJECT
 
 public:
-    // `figures` gives what is done and what there is in all; `unit` is what they count (行, 页).
-    TaskProgress(QWidget* window, const QString& what, const QString& unit,
-        std::function<std::pair<qsizetype, qsizetype>()> figures);
+    // `figures` gives how far the task has got, whenever asked.
+    TaskProgress(QWidget* window, const QString& what, std::function<ProgressFigures()> figures);
     ~TaskProgress() override;
 
     // The line the dialog shows now: "已完成 312/1000 行，每秒 215 行，还需约 4 秒".
@@ -33,9 +41,9 @@ signals:
 private:
     void update();
 
-    QString unit_;
-    std::function<std::pair<qsizetype, qsizetype>()> figures_;
-    QElapsedTimer clock_;
+    std::function<ProgressFigures()> figures_;
+    QElapsedTimer clock_; // of the step under way
+    QString step_;
     QProgressDialog* dialog_;
     QTimer* timer_;
 };
