@@ -94,7 +94,9 @@ enum class QuantityDomain {
     NonNegative, // ≥ 0
     Count, // a whole number ≥ 1
     Ratio, // 0 ≤ x < 1
-    Percentage, // 0 < x < 100
+    // 1 ≤ x < 100: a percentage below 1 % is taken for a fraction written in its place (0.9 for
+    // 90 %), which no design asks for.
+    Percentage,
 };
 
 struct Quantity {
@@ -124,6 +126,12 @@ using enum QuantityType;
 using enum QuantityDomain;
 using R = IsolationResults;
 inline constexpr std::array<QStringView, 1> modelHeaders { u"型号" };
+// The short names makers print above a catalogue's columns.
+inline constexpr std::array<QStringView, 1> ratedLoadHeaders { u"额定荷载" };
+inline constexpr std::array<QStringView, 1> limitLoadHeaders { u"极限荷载" };
+inline constexpr std::array<QStringView, 1> mostDeflectionHeaders { u"最大变形" };
+inline constexpr std::array<QStringView, 1> freeHeightHeaders { u"自由高度" };
+inline constexpr std::array<QStringView, 1> solidHeightHeaders { u"压并高度" };
 
 // clang-format off
 inline constexpr std::array<Quantity, 49> rows {{
@@ -143,17 +151,17 @@ inline constexpr std::array<Quantity, 49> rows {{
     { A, SpringDatum, Text, u"A", u"弹簧选型型号（A）", u"弹簧选型型号", u"A", u"", -1, Any,
         u"编辑框5", {}, modelHeaders, &SheetInputs::A },
     { Wo, SpringDatum, Number, u"Wo", u"额定工作荷载（Wo）", u"额定工作荷载", u"Wo", u"kg", 1, Any,
-        u"编辑框6", {}, {}, &SheetInputs::Wo },
+        u"编辑框6", {}, ratedLoadHeaders, &SheetInputs::Wo },
     { Ws, SpringDatum, Number, u"Ws", u"极限工作荷载（Ws）", u"极限工作荷载", u"Ws", u"kg", 1, Any,
-        u"编辑框7", {}, {}, &SheetInputs::Ws },
+        u"编辑框7", {}, limitLoadHeaders, &SheetInputs::Ws },
     { deltaMax, SpringDatum, Number, u"δmax", u"最大工作变形量（δmax）", u"最大工作变形量", u"δmax",
-        u"mm", 1, Any, u"编辑框8", {}, {}, &SheetInputs::deltaMax },
+        u"mm", 1, Any, u"编辑框8", {}, mostDeflectionHeaders, &SheetInputs::deltaMax },
     { H, SpringDatum, Number, u"H", u"减振器空载高度（H）", u"减振器空载高度", u"H", u"mm", 1, Any,
-        u"编辑框10", {}, {}, &SheetInputs::H },
+        u"编辑框10", {}, freeHeightHeaders, &SheetInputs::H },
     // The isolator's height with its spring pressed solid, measured like H; the window has no field
     // for it.
     { Hs, SpringDatum, Number, u"H_s", u"减振器压并高度（H_s）", u"减振器压并高度", u"H_s", u"mm", 1,
-        Any, u"", {}, {}, &SheetInputs::Hs },
+        Any, u"", {}, solidHeightHeaders, &SheetInputs::Hs },
     // A variable-speed pump's lowest speed has no field in the window; its caption reads like the
     // speed's.
     { nMin, Condition, Number, u"n_min", u"设备最低转速（n_min）", u"最低转速", u"nmin", u"rpm", -1,
@@ -303,20 +311,22 @@ constexpr QStringView headerOf(const Quantity& quantity)
     return quantity.header.isEmpty() ? quantity.caption : quantity.header;
 }
 
-// The input, spring datum, condition, identification field or catalogue remark that a file's
-// header names: by its symbol (case matters: N is the number of springs, n the speed), its
-// caption, another header the table gives, or its symbol followed by its own unit in brackets
-// ("K（kg/mm）", "n (rpm)"; only the unit the table gives, so that "W1 (t)" names nothing rather
-// than reading tons as kg). Surrounding spaces, spaces beside a bracket and any line break a
-// spreadsheet kept inside the cell do not count, and ASCII brackets are the fullwidth ones of the
-// captions: "水泵工作重量(W1)" names W1. Each header of the table is written in that form.
-std::optional<QuantityId> fieldForHeader(QStringView header);
+// Whether a file's header may name the quantity: what the program works out (the results, the
+// loads on the supports, what choosing from a catalogue finds) is written, never read.
+constexpr bool isReadFromFiles(const Quantity& quantity)
+{
+    return quantity.role != QuantityRole::Result && quantity.role != QuantityRole::SupportResult
+        && quantity.role != QuantityRole::SelectionOutcome;
+}
 
 // The quantity whose window field is the named control, if any.
 const Quantity* quantityInBox(QStringView box);
 
+// A kilogram of load in newtons: g = 9.8 m/s², as the calculation's 9800 mm/s² takes it.
+inline constexpr double newtonsPerKilogram = 9.8;
+
 // The unit in which many reviewers check a load or a stiffness that the window gives in kilograms:
-// a kilogram of load is 9.8 N, with g = 9.8 m/s² as the calculation's 9800 mm/s².
+// a kilogram of load is 9.8 N.
 struct ForceUnit {
     QStringView unit; // "kN" for kg, "N/mm" for kg/mm
     double perKilogram; // how many of it a kilogram (per mm) is

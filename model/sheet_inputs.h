@@ -5,11 +5,22 @@
 // number it reads as, so that a check can say whether a field was blank or not a number.
 
 #include <QString>
+#include <QStringView>
 #include <limits>
+#include <optional>
+
+// A number a file gave in another unit than the quantity's own, before it was converted.
+struct ConvertedFrom {
+    double value; // as the file gave it
+    QStringView unit; // its spelling in the table of units (model/file_units.h), which lasts
+};
 
 struct SheetField {
-    QString text; // as typed
+    // As typed; for a file's cell, what the window would read as the same value (fileCellField).
+    QString text;
     double value = std::numeric_limits<double>::quiet_NaN(); // textToNumber(text)
+    // Where a file gave the number in another unit, which the sheet prints beside the value.
+    std::optional<ConvertedFrom> convertedFrom = std::nullopt;
 };
 
 // The identification printed at the head of the sheet; every part may be empty.

@@ -1,5 +1,6 @@
 #include "schedule/schedule_columns.h"
 
+#include "model/file_cells.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -39,15 +40,16 @@ bool isRequiredColumn(QuantityId column)
         != requiredColumns.end();
 }
 
-std::optional<QuantityId> scheduleColumnForHeader(QStringView header)
+std::optional<ColumnHeader> scheduleColumnForHeader(QStringView header)
 {
-    const std::optional<QuantityId> field = fieldForHeader(header);
-    if (field && std::find(columns.begin(), columns.end(), *field) != columns.end())
+    std::optional<ColumnHeader> field = columnHeaderFor(header);
+    if (field && std::find(columns.begin(), columns.end(), field->id) != columns.end())
         return field;
     return std::nullopt;
 }
 
-void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
+void assignField(
+    SheetInputs& inputs, QuantityId column, const QString& text, const UnitSpelling* unit)
 {
     const Quantity& field = quantity(column);
     if (field.text)
@@ -55,7 +57,7 @@ void assignField(SheetInputs& inputs, QuantityId column, const QString& text)
     else if (field.type == QuantityType::Text)
         inputs.*field.field = { text.trimmed(), textToNumber(QString()) };
     else
-        inputs.*field.field = sheetFieldFromText(text);
+        inputs.*field.field = fileCellField(text, field, unit);
 }
 
 QString cellOf(const SheetInputs& inputs, QuantityId column)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "model/file_headers.h"
 #include "model/quantities.h"
 
 #include <QString>
 #include <span>
 
 // The columns a pump schedule may have, each one a field of the table of quantities, found by its
-// header (fieldForHeader): the symbol, the window's caption or the field's name.
+// header (columnHeaderFor): the symbol, the window's caption or the field's name, with a unit where
+// the quantity takes one.
 
 // Every column, in the order a schedule's help and results table list them.
 std::span<const QuantityId> scheduleColumns();
@@ -17,12 +19,14 @@ std::span<const QuantityId> scheduleRequiredColumns();
 std::span<const QuantityId> scheduleRequiredColumnsBesideACatalogue();
 bool isRequiredColumn(QuantityId column);
 
-// The column a header names, if it is a column of a schedule.
-std::optional<QuantityId> scheduleColumnForHeader(QStringView header);
+// The column a header names, if it is a column of a schedule, with the unit it gives.
+std::optional<ColumnHeader> scheduleColumnForHeader(QStringView header);
 
-// Puts a field's text where that column belongs in the inputs of a sheet: a number as typed, beside
-// what it reads as; a name or a model without the spaces around it.
-void assignField(SheetInputs& inputs, QuantityId column, const QString& text);
+// Puts a field's text where that column belongs in the inputs of a sheet: a number as a file's cell
+// reads (fileCellField) in the column's unit (nullptr: the quantity's own), a name or a model
+// without the spaces around it.
+void assignField(SheetInputs& inputs, QuantityId column, const QString& text,
+    const UnitSpelling* unit = nullptr);
 
 // The text of a column as a results table writes it back: a name as given, a number as the window
 // writes it, nothing for a field left blank.

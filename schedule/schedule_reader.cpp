@@ -6,6 +6,7 @@
 #include "tables/table_header.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -30,13 +31,34 @@ QString shownHeader(const CsvField& field)
 // The column a field names as a header. A field is made into a string only when it holds a
 // doubled quote: without one, its text differs from its raw view at most in its line breaks,
 // which do not count in a header.
-std::optional<QuantityId> columnNamedBy(const CsvField& field)
+std::optional<ColumnHeader> columnNamedBy(const CsvField& field)
 {
     if (!field.quoted || !field.raw.contains(u'"'))
         return scheduleColumnForHeader(field.raw);
     if (field.length() > longestCell)
         return std::nullopt;
     return scheduleColumnForHeader(field.text());
+}
+
+// The words that make a row one of totals where the tag or the name is one of them.
+constexpr std::array<QStringView, 3> totalsWords { u"合计", u"小计", u"总计" };
+
+// Which of totalsWords a cell is, spaces apart ("合  计", as a short word is spaced out to the
+// width of a column).
+std::optional<QStringView> totalsWordOf(QStringView cell)
+{
+    // Every word ends in 计, which few tags and names hold: most cells are told at once.
+    constexpr qsizetype longest = 16;
+    if (cell.size() > longest || !cell.contains(u'计'))
+        return std::nullopt;
+    QString compact;
+    for (const QChar c : cell)
+        if (!c.isSpace())
+            compact += c;
+    for (const QStringView word : totalsWords)
+        if (compact == word)
+            return word;
+    return std::nullopt;
 }
 
 QString requiredColumnMessage(const Quantity& column)
@@ -60,6 +82,13 @@ struct HeaderRecord {
         qsizetype index;
         QuantityId id;
         QString shown;
+        const UnitSpelling* unit;
+    };
+    struct WrongUnit {
+        qsizetype index;
+        QString shown;
+        QuantityId id;
+        QString unit;
     };
     struct Duplicate {
         qsizetype index;
@@ -71,6 +100,7 @@ struct HeaderRecord {
     qsizetype position = 0;
     std::vector<Named> columns; // each column once, in the order of their fields
     std::optional<Duplicate> duplicate; // the first header that names a column named before
+    std::optional<WrongUnit> wrongUnit; // the first that names one with a unit not its own
     CappedList<QString> unread;
     qsizetype width = 0; // up to its last cell that is not blank
     bool namesARequiredColumn = false;
@@ -87,18 +117,25 @@ std::variant<HeaderRecord, CsvSyntaxError> readHeaderRecord(
         if (field.isBlank())
             return;
         header.width = field.index + 1;
-        const std::optional<QuantityId> column = columnNamedBy(field);
-        if (!column) {
+        const std::optional<ColumnHeader> named = columnNamedBy(field);
+        if (!named) {
             header.unread.add(header.unread.isFull() ? QString() : shownHeader(field));
             return;
         }
+        const QuantityId column = named->id;
         if (required.empty()
-            || std::find(required.begin(), required.end(), *column) != required.end())
+            || std::find(required.begin(), required.end(), column) != required.end())
             header.namesARequiredColumn = true;
+        if (named->wrongUnit) {
+            if (!header.wrongUnit)
+                header.wrongUnit = HeaderRecord::WrongUnit { field.index, shownHeader(field),
+                    column, *named->wrongUnit };
+            return;
+        }
         const auto earlier = std::find_if(header.columns.begin(), header.columns.end(),
-            [column](const HeaderRecord::Named& named) { return named.id == *column; });
+            [column](const HeaderRecord::Named& named) { return named.id == column; });
         if (earlier == header.columns.end())
-            header.columns.push_back({ field.index, *column, shownHeader(field) });
+            header.columns.push_back({ field.index, column, shownHeader(field), named->unit });
         else if (!header.duplicate)
             header.duplicate = HeaderRecord::Duplicate { field.index, shownHeader(field),
                 static_cast<std::size_t>(earlier - header.columns.begin()) };
@@ -127,11 +164,13 @@ struct Schedule::RowRecord {
     // a number stands beside it, such as "设备编号,1680,…".
     bool onlyOwnColumnNames = true;
     bool namesItsColumn = false;
+    // The word where the tag or the name is 合计, 小计 or 总计: a row of totals, no pump set.
+    std::optional<QStringView> totals;
 
     std::optional<CsvSyntaxError> fault;
 
     bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && tooLong < 0; }
-    bool isPumpSet() const { return !blank && !repeatsHeader(); }
+    bool isPumpSet() const { return !blank && !repeatsHeader() && !totals; }
 };
 
 QString ScheduleError::text() const
@@ -176,10 +215,14 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
             row.tooLong = field.index;
             row.tooLongLength = length;
         }
-        if (columnNamedBy(field) == column->id)
+        const std::optional<ColumnHeader> named = columnNamedBy(field);
+        if (named && named->id == column->id)
             row.namesItsColumn = true;
         else
             row.onlyOwnColumnNames = false;
+        if ((column->id == QuantityId::tag || column->id == QuantityId::equipmentName)
+            && !row.totals)
+            row.totals = totalsWordOf(field.raw);
     });
     return row;
 }
@@ -210,7 +253,7 @@ SheetInputs Schedule::row(qsizetype index) const
         while (column != columns.end() && column->index < field.index)
             ++column;
         if (column != columns.end() && column->index == field.index)
-            assignField(inputs, column->id, field.text());
+            assignField(inputs, column->id, field.text(), column->unit);
     });
     return inputs;
 }
@@ -248,6 +291,9 @@ std::variant<Schedule, ScheduleError> readSchedule(
             break;
     }
     schedule.headerLine = header.line;
+    if (header.wrongUnit)
+        return error(header.line, header.wrongUnit->shown,
+            wrongUnitMessage(quantity(header.wrongUnit->id), header.wrongUnit->unit));
     if (header.duplicate) {
         const HeaderRecord::Named& earlier = header.columns[header.duplicate->earlier];
         return error(header.line, header.duplicate->shown,
@@ -262,7 +308,7 @@ std::variant<Schedule, ScheduleError> readSchedule(
                 requiredColumnMessage(quantity(column)));
     }
     for (const HeaderRecord::Named& named : header.columns) {
-        schedule.columns.push_back({ named.index, named.id });
+        schedule.columns.push_back({ named.index, named.id, named.unit });
         schedule.headers.append({ named.id, named.shown });
     }
     schedule.ignoredHeaders = std::move(header.unread);
@@ -279,6 +325,32 @@ std::variant<Schedule, ScheduleError> readSchedule(
         return name.isEmpty() ? fieldName(index) : name;
     };
 
+    // A row of units directly under the header gives its columns their units.
+    {
+        CsvCursor units = cursor;
+        const int line = units.line();
+        UnitsRowReading reading;
+        auto column = schedule.columns.cbegin();
+        const auto fault = units.readRecord([&](const CsvField& field) {
+            while (column != schedule.columns.cend() && column->index < field.index)
+                ++column;
+            if (column == schedule.columns.cend() || column->index != field.index || field.isBlank()
+                || field.length() > longestCell)
+                return;
+            reading.add(field.index, quantity(column->id), field.text(), column->unit);
+        });
+        if (!fault && reading.isUnitsRow()) {
+            if (const auto& wrong = reading.fault())
+                return error(line, columnName(wrong->column), wrong->message);
+            for (const auto& [index, unit] : reading.units())
+                for (Schedule::Column& read : schedule.columns)
+                    if (read.index == index)
+                        read.unit = unit;
+            schedule.unitsLine = line;
+            cursor = units;
+        }
+    }
+
     schedule.width = header.width;
     const qsizetype width = header.width;
     while (!cursor.atEnd()) {
@@ -290,6 +362,10 @@ std::variant<Schedule, ScheduleError> readSchedule(
             continue;
         if (row.repeatsHeader()) {
             schedule.repeatedHeaderLines.add(row.line);
+            continue;
+        }
+        if (row.totals) {
+            schedule.totalsRows.add({ row.line, *row.totals });
             continue;
         }
         if (row.count < width)
@@ -321,5 +397,11 @@ std::variant<Schedule, ScheduleError> readSchedule(
     if (schedule.repeatedHeaderLines.omitted() > 0)
         schedule.warnings << QStringLiteral("%1: %2").arg(
             fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
+    for (const auto& [line, word] : schedule.totalsRows.kept())
+        schedule.warnings << QStringLiteral("%1:%2: “%3”行不是水泵，已跳过")
+                                 .arg(fileName, QString::number(line), word.toString());
+    if (schedule.totalsRows.omitted() > 0)
+        schedule.warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.totalsRows, u"合计、小计、总计行", u"行"));
     return schedule;
 }

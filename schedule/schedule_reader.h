@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/sheet_inputs.h"
-#include "tables/capped_list.h"
 #include "schedule/schedule_columns.h"
+#include "tables/capped_list.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,8 +46,13 @@ public:
     CappedList<QString> ignoredHeaders;
     // The lines of the rows that repeat the header, which are skipped.
     CappedList<int> repeatedHeaderLines;
+    // The rows of totals (合计, 小计, 总计 as the tag or the name), which are skipped: their lines
+    // and the word.
+    CappedList<std::pair<int, QStringView>> totalsRows;
+    // The line of a row of units directly under the header, 0 where there is none.
+    int unitsLine = 0;
     // What is worth saying about a sound schedule, a line each as "FILE:LINE: what": the headers
-    // not read and the repeated header rows skipped, each list capped.
+    // not read, the repeated header rows and rows of totals skipped, each list capped.
     QStringList warnings;
 
     // The header of a column as the file writes it, for messages about its cells.
@@ -60,6 +65,7 @@ private:
     struct Column {
         qsizetype index; // of its field in a row
         QuantityId id;
+        const UnitSpelling* unit; // as its header or the units row gives it; nullptr: its own
     };
     struct RowStart {
         qsizetype position;
@@ -87,10 +93,13 @@ private:
 // Reads a whole schedule: decodes it, finds the columns by the header and checks every row after
 // it. The header is the first row that names one of the required columns (any column, if none is
 // required), so that title rows above it are passed over even when they name a column of their
-// own, as "工程名称,某大厦" does. A header's empty cells at the end of its row do not count. Rows
-// whose fields are all blank are skipped, as spreadsheets write them, and so are rows that repeat
-// the header, with a warning. A value that is not a number or out of range is no fault here: it
-// reads as the window would read it, and the sheet shows what follows from it.
+// own, as "工程名称,某大厦" does. A header's empty cells at the end of its row do not count. A
+// header that names a column with a unit that is not one of its own ("W1 (m)") is a fault. A row of
+// units directly under the header (UnitsRowReading) gives the columns their units, and is no pump
+// set. Rows whose fields are all blank are skipped, as spreadsheets write them, and so are rows
+// that repeat the header and rows of totals (合计, 小计, 总计 as the tag or the name), with a
+// warning. A value that is not a number or out of range is no fault here: it reads as a file's cell
+// reads (fileCellField), and the sheet shows what follows from it.
 //
 // The required columns are those of a pump schedule unless given: a schedule read with a spring
 // catalogue does not require K. Each must be one of scheduleColumns().

@@ -1,5 +1,7 @@
 #include "selection/catalogue_reader.h"
 
+#include "model/file_cells.h"
+#include "model/file_headers.h"
 #include "model/numbers.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
@@ -14,16 +16,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The column a header names, if it is a column of a catalogue.
-std::optional<QuantityId> catalogueColumnFor(QStringView header)
+// The column a header names, if it is a column of a catalogue, with the unit it gives.
+std::optional<ColumnHeader> catalogueColumnFor(QStringView header)
 {
-    const std::optional<QuantityId> field = fieldForHeader(header);
+    std::optional<ColumnHeader> field = columnHeaderFor(header);
     if (!field)
         return std::nullopt;
-    if (quantity(*field).role == QuantityRole::Remark)
+    if (quantity(field->id).role == QuantityRole::Remark)
         return field;
     for (const QuantityId datum : catalogueSpringData)
-        if (datum == *field)
+        if (datum == field->id)
             return field;
     return std::nullopt;
 }
@@ -69,8 +71,13 @@ std::optional<QString> datumFault(const Quantity& datum, const SheetField& cell,
     }
     if (std::isnan(cell.value))
         return u"%1不是数字：“%2”"_s.arg(datum.sheetName, cell.text);
-    if (!std::isfinite(cell.value) || cell.value <= 0.0)
-        return u"%1应为正数，不是 %2"_s.arg(datum.sheetName, cell.text);
+    if (!std::isfinite(cell.value) || cell.value <= 0.0) {
+        // As the file gives it: in its own unit where it was converted.
+        const QString given = cell.convertedFrom
+            ? numberToText(cell.convertedFrom->value) + u' ' + cell.convertedFrom->unit.toString()
+            : cell.text;
+        return u"%1应为正数，不是 %2"_s.arg(datum.sheetName, given);
+    }
     return std::nullopt;
 }
 
@@ -99,7 +106,7 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
         return error(1, {}, u"文件是空的，没有表头"_s);
     auto found = findHeader(cursor, [](QStringView field) {
         const auto column = catalogueColumnFor(field);
-        return column && requiredCatalogueColumns.contains(*column);
+        return column && requiredCatalogueColumns.contains(column->id);
     });
     if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
         return error(fault->line, fieldName(fault->field), fault->message);
@@ -112,10 +119,16 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
     catalogue.name = QFileInfo(fileName).fileName();
     catalogue.example = saysItIsTheExample(text, separator, header.line);
     QList<std::optional<QuantityId>> columns; // per field of the header
+    QList<const UnitSpelling*> units; // the same, as the header or a units row gives them
     QStringList ignored;
     for (qsizetype i = 0; i < header.fields.size(); ++i) {
-        const auto column = catalogueColumnFor(header.fields[i]);
-        if (column) {
+        const auto named = catalogueColumnFor(header.fields[i]);
+        std::optional<QuantityId> column;
+        if (named) {
+            if (named->wrongUnit)
+                return error(header.line, columnName(header.fields, i),
+                    wrongUnitMessage(quantity(named->id), *named->wrongUnit));
+            column = named->id;
             const qsizetype earlier = columns.indexOf(column);
             if (earlier >= 0)
                 return error(header.line, columnName(header.fields, i),
@@ -126,6 +139,7 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
             ignored << columnName(header.fields, i);
         }
         columns << column;
+        units << (named ? named->unit : nullptr);
     }
     for (const QuantityId required : catalogueSpringData) {
         if (requiredCatalogueColumns.contains(required) && !catalogue.columns.contains(required))
@@ -138,6 +152,26 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
 
     auto headerOf
         = [&](QuantityId column) { return columnName(header.fields, columns.indexOf(column)); };
+    // A row of units directly under the header gives its columns their units.
+    if (!cursor.atEnd()) {
+        CsvCursor below = cursor;
+        const auto next = below.next();
+        if (const auto* row = std::get_if<CsvRecord>(&next)) {
+            UnitsRowReading reading;
+            for (qsizetype i = 0; i < std::min(row->fields.size(), columns.size()); ++i)
+                if (columns[i])
+                    reading.add(i, quantity(*columns[i]), row->fields[i], units[i]);
+            if (reading.isUnitsRow()) {
+                if (const auto& wrong = reading.fault())
+                    return error(
+                        row->line, columnName(header.fields, wrong->column), wrong->message);
+                for (const auto& [index, unit] : reading.units())
+                    units[index] = unit;
+                cursor = below;
+            }
+        }
+    }
+
     QHash<QString, int> lineOfName;
     const qsizetype width = header.fields.size();
     while (!cursor.atEnd()) {
@@ -164,8 +198,9 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
                 const auto at = std::find(
                     catalogueSpringData.begin(), catalogueSpringData.end(), *columns[i]);
                 const bool isName = *columns[i] == QuantityId::A;
-                model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
-                    = isName ? SheetField { cell } : sheetFieldFromText(cell);
+                model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())] = isName
+                    ? SheetField { cell }
+                    : fileCellField(cell, quantity(*columns[i]), units[i]);
             }
         }
         if (model.name().isEmpty())

@@ -4,7 +4,9 @@
 // with or without a byte order mark, UTF-16 with one, or GB18030/GBK; commas or tabs; quoted
 // fields; title rows above the header, which is the first row that names A (or 型号), Wo or K.
 // Columns are found by their headers as a schedule's are, in any order: the spring data A, Wo,
-// Ws, K, δmax, H and H_s, and the remarks 系列 and 备注; others are listed in a warning.
+// Ws, K, δmax, H and H_s, and the remarks 系列 and 备注; others are listed in a warning. A header
+// or a row of units directly under it gives a column its unit, and a number in another unit than
+// the quantity's own is converted (fileCellField); a unit that is none of the column's is a fault.
 
 #include "selection/spring_catalogue.h"
 

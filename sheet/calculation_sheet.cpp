@@ -1,5 +1,6 @@
 #include "sheet/calculation_sheet.h"
 
+#include "model/file_units.h"
 #include "model/numbers.h"
 #include "sheet/sheet_checks.h"
 #include "sheet/stiffness_target.h"
@@ -38,8 +39,15 @@ SheetInputLine inputLine(const Quantity& quantity, const SheetField& field)
         line.valueText = !line.note.isEmpty() ? (typed.isEmpty() ? u"—"_s : u"“"_s + typed + u"”"_s)
                                               : numberToText(field.value);
     }
-    line.shown = line.note.isEmpty() ? withUnits(line.valueText, line.value, quantity.unit)
-                                     : line.valueText + u'（' + line.note + u'）';
+    if (!line.note.isEmpty())
+        line.shown = line.valueText + u'（' + line.note + u'）';
+    else if (field.convertedFrom)
+        // As the file gave it, then as the calculation takes it: 8085 N（825.0 kg）.
+        line.shown = numberToText(field.convertedFrom->value) + u' '
+            + field.convertedFrom->unit.toString() + u'（'
+            + printedWithUnit(quantity.id, line.value) + u'）';
+    else
+        line.shown = withUnits(line.valueText, line.value, quantity.unit);
     return line;
 }
 
@@ -55,6 +63,38 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
         lines << inputLine(quantity, in.*quantity.field);
     }
     return lines;
+}
+
+// One line for the inputs a file gave in other units, where any did: which, in what, into what,
+// and by which g.
+QString unitsNoteOf(const SheetInputs& in)
+{
+    QStringList symbols;
+    QStringList given;
+    QStringList into;
+    bool byGravity = false;
+    for (const Quantity& quantity : quantities) {
+        if (!quantity.field)
+            continue;
+        const SheetField& field = in.*quantity.field;
+        if (!field.convertedFrom || std::isnan(field.value))
+            continue;
+        symbols << quantity.sheetSymbol.toString();
+        const QStringView spelling = field.convertedFrom->unit;
+        if (!given.contains(spelling.toString()))
+            given << spelling.toString();
+        if (!into.contains(quantity.unit.toString()))
+            into << quantity.unit.toString();
+        if (const UnitSpelling* unit = unitSpellingFor(quantity, spelling); unit && unit->byGravity)
+            byGravity = true;
+    }
+    if (symbols.isEmpty())
+        return {};
+    QString note = u"单位换算：%1 在文件中以 %2 给出，已换算为 %3 参与计算（见括号内）"_s.arg(
+        symbols.join(u"、"_s), given.join(u"、"_s), into.join(u"、"_s));
+    if (byGravity)
+        note += u"，按 g = %1 m/s² 即 1 kg = %1 N 换算"_s.arg(numberToText(newtonsPerKilogram));
+    return note + u'。';
 }
 
 // The spring data that came from a catalogue say so where the sheet lists them.
@@ -190,6 +230,7 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
     CalculationSheet sheet;
     sheet.identification = in.identification;
     sheet.inputs = inputLines(in);
+    sheet.unitsNote = unitsNoteOf(in);
     if (selection)
         markWhatTheCatalogueFilled(sheet.inputs, *selection);
     sheet.numbers = isolationInputsOf(in);

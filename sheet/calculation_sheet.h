@@ -18,7 +18,8 @@
 #include <optional>
 #include <span>
 
-// One input as the sheet lists it: 水泵工作重量 W1 = 1680 kg（16.46 kN）.
+// One input as the sheet lists it: 水泵工作重量 W1 = 1680 kg（16.46 kN）, or where a file gave it
+// in another unit, as given and as converted: 水泵工作重量 W1 = 8085 N（825.0 kg）.
 struct SheetInputLine {
     QuantityId quantity;
     QString caption; // the window's caption without its bracketed symbol
@@ -27,7 +28,8 @@ struct SheetInputLine {
     QString valueText; // numberToText of the value read, the model's text, or "—" when blank
     QString note; // why a value gives no number ("未填写", "不是数字"), or that it is the default
     double value; // NaN for the spring model, which is a name
-    QString shown = {}; // as printed: the value with its unit and its force in N, or with its note
+    QString shown = {}; // as printed: the value with its unit and its force in N, or with its note,
+                        // or as given in another unit with the value it was converted to
 };
 
 // One line of the calculation: W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg.
@@ -110,6 +112,9 @@ struct TransmissibilityCurve {
 struct CalculationSheet {
     SheetIdentification identification;
     QList<SheetInputLine> inputs;
+    // Where a file gave inputs in other units than the sheet's: the one line under the inputs that
+    // says which were converted, and how. Empty otherwise.
+    QString unitsNote;
     IsolationInputs numbers; // the six numbers the calculation read
     IsolationResults results; // full precision, as computeIsolation gave them
     std::optional<IsolationResults> lowestSpeedResults; // the same at the lowest speed, when given

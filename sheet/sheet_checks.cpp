@@ -78,9 +78,15 @@ bool withinDomain(QuantityDomain domain, double value)
     case QuantityDomain::Ratio:
         return value >= 0.0 && value < 1.0;
     case QuantityDomain::Percentage:
-        return value > 0.0 && value < 100.0;
+        return value >= 1.0 && value < 100.0;
     }
     return true;
+}
+
+// A percentage given as the fraction it stands for: 0.9 for 90 %.
+bool looksLikeAFraction(const Quantity& input, double value)
+{
+    return input.domain == QuantityDomain::Percentage && value > 0.0 && value < 1.0;
 }
 
 // What an input outside its domain should be, to follow its value: "应大于 0".
@@ -128,6 +134,11 @@ QString fieldProblem(const InputField& input)
     }
     if (!std::isfinite(field.value))
         return name + u" 为 "_s + numberToText(field.value);
+    if (looksLikeAFraction(*input.quantity, field.value))
+        return name + u" = "_s + valueWithUnit(*input.quantity, field.value)
+            + u"，小于 1 %，像是把 "_s + numberToText(field.value * 100.0) + u" % 写成了小数 "_s
+            + numberToText(field.value) + u"（应写 "_s + numberToText(field.value * 100.0)
+            + u"）"_s;
     if (!withinDomain(input.quantity->domain, field.value))
         return name + u" = "_s + valueWithUnit(*input.quantity, field.value) + u"，"_s
             + domainRule(*input.quantity);

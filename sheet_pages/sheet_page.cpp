@@ -149,7 +149,11 @@ double paintInputs(PageCanvas& canvas, double y, const CalculationSheet& sheet)
             Qt::AlignLeft | Qt::AlignVCenter, line.shown);
         canvas.line(x, baseline + 3.2, x + blockWidth, baseline + 3.2, palette::faint, 0.3);
     }
-    return y + rowHeight * static_cast<double>(perColumn) + 8.0;
+    y += rowHeight * static_cast<double>(perColumn) + 8.0;
+    if (!sheet.unitsNote.isEmpty())
+        y = paintParagraph(canvas, y - 4.0, TextSize::Small, false, palette::muted, sheet.unitsNote)
+            + 6.0;
+    return y;
 }
 
 double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)

@@ -1,4 +1,5 @@
 #include "calc/isolation.h"
+#include "model/file_cells.h"
 #include "model/numbers.h"
 #include "sheet/calculation_sheet.h"
 #include "test_support.h"
@@ -50,6 +51,8 @@ private slots:
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
+    void aFileInOtherUnitsIsShownAsGiven_data();
+    void aFileInOtherUnitsIsShownAsGiven();
     void supportsOfALayout_data();
     void supportsOfALayout();
     void adviceKeepsTheHeaviestSupportInItsWorkingRange();
@@ -480,6 +483,11 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
         << QStringList { "nmin=2900" } << "nmin ≤ n" << fails << "nmin = 2900 rpm";
     QTest::newRow("a requirement beyond 100 % fails its range")
         << QStringList { "Treq=120" } << "0 < T_req < 100 %" << fails << "应在 0 与 100 % 之间";
+    QTest::newRow("a requirement written as a fraction fails its range, and says so")
+        << QStringList { "Treq=0.9" } << "0 < T_req < 100 %" << fails
+        << "像是把 90 % 写成了小数 0.9（应写 90）";
+    QTest::newRow("and gives no verdict on the efficiency, for the same reason")
+        << QStringList { "Treq=0.95" } << "T ≥ T_req" << cannot << "像是把 95 % 写成了小数 0.95";
     // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
         << QStringList { "W1=2000.0000000000005", "W2=2000" } << "W ≤ Wo" << fails
@@ -546,6 +554,54 @@ void CalculationSheetTest::theSheetSaysWhatItRestsOn()
     QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
     QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
     QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
+}
+
+void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven_data()
+{
+    QTest::addColumn<QStringList>("cells"); // "symbol=cell unit", as a file's column gives it
+    QTest::addColumn<QString>("symbol"); // of the input line shown
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("note"); // the one line on units under the inputs
+
+    const QString byGravity = u"，按 g = 9.8 m/s² 即 1 kg = 9.8 N 换算。"_s;
+    QTest::newRow("a pump's weight in newtons, as given and in kg")
+        << QStringList { u"W1=8085 N"_s } << u"W1"_s << u"8085 N（825.0 kg）"_s
+        << u"单位换算：W1 在文件中以 N 给出，已换算为 kg 参与计算（见括号内）"_s + byGravity;
+    QTest::newRow("a stiffness in N/mm with a base in kN, each said once")
+        << QStringList { u"W2=16.1 kN"_s, u"K=196 N/mm"_s } << u"K"_s
+        << u"196 N/mm（20.00 kg/mm）"_s
+        << u"单位换算：W2、K 在文件中以 kN、N/mm 给出，已换算为 kg、kg/mm 参与计算（见括号内）"_s
+            + byGravity;
+    QTest::newRow("tons take no g")
+        << QStringList { u"W2=1.643 t"_s } << u"W2"_s << u"1.643 t（1643.0 kg）"_s
+        << u"单位换算：W2 在文件中以 t 给出，已换算为 kg 参与计算（见括号内）。"_s;
+    QTest::newRow("another spelling of the sheet's own unit is no conversion")
+        << QStringList { u"W1=1680 KG"_s } << u"W1"_s << u"1680 kg（16.46 kN）"_s << QString();
+    QTest::newRow("a cell that is no number is shown as it is, and converts nothing")
+        << QStringList { u"W1=abc N"_s } << u"W1"_s << u"“abc”（不是数字）"_s << QString();
+}
+
+void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QString, symbol);
+    SheetInputs in = windowInputs();
+    const auto quantityOf = [](const QString& name) -> const Quantity& {
+        for (const Quantity& quantity : quantities)
+            if (quantity.symbol == name && quantity.field)
+                return quantity;
+        qFatal("no input %s", qUtf8Printable(name));
+    };
+    for (const QString& cell : cells) {
+        const Quantity& column = quantityOf(cell.section(u'=', 0, 0));
+        const QString given = cell.section(u'=', 1);
+        const UnitSpelling* unit = unitSpellingFor(column, given.section(u' ', 1));
+        QVERIFY(unit);
+        in.*column.field = fileCellField(given.section(u' ', 0, 0), column, unit);
+    }
+    const CalculationSheet sheet = buildSheet(in);
+    QTEST(sheet.input(quantityOf(symbol).id).shown, "shown");
+    QTEST(sheet.unitsNote, "note");
 }
 
 // The window's pump set (W0 = 3323 kg, 1680 kg of it the pump) on a layout of supports. Four

@@ -89,6 +89,16 @@ void CatalogueReaderTest::catalogues_data()
     QTest::newRow("a title row with the example's label marks the example")
         << QByteArray("示例型录，请换用厂家样本\nA,Wo,K\nE-1,100,4\n") << 1 << u"E-1"_s << u"4"_s
         << 100.0 << u"|"_s << required << QStringList {} << true;
+    const QStringList withHeights { u"A"_s, u"Wo"_s, u"K"_s, u"H"_s, u"H_s"_s };
+    QTest::newRow("a maker's short headers with units, converted at g = 9.8")
+        << QByteArray("型号,额定荷载(N),刚度（N/mm）,自由高度 (MM),压并高度\nN-1,9800,196,200,80\n")
+        << 1 << u"N-1"_s << u"20"_s << 1000.0 << u"|"_s << withHeights << QStringList {} << false;
+    QTest::newRow("a units row under the header gives the columns their units")
+        << QByteArray("A,Wo,K,H,H_s\n,kN,kg/cm,mm,\nU-1,9.8,200,200,80\nU-2,1.96,100,150,60\n") << 2
+        << u"U-2"_s << u"10"_s << 200.0 << u"|"_s << withHeights << QStringList {} << false;
+    QTest::newRow("thousands separators in a rated load")
+        << QByteArray("A,Wo,K\nT-1,\"1,250\",25\n") << 1 << u"T-1"_s << u"25"_s << 1250.0 << u"|"_s
+        << required << QStringList {} << false;
     QTest::newRow("the label anywhere below the header marks nothing")
         << QByteArray("A,Wo,K,备注\nE-1,100,4,示例型录，请换用厂家样本\n") << 1 << u"E-1"_s
         << u"4"_s << 100.0 << u"|示例型录，请换用厂家样本"_s << required << QStringList {} << false;
@@ -149,8 +159,17 @@ void CatalogueReaderTest::faults_data()
         << QByteArray("A,Wo,K\nM-1,100,-4\n") << u"cat.csv:2: K: 刚度应为正数，不是 -4"_s;
     QTest::newRow("an infinite rated load") << QByteArray("A,Wo,K\nM-1,1e999,4\n")
                                             << u"cat.csv:2: Wo: 额定工作荷载应为正数，不是 1e999"_s;
-    QTest::newRow("a rated load that is no number") << QByteArray(
-        "A,Wo,K\nM-1,\"1,000\",4\n") << u"cat.csv:2: Wo: 额定工作荷载不是数字：“1,000”"_s;
+    QTest::newRow("a rated load that is no number, written with a decimal comma") << QByteArray(
+        "A,Wo,K\nM-1,\"1.000,5\",4\n") << u"cat.csv:2: Wo: 额定工作荷载不是数字：“1.000,5”"_s;
+    QTest::newRow("a unit in the header that is none of the quantity's")
+        << QByteArray("型号,额定荷载(kg),刚度(Hz)\nM-1,100,4\n")
+        << u"cat.csv:1: 刚度(Hz): 单位“Hz”不是刚度 K 的单位（可写 kg/mm、N/mm、kN/m、kg/cm）"_s;
+    QTest::newRow("one in the units row under the header")
+        << QByteArray("A,Wo,K,H\n,kN,N/mm,cm\nM-1,1,4,100\n")
+        << u"cat.csv:2: H: 单位“cm”不是减振器空载高度 H 的单位（可写 mm、MM）"_s;
+    QTest::newRow("a converted rated load that is not positive, as the file gives it")
+        << QByteArray("A,Wo (kN),K\nM-1,-9.8,4\n")
+        << u"cat.csv:2: Wo (kN): 额定工作荷载应为正数，不是 -9.8 kN"_s;
     QTest::newRow("a blank rated load")
         << QByteArray("A,Wo,K\nM-1,,4\n") << u"cat.csv:2: Wo: 额定工作荷载未填写"_s;
     QTest::newRow("an optional datum that is no number") << QByteArray(

@@ -1,3 +1,4 @@
+#include "model/numbers.h"
 #include "schedule/schedule_reader.h"
 
 #include <QLocale>
@@ -66,6 +67,8 @@ private slots:
     void findsTheHeader();
     void fieldForEachColumn_data();
     void fieldForEachColumn();
+    void unitsAndCells_data();
+    void unitsAndCells();
 };
 
 void ScheduleReaderTest::readSchedule_data()
@@ -223,12 +226,20 @@ void ScheduleReaderTest::findsTheHeader_data()
         << "设备编号,W1 (kg),W2（kg）,N（只）,K (kg/mm),D,n(rpm),n_min (rpm)\n"
            "P-1,1680,1643,4,20,0.04,1450,960\n"_ba
         << schedule << 1 << inputs + u" n_min"_s << QStringList { u"P-1"_s } << none;
-    QTest::newRow("an optional column in another unit is not read, and is listed")
+    QTest::newRow("an optional column in tons is read")
         << symbols.trimmed() + ",Wo (t)\nP-1,1680,1643,4,20,0.04,1450,0.9\n"
-        << schedule << 1 << inputs << QStringList { u"P-1"_s }
-        << QStringList { u"schedule.csv:1: 未读取的列：Wo (t)"_s };
-    failure("a required column in another unit is missing", "设备编号,W1 (t),W2,N,K,D,n\n" + p1,
-        schedule, u"schedule.csv:1: W1: 缺少必需的列（表头写 W1 或 水泵工作重量（W1））"_s);
+        << schedule << 1 << inputs + u" Wo"_s << QStringList { u"P-1"_s } << none;
+    QTest::newRow("the lowest speed in r/min is read, not listed as a column passed over")
+        << symbols.trimmed() + ",n_min (r/min)\nP-1,1680,1643,4,25,0.04,1450,500\n"
+        << schedule << 1 << inputs + u" n_min"_s << QStringList { u"P-1"_s } << none;
+    failure("a required column in a unit not its own is an error naming the units it may have",
+        "设备编号,W1 (m),W2,N,K,D,n\n" + p1, schedule,
+        u"schedule.csv:1: W1 (m): 单位“m”不是水泵工作重量 W1 的单位（可写 kg、KG、公斤、kgf、t、N、"
+        u"kN）"_s);
+    failure("so is an optional one, never a column passed over",
+        symbols.trimmed() + ",刚度（K）(Hz)\n" + p1, schedule,
+        u"schedule.csv:1: 刚度（K）(Hz): 单位“Hz”不是刚度 K 的单位（可写 kg/mm、N/mm、kN/m、"
+        u"kg/cm）"_s);
     QTest::newRow("empty header cells at the end of its row do not count")
         << symbols.trimmed() + ",,\n" + p1 << schedule << 1 << inputs << QStringList { u"P-1"_s }
         << none;
@@ -423,6 +434,110 @@ void ScheduleReaderTest::fieldForEachColumn()
         if (input != field)
             QCOMPARE(fieldText(row, input), u"1"_s + input);
     }
+}
+
+void ScheduleReaderTest::unitsAndCells_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rows"); // read, or 0 where the file is refused
+    QTest::addColumn<QString>("field"); // the symbol of a field of the last row
+    QTest::addColumn<double>("value"); // as read, in the quantity's own unit
+    QTest::addColumn<QStringList>("messages"); // the warnings, or the one error line
+
+    const QByteArray symbols = "设备编号,W1,W2,N,K,D,n\n";
+    const QByteArray p1 = "P-1,1680,1643,4,20,0.04,1450\n";
+    const QStringList none;
+    const auto failure = [](const char* name, const QByteArray& bytes, const QString& error) {
+        QTest::newRow(name) << bytes << 0 << QString() << 0.0 << QStringList { error };
+    };
+
+    QTest::newRow("newtons in the header are kilograms at g = 9.8, as 15 digits give them")
+        << "设备编号,W1 (N),W2,N,K,D,n\nP-1,8085,1643,4,20,0.04,1450\n"_ba << 1 << u"W1"_s << 825.0
+        << none;
+    QTest::newRow("tons") << "设备编号,W1,W2（t）,N,K,D,n\nP-1,1680,1.643,4,20,0.04,1450\n"_ba << 1
+                          << u"W2"_s << 1643.0 << none;
+    QTest::newRow("a stiffness in N/mm under its name")
+        << "设备编号,W1,W2,N,刚度(N/mm),D,n\nP-1,1680,1643,4,196,0.04,1450\n"_ba << 1 << u"K"_s
+        << 20.0 << none;
+    QTest::newRow("a rated load in kN under the maker's short form")
+        << symbols.trimmed() + ",额定荷载(kN)\n" + p1.trimmed() + ",9.8\n"
+        << 1 << u"Wo"_s << 1000.0 << none;
+    QTest::newRow("the speed in another spelling of rpm")
+        << "设备编号,W1,W2,N,K,D,n (RPM)\n"_ba + p1 << 1 << u"n"_s << 1450.0 << none;
+    QTest::newRow("thousands separated as a spreadsheet writes them")
+        << symbols + "P-1,\"1,680\",1643,4,20,0.04,1450\n"
+        << 1 << u"W1"_s << 1680.0 << none;
+    QTest::newRow("a decimal comma is no number") << symbols + "P-1,1680,1643,4,20,\"0,04\",1450\n"
+                                                  << 1 << u"D"_s << qQNaN() << none;
+    QTest::newRow("a percentage with its sign")
+        << symbols.trimmed() + ",T_req\n" + p1.trimmed() + ",95%\n"
+        << 1 << u"T_req"_s << 95.0 << none;
+    QTest::newRow("a sign on a quantity that is no percentage makes no number") << symbols
+            + "P-1,1680,1643,4,20,4%,1450\n" << 1 << u"D"_s << qQNaN() << none;
+
+    QTest::newRow("a units row gives the columns their units, and is no pump set")
+        << symbols + ",N,kg,只,N/mm,-,r/min\nP-1,8085,1643,4,196,0.04,1450\n"
+        << 1 << u"K"_s << 20.0 << none;
+    QTest::newRow("its blanks leave their columns in their own units")
+        << symbols + ",,,,,,rpm\n" + p1 << 1 << u"W1"_s << 1680.0 << none;
+    QTest::newRow("it gives the unit a header already gives, in another spelling")
+        << "设备编号,W1 (kg),W2,N,K,D,n\n,KG,公斤,,,,\n"_ba + p1 << 1 << u"W1"_s << 1680.0 << none;
+    QTest::newRow("a row under the header with a number is a pump set, units or not") << symbols
+            + "P-1,kg,1643,4,20,0.04,1450\n" << 1 << u"W1"_s << qQNaN() << none;
+    failure("a unit in a units row that is no unit of its column is the header's error",
+        symbols + ",m,kg,,,,\n" + p1,
+        u"schedule.csv:2: W1: 单位“m”不是水泵工作重量 W1 的单位（可写 kg、KG、公斤、kgf、t、N、"
+        u"kN）"_s);
+    failure("a units row that says otherwise than the header",
+        "设备编号,W1 (kg),W2,N,K,D,n\n,N,,,,,\n"_ba + p1,
+        u"schedule.csv:2: W1 (kg): 单位行写“N”，表头写“kg”，两者不一致"_s);
+
+    QTest::newRow("a row of totals is skipped with a warning")
+        << symbols + p1 + "合计,3360,3286,8,,,\n"
+        << 1 << u"W1"_s << 1680.0 << QStringList { u"schedule.csv:3: “合计”行不是水泵，已跳过"_s };
+    QTest::newRow("so is one named so, spaced out, in the middle")
+        << "设备编号,设备名称,W1,W2,N,K,D,n\nP-1,泵,1680,1643,4,20,0.04,1450\n,小 计,1680,,,,,\n"
+           "P-2,泵,900,800,4,10,0.05,960\n"_ba
+        << 2 << u"W1"_s << 900.0 << QStringList { u"schedule.csv:3: “小计”行不是水泵，已跳过"_s };
+    QByteArray totals = symbols + p1;
+    QStringList totalsLines;
+    for (int row = 0; row < 25; ++row) {
+        totals += "总计,1680,1643,4,20,0.04,1450\n";
+        if (row < 20)
+            totalsLines << u"schedule.csv:%1: “总计”行不是水泵，已跳过"_s.arg(row + 3);
+    }
+    totalsLines << u"schedule.csv: 合计、小计、总计行共 25 行，以上只列出前 20 行"_s;
+    QTest::newRow("rows of totals are listed up to twenty, then counted")
+        << totals << 1 << u"W1"_s << 1680.0 << totalsLines;
+    QTest::newRow("a tag that only holds the word is a pump set")
+        << symbols + "合计泵-1,1680,1643,4,20,0.04,1450\n"
+        << 1 << u"W1"_s << 1680.0 << none;
+}
+
+void ScheduleReaderTest::unitsAndCells()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QStringList, messages);
+
+    const auto result = ::readSchedule(bytes, u"schedule.csv"_s);
+    if (const auto* fault = std::get_if<ScheduleError>(&result)) {
+        QCOMPARE(QStringList { fault->text() }, messages);
+        QTEST(0, "rows");
+        return;
+    }
+    const Schedule& schedule = std::get<Schedule>(result);
+    QCOMPARE(schedule.warnings, messages);
+    QTEST(static_cast<int>(schedule.rowCount()), "rows");
+    const SheetInputs last = schedule.row(schedule.rowCount() - 1);
+    const Quantity* column = nullptr;
+    for (const Quantity& quantity : quantities)
+        if (quantity.symbol == field && quantity.field)
+            column = &quantity;
+    QVERIFY(column);
+    const double read = (last.*column->field).value;
+    QVERIFY2(same(read, value), qUtf8Printable(numberToText(read)));
 }
 
 QTEST_GUILESS_MAIN(ScheduleReaderTest)

@@ -251,6 +251,8 @@ private slots:
     void resultsTable_data();
     void resultsTable();
     void resultsTableReadsBackAsASchedule();
+    void unitsOfTheFileInTheResults_data();
+    void unitsOfTheFileInTheResults();
     void exampleSchedules_data();
     void exampleSchedules();
     void withACatalogue_data();
@@ -304,13 +306,31 @@ void SheetToolTest::run_data()
         << exactly(u"{schedule}:2: K: 不是数字：“abc”\n"_s) << true;
     QTest::newRow("each cell that is no number is named once, under its header as written")
         << both
-        << QByteArray("W1,W2,N,刚度（K）,D,n,Wo\n\"1,680\",1643,4,inf,0.04,1450,\n"
+        << QByteArray("W1,W2,N,刚度（K）,D,n,Wo\n\"1.680,5\",1643,4,inf,0.04,1450,\n"
                       "1680,1643,4,20,0.04,1450,一千\n")
         << 0
         << exactly(
-               u"{schedule}:2: W1: 不是数字：“1,680”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
+               u"{schedule}:2: W1: 不是数字：“1.680,5”\n{schedule}:2: 刚度（K）: 不是数字：“inf”\n"
                u"{schedule}:3: Wo: 不是数字：“一千”\n"_s)
         << true;
+    QTest::newRow("numbers as a spreadsheet writes them are numbers, and not named")
+        << both << QByteArray("W1,W2,N,K,D,n,T_req\n\"1,680\",1643,4,20,0.04,1450,95%\n") << 0
+        << u"^$"_s << true;
+    QTest::newRow("a header in a unit that is none of its quantity's writes nothing")
+        << both << QByteArray("W1,W2,N,K (Hz),D,n\n1680,1643,4,20,0.04,1450\n") << 2
+        << exactly(u"{schedule}:1: K (Hz): 单位“Hz”不是刚度 K 的单位（可写 kg/mm、N/mm、kN/m、"
+                   u"kg/cm）\n"_s)
+        << false;
+    QTest::newRow("so does a unit row's unit that is none of its column's")
+        << both << QByteArray("W1,W2,N,K,D,n\nkg,kg,只,kg/mm,,Hz\n1680,1643,4,20,0.04,1450\n") << 2
+        << exactly(u"{schedule}:2: n: 单位“Hz”不是设备转速 n 的单位（可写 rpm、RPM、r/min、转/分、"
+                   u"转/分钟、转/min）\n"_s)
+        << false;
+    QTest::newRow("a row of totals is skipped with a warning, and the rest is written")
+        << both
+        << QByteArray("设备编号,W1,W2,N,K,D,n\nP-1,1680,1643,4,20,0.04,1450\n"
+                      "合计,1680,1643,4,,,\n")
+        << 0 << exactly(u"{schedule}:3: “合计”行不是水泵，已跳过\n"_s) << true;
     QByteArray unreadableRows = "W1,W2,N,K,D,n\n";
     QString unreadableLines;
     for (int row = 0; row < 25; ++row) {
@@ -516,6 +536,52 @@ void SheetToolTest::resultsTableReadsBackAsASchedule()
     QCOMPARE(results.row(1).nMin.value, 960.0);
 }
 
+void SheetToolTest::unitsOfTheFileInTheResults_data()
+{
+    QTest::addColumn<QByteArray>("schedule");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("cell"); // of its one row in the results table
+
+    // At n = 1450 rpm T = 98.41 %; at 500 rpm, which the lowest speed is, Tmin = 87.58 %.
+    const QByteArray variableSpeed = "设备编号,W1,W2,N,K,D,n,n_min (r/min)\n"
+                                     "P-1,1680,1643,4,25,0.04,1450,500\n";
+    QTest::newRow("the lowest speed in r/min is read")
+        << variableSpeed << u"设备最低转速（n_min）"_s << u"500"_s;
+    QTest::newRow("so the set is judged there: Tmin = 87.58 %")
+        << variableSpeed << u"最低转速时隔振效率（T）"_s << u"87.5843906136823"_s;
+    QTest::newRow("which is below the usual 90 %, and fails")
+        << variableSpeed << u"隔振效率满足设计要求"_s << u"不满足"_s;
+    QTest::newRow("and the whole sheet with it") << variableSpeed << u"结论"_s << u"不满足"_s;
+    const QByteArray inNewtons = "设备编号,水泵工作重量(N),W2,N,刚度(N/mm),D,n\n"
+                                 "P-1,8085,1643,4,196,0.04,1450\n";
+    QTest::newRow("a weight in newtons is written in kg under the caption")
+        << inNewtons << u"水泵工作重量（W1）"_s << u"825"_s;
+    QTest::newRow("a stiffness in N/mm in kg/mm") << inNewtons << u"刚度（K）"_s << u"20"_s;
+    QTest::newRow("and the results follow from the converted values")
+        << inNewtons << u"总重量（W0）"_s << u"2468"_s;
+    QTest::newRow("a units row gives its columns their units")
+        << QByteArray(
+               "设备编号,W1,W2,N,K,D,n\n,t,t,个,kN/m,,转/分\nP-1,1.68,1.643,4,196,0.04,1450\n")
+        << u"惯性地台重量（W2）"_s << u"1643"_s;
+}
+
+void SheetToolTest::unitsOfTheFileInTheResults()
+{
+    QFETCH(QByteArray, schedule);
+    QFETCH(QString, header);
+    QTemporaryDir folder;
+    const QString input = folder.filePath(u"schedule.csv"_s);
+    const QString output = folder.filePath(u"results.csv"_s);
+    write(input, schedule);
+    const Run run = runTool({ input, u"--csv"_s, output });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, QString());
+    const auto table = tableOf(contents(output));
+    QCOMPARE(table.size(), 1);
+    QVERIFY2(table[0].contains(header), qUtf8Printable(u"no column "_s + header));
+    QTEST(table[0].value(header), "cell");
+}
+
 void SheetToolTest::exampleSchedules_data()
 {
     QTest::addColumn<QString>("file");
@@ -601,6 +667,12 @@ void SheetToolTest::withACatalogue_data()
     QTest::newRow("a stiffness of zero in the catalogue writes nothing")
         << both << QByteArray("A,Wo,K\nM-10,900,0\n") << 2
         << u"{catalogue}:2: K: 刚度应为正数，不是 0\n"_s << false;
+    QTest::newRow("a catalogue's header in a unit that is none of its quantity's writes nothing")
+        << both << QByteArray("型号,额定荷载(m),K\nM-10,900,18\n") << 2
+        << u"{catalogue}:1: 额定荷载(m): 单位“m”不是额定工作荷载 Wo 的单位（可写 "
+           u"kg、KG、公斤、kgf、t、"
+           u"N、kN）\n"_s
+        << false;
     QTest::newRow("a catalogue without a K column writes nothing")
         << both << QByteArray("A,Wo\nM-10,900\n") << 2
         << u"{catalogue}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s << false;
@@ -768,8 +840,8 @@ void SheetToolTest::help()
              u"W1 水泵工作重量（W1）"_s, u"n 设备转速（n）"_s, u"δmax 最大工作变形量（δmax）"_s,
              u"n_min 设备最低转速（n_min）"_s, u"设备编号"_s, u"文件:行: 列: 原因"_s,
              u"2 水泵表或型录有误；64 命令行有误"_s, u"--progress"_s, u"--catalogue 文件"_s,
-             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"可带本身的单位"_s,
-             u"重复的表头"_s })
+             u"写到标准输出"_s, u"69 Qt 无法启动"_s, u"73 无法写出文件"_s, u"n_min (r/min)"_s,
+             u"重复的表头"_s, u"千位分隔符（1,680）"_s, u"合计、小计、总计"_s })
         QVERIFY2(text.contains(part), qUtf8Printable(part));
 }
 

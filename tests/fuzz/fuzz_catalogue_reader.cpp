@@ -2,7 +2,8 @@
 // reader accepts must hold what it says: at least one model, each on a line below the one before,
 // each named (trimmed, and no two alike) and found by its name, its Wo and K positive finite
 // numbers and its other data blank or such numbers, every number the one textToNumber reads from
-// its text, and A, Wo and K among its columns. A fault names a line and says what is wrong.
+// its text (however the file wrote it: "1,200", or in kN), and A, Wo and K among its columns. A
+// fault names a line and says what is wrong.
 #include "model/numbers.h"
 #include "selection/catalogue_reader.h"
 

@@ -1,8 +1,10 @@
 // Arbitrary bytes read as a pump schedule, and as one read beside a spring catalogue, which does
 // not require K: nothing may crash, hang or leak, and a file the reader accepts must hold what it
 // says: at least one row, each on a line below the header's and below the row before it, each
-// number field the number textToNumber reads from its text, each text without surrounding spaces,
-// and each list on stderr capped.
+// number field the number textToNumber reads from its text (the window reads a field read from a
+// file as the same number, whether the file wrote "1,680", "90%" or 8085 N), each text without
+// surrounding spaces, and each list on stderr capped.
+#include "model/file_units.h"
 #include "model/numbers.h"
 #include "schedule/schedule_reader.h"
 
@@ -26,6 +28,23 @@ void require(bool condition)
         std::abort();
 }
 
+// A number field's value is what its text reads as, but for a value converted from another unit
+// whose product overflowed: its text "∞" reads as no number. A converted value is the product of
+// the number given and a factor of the table of units.
+void requireReadsAsItsText(const SheetField& field)
+{
+    if (!field.convertedFrom) {
+        require(sameNumber(field.value, textToNumber(field.text)));
+        return;
+    }
+    require(std::isinf(field.value) || sameNumber(field.value, textToNumber(field.text)));
+    require(!std::isnan(field.convertedFrom->value));
+    bool known = false;
+    for (const UnitSpelling& unit : unitSpellings)
+        known = known || (unit.converts() && unit.spelling == field.convertedFrom->unit);
+    require(known);
+}
+
 void checkRow(const SheetInputs& inputs)
 {
     for (const QuantityId id : scheduleColumns()) {
@@ -39,7 +58,7 @@ void checkRow(const SheetInputs& inputs)
         if (column.type == QuantityType::Text)
             require(field.text == field.text.trimmed());
         else
-            require(sameNumber(field.value, textToNumber(field.text)));
+            requireReadsAsItsText(field);
     }
 }
 
