@@ -1,6 +1,6 @@
 #include "schedule/cell_block.h"
 
-#include "model/sheet_inputs.h"
+#include "model/file_cells.h"
 #include "schedule/schedule_columns.h"
 #include "tables/csv_records.h"
 
@@ -41,7 +41,7 @@ bool namesColumns(const QStringList& row)
 {
     bool names = false;
     for (const QString& cell : row) {
-        if (std::isfinite(sheetFieldFromText(cell).value))
+        if (std::isfinite(fileCellNumber(cell, quantity(QuantityId::W1))))
             return false;
         if (scheduleColumnForHeader(cell))
             names = true;
@@ -62,7 +62,7 @@ QString cellBlockText(const CellRows& rows)
             if (i > 0)
                 text += u'\t';
             QString cell = row[i];
-            if (!std::isfinite(sheetFieldFromText(cell).value))
+            if (!std::isfinite(fileCellNumber(cell, quantity(QuantityId::W1))))
                 cell = cellForSpreadsheet(cell);
             if (cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r')
                 || cell.contains(u'"')) {

@@ -87,7 +87,10 @@ std::variant<ScheduleDocument, ScheduleError> ScheduleDocument::read(
         const QString header = table.text(document.header_, field);
         ScheduleColumn column;
         column.field = field;
-        column.quantity = scheduleColumnForHeader(header);
+        if (const auto named = scheduleColumnForHeader(header)) {
+            column.quantity = named->id;
+            column.unit = schedule.unitOf(named->id);
+        }
         column.header = shownHeader(header);
         document.columns_.append(column);
     }
@@ -167,7 +170,7 @@ SheetInputs ScheduleDocument::inputs(qsizetype row) const
     const RecordId record = rowId(row);
     for (const ScheduleColumn& column : columns_) {
         if (column.quantity)
-            assignField(inputs, *column.quantity, table_.text(record, column.field));
+            assignField(inputs, *column.quantity, table_.text(record, column.field), column.unit);
     }
     return inputs;
 }

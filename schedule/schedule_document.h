@@ -24,6 +24,8 @@
 struct ScheduleColumn {
     qsizetype field = 0; // of the records
     std::optional<QuantityId> quantity; // none for a column not read
+    // The unit the file gives it in, by its header or its row of units; nullptr for its own.
+    const UnitSpelling* unit = nullptr;
     QString header; // as the file writes it, for a column not read: without line breaks
     bool appended = false; // added since the file was read
 };

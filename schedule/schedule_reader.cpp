@@ -186,6 +186,14 @@ QString Schedule::headerOf(QuantityId column) const
     return quantity(column).symbol.toString();
 }
 
+const UnitSpelling* Schedule::unitOf(QuantityId id) const
+{
+    for (const Column& column : columns)
+        if (column.id == id)
+            return column.unit;
+    return nullptr;
+}
+
 QList<QuantityId> Schedule::columnsRead() const
 {
     QList<QuantityId> ids;

@@ -24,13 +24,24 @@ QString copiedCells(const ScheduleTableModel& model, const std::vector<int>& row
 
 namespace {
 
+double factorOf(const UnitSpelling* unit)
+{
+    return unit ? unit->factor : 1.0;
+}
+
 // The column a header of a pasted block names: a quantity of the schedule, or a column of the file
-// that is not read, by its header.
+// that is not read, by its header. A quantity in another unit than the file's column (or, for a
+// column the file lacks, than the quantity's own) is not taken: its numbers would be read wrong.
 std::optional<std::variant<QuantityId, qsizetype>> columnNamed(
     const ScheduleDocument& document, const QString& header)
 {
-    if (const auto quantity = scheduleColumnForHeader(header))
-        return *quantity;
+    if (const auto named = scheduleColumnForHeader(header)) {
+        const auto column = document.columnOf(named->id);
+        const UnitSpelling* unit = column ? document.columns()[*column].unit : nullptr;
+        if (factorOf(named->unit) != factorOf(unit))
+            return std::nullopt;
+        return named->id;
+    }
     const QString shown = QString(header).replace(u'\n', u' ').simplified();
     for (qsizetype i = 0; i < document.columns().size(); ++i)
         if (!document.columns()[i].quantity && document.columns()[i].header == shown)

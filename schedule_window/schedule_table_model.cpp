@@ -236,7 +236,7 @@ QVariant ScheduleTableModel::inputData(int row, const Column& column, int role) 
     // A number read by the file's rules, as the sheet reads it.
     auto read = [&] {
         SheetInputs inputs {};
-        assignField(inputs, column.quantity, text);
+        assignField(inputs, column.quantity, text, document_->columns()[column.field].unit);
         return inputs.*quantity(column.quantity).field;
     };
     switch (role) {
@@ -343,8 +343,13 @@ QString ScheduleTableModel::headerText(int section) const
 {
     const Column& column = columns_[std::size_t(section)];
     switch (column.kind) {
-    case Kind::Input:
-        return quantity(column.quantity).caption.toString();
+    case Kind::Input: {
+        // A unit the file gives its numbers in, where it is not the quantity's own.
+        const UnitSpelling* unit = document_->columns()[column.field].unit;
+        const QString caption = quantity(column.quantity).caption.toString();
+        return unit && unit->converts() ? caption + u"（"_s + unit->spelling.toString() + u"）"_s
+                                        : caption;
+    }
     case Kind::NotRead:
         return document_->columns()[column.field].header;
     case Kind::Result:

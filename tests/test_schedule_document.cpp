@@ -182,9 +182,21 @@ void ScheduleDocumentTest::anEditChangesThatCellAlone_data()
         << utf16LE(u"W1\tW2\tN\tK\tD\tn\r\n1680\t1643\t4\t20\t0.04\t1450\r\n"_s) << QuantityId::n
         << u"2900"_s << utf16LE(u"W1\tW2\tN\tK\tD\tn\r\n1680\t1643\t4\t20\t0.04\t2900\r\n"_s)
         << 2900.0;
-    QTest::newRow("text that is not a number is written as it is")
+    QTest::newRow("thousands as a spreadsheet shows them, quoted for the comma")
         << "W1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\n"_ba << QuantityId::W2 << u"1,643"_s
-        << "W1,W2,N,K,D,n\n1680,\"1,643\",4,20,0.04,1450\n"_ba << qQNaN();
+        << "W1,W2,N,K,D,n\n1680,\"1,643\",4,20,0.04,1450\n"_ba << 1643.0;
+    QTest::newRow("text that is not a number is written as it is")
+        << "W1,W2,N,K,D,n\n1680,1643,4,20,0.04,1450\n"_ba << QuantityId::W2 << u"约 1.6 t"_s
+        << "W1,W2,N,K,D,n\n1680,约 1.6 t,4,20,0.04,1450\n"_ba << qQNaN();
+    QTest::newRow("a column in tons, read as kilograms")
+        << "W1 (t),W2,N,K,D,n\n1.68,1643,4,20,0.04,1450\n"_ba << QuantityId::W1 << u"1.7"_s
+        << "W1 (t),W2,N,K,D,n\n1.7,1643,4,20,0.04,1450\n"_ba << 1700.0;
+    QTest::newRow("a row of units under the header")
+        << "W1,W2,N,K,D,n\nkN,kg,只,kg/mm,,rpm\n16.464,1643,4,20,0.04,1450\n"_ba << QuantityId::W1
+        << u"9.8"_s << "W1,W2,N,K,D,n\nkN,kg,只,kg/mm,,rpm\n9.8,1643,4,20,0.04,1450\n"_ba << 1000.0;
+    QTest::newRow("a requirement with its percent sign")
+        << "W1,W2,N,K,D,n,T_req\n1680,1643,4,20,0.04,1450,\n"_ba << QuantityId::Treq << u"95%"_s
+        << "W1,W2,N,K,D,n,T_req\n1680,1643,4,20,0.04,1450,95%\n"_ba << 95.0;
 }
 
 void ScheduleDocumentTest::anEditChangesThatCellAlone()

@@ -19,6 +19,7 @@
 #include "window_sheet/sheet_preview.h"
 #include "window_test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -126,24 +127,32 @@ void answerMessage(const QString& name, const QString& text)
     });
 }
 
-// Chooses a file in a file dialog as its 保存 or 打开 button does. The dialog lists its folder on
-// a thread of its own and selects the file it proposed once the list is in: the file is chosen
-// again until it stays chosen.
+// Types a file's path into a file dialog and takes it, as its 保存 or 打开 button does. The dialog
+// lists its folder on a thread of its own and selects the file it proposed once the list is in:
+// the path is typed again until it stays.
 void answerFileDialog(const QString& name, const QString& path)
 {
     whenShown<QFileDialog>(name, [path](QFileDialog* dialog) {
-        QElapsedTimer chosen;
+        auto* typed = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(typed);
+        QElapsedTimer stayed;
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 5000) {
+        while (waited.elapsed() < 10000) {
             if (dialog->selectedFiles().value(0) != path) {
+                // What is selected in its lists would be taken over what is typed.
+                for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>())
+                    if (list->selectionModel())
+                        list->selectionModel()->clearSelection();
                 dialog->selectFile(path);
-                chosen.start();
+                typed->setText(path);
+                stayed.start();
             }
-            if (chosen.isValid() && chosen.elapsed() > 150)
+            if (stayed.isValid() && stayed.elapsed() > 300)
                 break;
             QTest::qWait(10);
         }
+        QCOMPARE(dialog->selectedFiles().value(0), path);
         // As a user who answers yes when asked whether to replace a file.
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         static_cast<QDialog*>(dialog)->accept(); // as its 保存 or 打开 button does
@@ -498,17 +507,21 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
     QTRY_COMPARE(
         schedule->statusText(), u"共 2 行：满足全部要求 2 行，不满足 0 行，无法校核 0 行"_s);
 
-    // A cell that is no number says so, as the reader says it, and the checks that rest on it
-    // cannot be made.
+    // A cell is read by the file's rules: thousands as a spreadsheet shows them are a number.
     typeInto(schedule, cell(schedule, 0, u"水泵工作重量（W1）"_s), u"1,680"_s);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 0, u"总重量（W0）"_s), u"3323.0"_s);
+    // One that is no number says so, as the reader says it, and the checks that rest on it
+    // cannot be made.
+    typeInto(schedule, cell(schedule, 0, u"水泵工作重量（W1）"_s), u"约1680"_s);
     QCOMPARE(cell(schedule, 0, u"水泵工作重量（W1）"_s).data(Qt::ToolTipRole).toString(),
-        u"不是数字：“1,680”"_s);
+        u"不是数字：“约1680”"_s);
     QCOMPARE(textAt(schedule, 0, u"结论"_s), u"无法校核"_s);
 
     QTest::keyClick(tableOf(schedule), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fileBytes(path)),
         u"设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-        u"P-1,\"1,680\",1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
+        u"P-1,约1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
         u"P-2,1680,1643,4,２０,0.04,1450,1000,1350,50,291,13\r\n"_s);
     QCOMPARE(schedule->windowTitle(), u"编辑.csv - 水泵表"_s);
 }
