@@ -1,6 +1,5 @@
 #include "schedule_window/background_task.h"
 
-#include <QThread>
 #include <algorithm>
 
 BackgroundTask::BackgroundTask(
@@ -11,15 +10,17 @@ BackgroundTask::BackgroundTask(
 {
     const int started = int(std::clamp<qsizetype>(count, 1, std::max(1, threads)));
     running_.store(started);
-    for (int i = 0; i < started; ++i)
-        threads_.emplace_back([this] { run(); });
+    for (int i = 0; i < started; ++i) {
+        threads_.emplace_back(QThread::create([this] { run(); }));
+        threads_.back()->start();
+    }
 }
 
 BackgroundTask::~BackgroundTask()
 {
     cancel();
-    for (std::thread& thread : threads_)
-        thread.join();
+    for (const auto& thread : threads_)
+        thread->wait();
 }
 
 int BackgroundTask::machineThreads()

@@ -3,12 +3,15 @@
 // Work the window hands to threads of its own: a function over the items 0 … count − 1, each on
 // whichever thread takes it next, while the window keeps answering; how many are done and a
 // cancel that stops the items not begun; and, on the window's thread, word that all have ended.
-// Qt for Windows is built here without Qt Concurrent, so these are plain threads.
+// Qt for Windows is built here without Qt Concurrent, so these are QThreads of their own: Qt's
+// own threads, whose per-thread state (a regular expression's stack) Qt puts away as they end,
+// which it does not do safely for a thread it did not make on Windows.
 
 #include <QObject>
+#include <QThread>
 #include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 #include <vector>
 
 class BackgroundTask : public QObject {
@@ -50,5 +53,5 @@ private:
     std::atomic<bool> cancelled_ { false };
     std::atomic<int> running_ { 0 };
     bool finished_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<QThread>> threads_;
 };

@@ -21,8 +21,10 @@ RowWorkers::RowWorkers(QObject* parent)
 {
     // One thread is left to the window.
     const int count = std::max(1, QThread::idealThreadCount() - 1);
-    for (int i = 0; i < count; ++i)
-        threads_.emplace_back([this] { work(); });
+    for (int i = 0; i < count; ++i) {
+        threads_.emplace_back(QThread::create([this] { work(); }));
+        threads_.back()->start();
+    }
 }
 
 RowWorkers::~RowWorkers()
@@ -33,8 +35,8 @@ RowWorkers::~RowWorkers()
         queue_.clear();
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_)
-        thread.join();
+    for (const auto& thread : threads_)
+        thread->wait();
 }
 
 void RowWorkers::submit(std::vector<RowJob> jobs)

@@ -3,7 +3,8 @@
 // Threads that judge the rows of a schedule while the window keeps answering: the rows' inputs go
 // in as jobs, their outcomes come back on the window's thread in batches, so that a schedule of a
 // thousand rows with a catalogue of a thousand models is judged without the window standing still.
-// Qt for Windows is built here without Qt Concurrent, so these are plain threads.
+// Qt for Windows is built here without Qt Concurrent, so these are QThreads of their own (see
+// background_task.h for why not threads Qt does not know).
 
 #include "schedule_window/row_outcome.h"
 #include "tables/csv_document.h"
@@ -14,9 +15,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+class QThread;
 class QThreadPool;
 
 // What a run supplies to the rows, held for as long as any job needs it: the catalogue may be
@@ -74,5 +75,5 @@ private:
     qsizetype outstanding_ = 0;
     bool stopping_ = false;
     bool deliveryPosted_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<QThread>> threads_;
 };

@@ -377,8 +377,14 @@ QVariant ScheduleTableModel::headerData(int section, Qt::Orientation orientation
         return {};
     const Column& column = columns_[std::size_t(section)];
     switch (role) {
-    case Qt::DisplayRole:
-        return headerText(section);
+    case Qt::DisplayRole: {
+        // The symbol in brackets on a line of its own, so that a column is no wider than its
+        // numbers need.
+        QString text = headerText(section);
+        if (const qsizetype bracket = text.indexOf(u'（'); bracket > 0)
+            text.insert(bracket, u'\n');
+        return text;
+    }
     case Qt::ToolTipRole:
         if (column.kind == Kind::NotRead)
             return u"此列不读取，保存时原样保留"_s;

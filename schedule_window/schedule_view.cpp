@@ -15,6 +15,7 @@ ScheduleView::ScheduleView(QWidget* parent)
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(ScrollPerPixel);
     frozen_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    frozen_->setWordWrap(false);
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     viewport()->stackUnder(frozen_);
@@ -31,6 +32,8 @@ ScheduleView::ScheduleView(QWidget* parent)
                 fitFrozenColumn();
             }
         });
+    connect(
+        horizontalHeader(), &QHeaderView::geometriesChanged, this, &ScheduleView::fitFrozenColumn);
     connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
         &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
@@ -69,6 +72,8 @@ void ScheduleView::showOnlyTheFirstColumn()
 
 void ScheduleView::fitFrozenColumn()
 {
+    // Its header as tall as the table's, so that its rows lie beside the table's own.
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
         viewport()->height() + horizontalHeader()->height());
 }

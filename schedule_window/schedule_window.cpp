@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,7 @@ ScheduleWindow::ScheduleWindow(SelectionSession& session, QWidget* mainWindow)
         | QAbstractItemView::AnyKeyPressed);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
+    view_->frozenColumn()->setAlternatingRowColors(true);
     // In the file's order until a header is clicked; a third click puts it back.
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->horizontalHeader()->setSortIndicatorClearable(true);
@@ -172,6 +174,11 @@ ScheduleWindow::~ScheduleWindow()
         mainWindow_->removeEventFilter(this);
     // A task reads the document until it has ended.
     task_.reset();
+    // The schedule goes while the window is whole, and tells it nothing as it goes.
+    const std::array<QObject*, 3> senders { editor_, editor_->model(), editor_->undoStack() };
+    for (QObject* sender : senders)
+        sender->disconnect(this);
+    delete editor_;
 }
 
 void ScheduleWindow::makeActions()
@@ -304,7 +311,6 @@ void ScheduleWindow::updateTitle()
         setWindowTitle(windowName);
         return;
     }
-    setWindowModified(isModified());
     setWindowTitle(u"%1%2 - %3"_s.arg(
         QFileInfo(path_).fileName(), isModified() ? u"*"_s : QString(), windowName));
 }

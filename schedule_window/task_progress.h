@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -19,7 +21,6 @@ struct ProgressFigures {
     QString step;
 };
 
-class QProgressDialog;
 class QTimer;
 class QWidget;
 
@@ -44,7 +45,8 @@ private:
     std::function<ProgressFigures()> figures_;
     QElapsedTimer clock_; // of the step under way
     QString step_;
-    QProgressDialog* dialog_;
+    // The window's child: it may go with the window before this does.
+    QPointer<QProgressDialog> dialog_;
     QTimer* timer_;
 };
 

@@ -298,7 +298,7 @@ QModelIndex ScheduleWindowTest::cell(ScheduleWindow* schedule, int row, const QS
 {
     QAbstractItemModel* shown = tableOf(schedule)->model();
     for (int column = 0; column < shown->columnCount(); ++column)
-        if (shown->headerData(column, Qt::Horizontal).toString() == header)
+        if (shown->headerData(column, Qt::Horizontal).toString().remove(u'\n') == header)
             return shown->index(row, column);
     return {};
 }
