@@ -133,20 +133,28 @@ int main(int argc, char* argv[])
         print("choose_seconds", double(clock.nsecsElapsed()) / 1e9);
         print("choose_longest_stall_ms", stalls.stop());
     } else if (action == u"edit") {
-        // A row's W1 typed over, row after row, each time until the row is judged again and the
-        // table drawn: the rule runs over the catalogue for a row that names no spring.
+        // A row's W1 typed over, row after row among those in view, each time until the row is
+        // judged again and drawn: the rule runs over the catalogue for a row that names no spring.
         const int rounds = argc > 4 ? std::atoi(argv[4]) : 200;
         ScheduleTableModel* table = window->editor().model();
         const qsizetype column = *window->editor().document()->columnOf(QuantityId::W1);
         const int shown = table->columnOfField(column);
         std::vector<double> milliseconds;
+        std::vector<double> judged; // the row written and judged, before it is drawn
         for (int round = 0; round < rounds; ++round) {
-            const int row = round % table->rowCount();
+            const int row = round % std::min(table->rowCount(), 20);
             const QString text = QString::number(1500 + round % 400);
             QElapsedTimer edit;
             edit.start();
             table->setData(table->index(row, shown), text, Qt::EditRole);
-            window->view()->viewport()->repaint();
+            judged.push_back(double(edit.nsecsElapsed()) / 1e6);
+            // The row drawn again, across the table and its frozen column, as the table does
+            // when its cells change.
+            ScheduleView* view = window->view();
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            view->viewport()->repaint(0, cell.top(), view->viewport()->width(), cell.height());
+            view->frozenColumn()->viewport()->repaint(
+                0, cell.top(), view->frozenColumn()->viewport()->width(), cell.height());
             milliseconds.push_back(double(edit.nsecsElapsed()) / 1e6);
             QApplication::processEvents();
             if (!window->editor().model()->isJudged(window->editor().document()->rowId(row))) {
@@ -155,6 +163,8 @@ int main(int argc, char* argv[])
             }
         }
         std::sort(milliseconds.begin(), milliseconds.end());
+        std::sort(judged.begin(), judged.end());
+        print("edit_judged_median_ms", judged[judged.size() / 2]);
         print("edit_median_ms", milliseconds[milliseconds.size() / 2]);
         print("edit_p99_ms", milliseconds[std::size_t(0.99 * double(milliseconds.size() - 1))]);
         print("edit_max_ms", milliseconds.back());

@@ -14,7 +14,7 @@ constexpr qsizetype judgedHere = 8;
 // The workers are kept this far ahead, and are fed this many rows a turn of the event loop, so
 // that reading the rows' inputs never holds the window up for long.
 constexpr qsizetype workersAhead = 4096;
-constexpr qsizetype fedAtOnce = 1024;
+constexpr qsizetype fedAtOnce = 256;
 
 // One undo step: a change of the document that has been made, undone and made again.
 class ScheduleCommand : public QUndoCommand {
@@ -217,9 +217,15 @@ void ScheduleEditor::write(
     QHash<RecordId, std::pair<QuantitySet, QuantitySet>> marks;
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
         marks.insert(it.key(), { model_->chosen(it.key()), it.value() });
+    const auto endLine = [this] {
+        return document_->rowCount() > 0 ? document_->lineOf(document_->rowCount() - 1) : 0;
+    };
+    const int linesBefore = endLine();
     ScheduleChange change = document_->write(cells);
     if (change.isEmpty() && marks.isEmpty())
         return;
+    if (endLine() != linesBefore)
+        model_->linesChanged();
     for (auto it = marks.cbegin(); it != marks.cend(); ++it)
         model_->setChosen(it.key(), it->second);
     if (change.columns)
@@ -252,6 +258,9 @@ void ScheduleEditor::apply(const ScheduleChange& change, bool forward,
     const QHash<RecordId, std::pair<QuantitySet, QuantitySet>>& chosen)
 {
     document_->apply(change, forward);
+    // A cell's line breaks undone or done again may move the lines of the rows after it.
+    if (!change.columns && !change.rows)
+        model_->linesChanged();
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
         model_->setChosen(it.key(), forward ? it->second : it->first);
     if (change.columns || change.rows)

@@ -216,7 +216,14 @@ void ScheduleTableModel::rowsChanged(qsizetype first, qsizetype last)
     if (columns_.empty() || first > last)
         return;
     emit dataChanged(index(int(first), 0), index(int(last), int(columns_.size()) - 1));
-    emit headerDataChanged(Qt::Vertical, int(first), int(last));
+}
+
+void ScheduleTableModel::linesChanged()
+{
+    // A header change makes the table lay its rows out again and draw them all: only when the
+    // rows' lines moved.
+    if (document_ && document_->rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, int(document_->rowCount()) - 1);
 }
 
 int ScheduleTableModel::rowCount(const QModelIndex& parent) const
@@ -231,29 +238,12 @@ int ScheduleTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant ScheduleTableModel::inputData(int row, const Column& column, int role) const
 {
-    const QString text = document_->cell(row, column.field);
+    // The roles a table asks of every cell it draws come first, and take the cell's text alone;
+    // a number is read only for the roles that need it, once.
     const bool number = column.kind == Kind::Input && isNumberColumn(quantity(column.quantity));
-    // A number read by the file's rules, as the sheet reads it.
-    auto read = [&] {
-        SheetInputs inputs {};
-        assignField(inputs, column.quantity, text, document_->columns()[column.field].unit);
-        return inputs.*quantity(column.quantity).field;
-    };
     switch (role) {
-    case Qt::DisplayRole:
-        return oneLine(text);
-    case Qt::EditRole:
-        return text;
-    case Qt::ToolTipRole:
-        if (number && !isBlank(read()) && std::isnan(read().value))
-            return notANumberText(text);
-        return text.contains(u'\n') ? QVariant(text) : QVariant();
-    case Qt::ForegroundRole:
-        if (column.kind == Kind::NotRead)
-            return QBrush(notReadInk);
-        if (number && !isBlank(read()) && std::isnan(read().value))
-            return QBrush(palette::cannotCheck);
-        return {};
+    case Qt::TextAlignmentRole:
+        return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::BackgroundRole: {
         const RecordId id = document_->rowId(row);
         if (column.kind == Kind::Input && chosen(id).contains(column.quantity))
@@ -262,16 +252,38 @@ QVariant ScheduleTableModel::inputData(int row, const Column& column, int role) 
             return QBrush(editedCell);
         return {};
     }
-    case Qt::TextAlignmentRole:
-        return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+    case Qt::ForegroundRole:
     case sortRole:
-        if (number) {
-            const double value = read().value;
-            return std::isnan(value) ? QVariant(text) : QVariant(value);
-        }
-        return text;
+        break;
     default:
         return {};
+    }
+    if (role == Qt::ForegroundRole && !number)
+        return column.kind == Kind::NotRead ? QVariant(QBrush(notReadInk)) : QVariant();
+    const QString text = document_->cell(row, column.field);
+    if (role == Qt::DisplayRole)
+        return oneLine(text);
+    if (role == Qt::EditRole || (role == sortRole && !number))
+        return text;
+    if (!number)
+        return text.contains(u'\n') ? QVariant(text) : QVariant(); // the tooltip
+    // A number read by the file's rules, as the sheet reads it.
+    SheetInputs inputs {};
+    assignField(inputs, column.quantity, text, document_->columns()[column.field].unit);
+    const SheetField& read = inputs.*quantity(column.quantity).field;
+    const bool notANumber = !isBlank(read) && std::isnan(read.value);
+    switch (role) {
+    case Qt::ToolTipRole:
+        if (notANumber)
+            return notANumberText(text);
+        return text.contains(u'\n') ? QVariant(text) : QVariant();
+    case Qt::ForegroundRole:
+        return notANumber ? QVariant(QBrush(palette::cannotCheck)) : QVariant();
+    default: // sorting
+        return std::isnan(read.value) ? QVariant(text) : QVariant(read.value);
     }
 }
 

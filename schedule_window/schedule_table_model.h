@@ -65,6 +65,8 @@ public:
     void reshape();
     // The cells of these rows changed, or their outcomes did.
     void rowsChanged(qsizetype first, qsizetype last);
+    // The lines the rows start on moved: a cell gained or lost a line break.
+    void linesChanged();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -113,6 +113,9 @@ ScheduleWindow::ScheduleWindow(SelectionSession& session, QWidget* mainWindow)
     // In the file's order until a header is clicked; a third click puts it back.
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->horizontalHeader()->setSortIndicatorClearable(true);
+    // Columns fitted to the first rows' texts, not to every row's: measuring a large schedule's
+    // every cell would hold the window up.
+    view_->horizontalHeader()->setResizeContentsPrecision(64);
     view_->setSortingEnabled(true);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &ScheduleWindow::showRowMenu);
