@@ -186,10 +186,10 @@ QString Schedule::headerOf(QuantityId column) const
     return quantity(column).symbol.toString();
 }
 
-const UnitSpelling* Schedule::unitOf(QuantityId id) const
+const UnitSpelling* Schedule::unitOf(QuantityId quantity) const
 {
     for (const Column& column : columns)
-        if (column.id == id)
+        if (column.id == quantity)
             return column.unit;
     return nullptr;
 }

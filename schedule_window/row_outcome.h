@@ -29,7 +29,7 @@ struct RowOutcome {
 
     RowStanding standing() const;
     // A result's value, by its quantity; nothing where the row has none.
-    std::optional<double> result(QuantityId quantity) const;
+    std::optional<double> result(QuantityId id) const;
 };
 
 RowOutcome outcomeOf(const RowSheet& row);

@@ -77,7 +77,7 @@ public:
 
     // The text a cell shows, as copied.
     QString cellText(int row, int column) const;
-    QString headerText(int column) const;
+    QString headerText(int section) const;
 
 private:
     struct RowState {

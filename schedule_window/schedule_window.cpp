@@ -621,7 +621,7 @@ std::optional<QString> ScheduleWindow::saveTo(const QString& path)
     const auto bytes = document->encoded();
     if (const auto* fault = std::get_if<ScheduleError>(&bytes))
         return fault->text();
-    if (const auto error = writeWholeFile(path, std::get<QByteArray>(bytes)))
+    if (auto error = writeWholeFile(path, std::get<QByteArray>(bytes)))
         return error;
     if (path != path_) {
         path_ = path;
@@ -696,6 +696,7 @@ std::vector<int> ScheduleWindow::selectedRows() const
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
         shown.insert(index.row());
     std::vector<int> rows;
+    rows.reserve(shown.size());
     for (const int row : shown)
         rows.push_back(filter_->mapToSource(filter_->index(row, 0)).row());
     return rows;
@@ -738,9 +739,11 @@ void ScheduleWindow::copy()
         cells.insert({ filter_->mapToSource(index).row(), index.column() });
     }
     std::vector<int> rows;
+    rows.reserve(shownRows.size());
     for (const int row : shownRows)
         rows.push_back(filter_->mapToSource(filter_->index(row, 0)).row());
     std::vector<int> columns;
+    columns.reserve(visualColumns.size());
     for (const int visual : visualColumns)
         columns.push_back(view_->horizontalHeader()->logicalIndex(visual));
     QApplication::clipboard()->setText(

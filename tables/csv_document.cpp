@@ -42,9 +42,9 @@ int lineBreakCount(QStringView text)
 {
     int count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
-            ++count;
-        else if (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))
+        // CRLF counts once, at its LF.
+        const bool crAlone = text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n');
+        if (text[i] == u'\n' || crAlone)
             ++count;
     }
     return count;
