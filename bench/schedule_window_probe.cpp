@@ -92,8 +92,13 @@ int main(int argc, char* argv[])
     loadStartWindow(mainWindow);
     QWidget* main = startWindow();
     installSheetCommands(main, onComputeClicked, { scheduleCommand(main) });
-    if (const auto error = SelectionSession::of(main)->openCatalogue(catalogue)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(*error));
+    SelectionSession* session = SelectionSession::of(main);
+    QString refused;
+    QObject::connect(session, &SelectionSession::catalogueRefused, session,
+        [&refused](const QString& error) { refused = error; });
+    if (!session->openCatalogue(catalogue) || !waitFor([session] { return !session->isReading(); })
+        || !refused.isEmpty()) {
+        std::fprintf(stderr, "the catalogue was not opened: %s\n", qUtf8Printable(refused));
         return 1;
     }
 

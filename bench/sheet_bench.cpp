@@ -3,7 +3,8 @@
 // how the peak memory does (pages streamed, not held: within 20 % of the small run's). Then its
 // peak memory reading files of MEBIBYTES MiB with --csv alone, against their size: one that is
 // nearly all commas (a header whose empty cells run on, one pump set and a blank row of commas)
-// and an ordinary schedule; the bound is three times the file plus 100 MiB.
+// and an ordinary schedule; the bound is three times the file plus 100 MiB. The same for a
+// catalogue of commas, and what an ordinary catalogue's models add.
 //   orvelan_sheet_bench [SMALL LARGE [RUNS [MEBIBYTES]]]     (1000 10000 3 50 unless given)
 
 #include "bench/program_run.h"
@@ -90,6 +91,49 @@ void writeCommasOfSize(const std::string& path, std::size_t bytes)
     file << '\n';
 }
 
+// The same as a spring catalogue: a header A,Wo,K whose empty cells run on for half of it, one
+// model, and a blank row of commas for the other half.
+void writeCatalogueCommasOfSize(const std::string& path, std::size_t bytes)
+{
+    const std::string header = "A,Wo,K";
+    const std::string model = "\nM-1,1000,20\n";
+    const std::size_t commas = bytes - std::min(bytes, header.size() + model.size() + 1);
+    const std::string block(1 << 16, ',');
+    std::ofstream file(path, std::ios::binary);
+    auto writeCommas = [&file, &block](std::size_t count) {
+        for (; count >= block.size(); count -= block.size())
+            file << block;
+        file << block.substr(0, count);
+    };
+    file << header;
+    writeCommas(commas / 2);
+    file << model;
+    writeCommas(commas - commas / 2);
+    file << '\n';
+}
+
+// An ordinary catalogue of the given size, models made up as the selection benchmarks' are,
+// with a remark each; one model at least.
+void writeCatalogueOfSize(const std::string& path, std::size_t bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    const std::string header = "A,Wo,Ws,K,δmax,H,H_s,系列,备注\r\n";
+    file << header;
+    std::size_t written = header.size();
+    int model = 0;
+    do {
+        const int rated = model % 2 == 0 ? 25 : 50;
+        const double Wo = 50.0 + model % 4951;
+        char line[200];
+        const int length = std::snprintf(line, sizeof line,
+            "G%d-%07d,%.0f,%.0f,%.6g,%.0f,%.1f,%.1f,G%d,弹簧减振器\r\n", rated, model, Wo,
+            std::round(1.35 * Wo), Wo / rated, 1.2 * rated, 50.0 + 1.8 * rated, 50.0, rated);
+        file.write(line, length);
+        written += static_cast<std::size_t>(length);
+        ++model;
+    } while (written < bytes);
+}
+
 // Page objects of a PDF: "/Type /Page" not followed by an "s".
 int pageCount(const std::string& pdf)
 {
@@ -137,6 +181,46 @@ int measureMemory(const std::filesystem::path& folder, std::size_t bytes)
                     "bound 3 x the file + 100 = %.1f MiB  %s\n",
             file.name, size, measured->peakMiB, baseline, perMiB < 0 ? '-' : '+', std::fabs(perMiB),
             measured->seconds, bound, measured->peakMiB <= bound ? "met" : "MISSED");
+    }
+
+    // The same files as a catalogue beside a schedule of one pump set, whose springs it gives
+    // itself, so that the catalogue is only read: the commas against the same bound, and an
+    // ordinary catalogue by what each model it holds adds to its file.
+    const std::string schedule = (folder / "one.csv").string();
+    writeScheduleOfSize(schedule, 0);
+    struct Catalogue {
+        const char* name;
+        void (*write)(const std::string& path, std::size_t bytes);
+        bool commas;
+    };
+    const Catalogue catalogues[] = { { "commas", writeCatalogueCommasOfSize, true },
+        { "ordinary catalogue", writeCatalogueOfSize, false } };
+    for (const Catalogue& catalogue : catalogues) {
+        const std::string path = (folder / "catalogue.csv").string();
+        catalogue.write(path, bytes);
+        const auto measured = runProgram(
+            { ORVELAN_SHEET_PROGRAM, schedule, "--catalogue", path, "--csv", results });
+        if (!measured) {
+            std::fprintf(stderr, "orvelan-sheet --catalogue failed on %s\n", catalogue.name);
+            return 1;
+        }
+        const double size = static_cast<double>(std::filesystem::file_size(path)) / mebibyte;
+        const double bound = 3 * size + 100;
+        if (catalogue.commas) {
+            std::printf("--catalogue, %-18s %6.1f MiB: peak %7.1f MiB, %.1f s; bound 3 x the file "
+                        "+ 100 = %.1f MiB  %s\n",
+                catalogue.name, size, measured->peakMiB, measured->seconds, bound,
+                measured->peakMiB <= bound ? "met" : "MISSED");
+            continue;
+        }
+        std::ifstream lines(path, std::ios::binary);
+        const auto models = std::count(std::istreambuf_iterator<char>(lines), {}, '\n') - 1;
+        // Its bytes go once decoded, so that the models are held beside its text alone.
+        const double perModel = (measured->peakMiB - baseline - 2 * size) * mebibyte / models;
+        std::printf("--catalogue, %-18s %6.1f MiB, %ld models: peak %7.1f MiB, %.1f s; "
+                    "%.1f MiB + 2 x the file + %.0f bytes a model\n",
+            catalogue.name, size, static_cast<long>(models), measured->peakMiB, measured->seconds,
+            baseline, perModel);
     }
     return 0;
 }

@@ -15,14 +15,29 @@ IsolationResults computeIsolation(const IsolationInputs& in)
     out.W0 = in.W1 + in.W2;
     out.W = out.W0 / in.N;
     out.delta = out.W0 / in.N / in.K;
-    out.f = in.n / 60.0;
-    // 9800 is g in mm/s² because δ is in mm. 6.28 rather than 2π is deliberate: the method's
-    // published tables use it, and engineers check this program against those tables.
-    out.fo = power(9800.0 / out.delta, 0.5) / 6.28;
-    out.lambda = in.n / 60.0 / out.fo;
+    out.f = in.n / secondsPerMinute;
+    out.fo = power(gravity / out.delta, 0.5) / twoPi<>;
+    out.lambda = in.n / secondsPerMinute / out.fo;
 
     const Transmission transmitted = transmission(out.lambda, in.D);
     out.eta = transmitted.eta;
     out.T = transmitted.T;
     return out;
+}
+
+double staticDeflection(double load, double K)
+{
+    return load / K;
+}
+
+double stiffnessForDeflection(double load, double delta)
+{
+    return load / delta;
+}
+
+double stiffnessForFrequencyRatio(double lambda, double W, double n)
+{
+    const double fo = n / secondsPerMinute / lambda;
+    const double omega = fo * twoPi<>;
+    return W / (gravity / (omega * omega));
 }

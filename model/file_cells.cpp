@@ -75,7 +75,7 @@ double thousandsSeparatedNumber(QStringView text)
 
 bool isPercentage(const Quantity& quantity)
 {
-    return quantity.unit == u"%";
+    return quantity.domain == QuantityDomain::Percentage;
 }
 
 } // namespace

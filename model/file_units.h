@@ -62,6 +62,19 @@ inline constexpr std::array<UnitSpelling, 26> spellings {{
 
 inline constexpr std::span<const UnitSpelling> unitSpellings = unit_table::spellings;
 
+// A spelling as a number, its place in unitSpellings (-1 for none), for a table of a file's
+// columns that keeps numbers; and the spelling of such a number.
+inline int unitSpellingNumber(const UnitSpelling* spelling)
+{
+    return spelling ? static_cast<int>(spelling - unitSpellings.data()) : -1;
+}
+inline const UnitSpelling* unitSpellingNumbered(int number)
+{
+    return number >= 0 && number < static_cast<int>(unitSpellings.size())
+        ? &unitSpellings[static_cast<std::size_t>(number)]
+        : nullptr;
+}
+
 // Whether a file may give the quantity a unit at all: a number a file fills, or a text of numbers
 // in a unit (the list of supports, in mm). A name or a remark has none, so that "备注（一）" is a
 // column of its own, not the remark with a wrong unit.

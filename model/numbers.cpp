@@ -203,6 +203,9 @@ QString numberToText(double value)
 
 QString decimalText(double value, int decimals)
 {
+    // A figure beyond the doubles (a quotient that overflowed) has no digits to round.
+    if (!std::isfinite(value))
+        return numberToText(value);
     const Decimal decimal = decimalOf(value);
     // The digits from the first significant one down to the last decimal place, as a whole number
     // of units of that place.
@@ -220,6 +223,8 @@ QString decimalText(double value, int decimals)
 
 QString significantText(double value, int digits)
 {
+    if (!std::isfinite(value))
+        return numberToText(value);
     if (value == 0.0)
         return QStringLiteral("0");
     const Decimal decimal = decimalOf(value);
@@ -231,13 +236,21 @@ QString significantText(double value, int digits)
     }
     // Read back and written as %.*g writes it; the digits are exact decimals, so they stay.
     const std::string numeral = kept + 'e' + std::to_string(exponent - digits + 1);
+    const QString sign = decimal.negative ? QStringLiteral("-") : QString();
     double rounded = 0.0;
-    std::from_chars(numeral.data(), numeral.data() + numeral.size(), rounded);
+    const auto read = std::from_chars(numeral.data(), numeral.data() + numeral.size(), rounded);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Rounded up past the largest double (1.797… to 1.8e+308), which %.*g would write in its
+        // exponent form: the first digit, the others without their trailing zeros, the exponent.
+        const std::size_t last = kept.find_last_not_of('0');
+        const std::string fraction = last > 0 ? "." + kept.substr(1, last) : std::string();
+        return sign + QChar::fromLatin1(kept[0]) + QString::fromLatin1(fraction)
+            + QStringLiteral("e+") + QString::number(exponent);
+    }
     std::array<char, 32> buffer {};
     const auto written = std::to_chars(
         buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::general, digits);
-    return (decimal.negative ? QStringLiteral("-") : QString())
-        + QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+    return sign + QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
 }
 
 QString exactText(double value)

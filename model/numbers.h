@@ -20,10 +20,11 @@ QString numberToText(double value);
 // A finite value rounded to `decimals` places after the point, half to even (GB/T 8170), from the
 // 15-significant-digit decimal that numberToText writes for it rather than from the binary double:
 // 1000.45 gives "1000.4" although its double is 1000.4500000000000455. A negative value that
-// rounds to zero loses its sign. Not for ∞ or NaN; decimals ≥ 0.
+// rounds to zero loses its sign. ∞, -∞ and NaN as numberToText writes them; decimals ≥ 0.
 QString decimalText(double value, int decimals);
 
-// The same with `digits` significant digits, in numberToText's notation: "1.23e-05".
+// The same with `digits` significant digits, in numberToText's notation: "1.23e-05"; ∞, -∞ and
+// NaN as numberToText writes them.
 QString significantText(double value, int digits);
 
 // The shortest decimal that reads back as exactly this double, so that two values that differ

@@ -12,9 +12,9 @@ const Quantity* quantityInBox(QStringView box)
 
 std::optional<ForceUnit> forceUnitFor(QStringView unit)
 {
-    if (unit == u"kg")
+    if (unit == quantity(QuantityId::W).unit)
         return ForceUnit { u"kN", newtonsPerKilogram / 1000.0, 2 };
-    if (unit == u"kg/mm")
+    if (unit == quantity(QuantityId::K).unit)
         return ForceUnit { u"N/mm", newtonsPerKilogram, 1 };
     return std::nullopt;
 }
@@ -22,4 +22,10 @@ std::optional<ForceUnit> forceUnitFor(QStringView unit)
 QString sheetNameAndSymbol(const Quantity& quantity)
 {
     return quantity.sheetName.toString() + u' ' + quantity.sheetSymbol.toString();
+}
+
+QString writtenWithUnit(const QString& text, QuantityId id)
+{
+    const QStringView unit = quantity(id).unit;
+    return unit.isEmpty() ? text : text + u' ' + unit.toString();
 }

@@ -70,6 +70,8 @@ enum class QuantityId {
     heaviestSupport,
     lightestSupport,
     deepestSupport,
+    stiffnessForTarget,
+    deflectionForTarget,
 };
 
 enum class QuantityRole {
@@ -82,6 +84,7 @@ enum class QuantityRole {
     Remark, // a catalogue's note on a model (its series, a remark): shown beside it, never computed
     SelectionOutcome, // what choosing from a catalogue finds, which no file fills
     SupportResult, // what the loads support by support give
+    TargetResult, // what the stiffness advice gives for a target efficiency
 };
 
 enum class QuantityType { Number, Text };
@@ -134,7 +137,7 @@ inline constexpr std::array<QStringView, 1> freeHeightHeaders { u"自由高度" 
 inline constexpr std::array<QStringView, 1> solidHeightHeaders { u"压并高度" };
 
 // clang-format off
-inline constexpr std::array<Quantity, 49> rows {{
+inline constexpr std::array<Quantity, 51> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -256,6 +259,13 @@ inline constexpr std::array<Quantity, 49> rows {{
         u"kg", 1, Any, u"" },
     { deepestSupport, SupportResult, Number, u"δi,max", u"最大支座变形（mm）", u"最大支座变形",
         u"δi,max", u"mm", 1, Any, u"" },
+    // The stiffness per spring that reaches a target efficiency, and the deflection it gives: a
+    // results table has both for each target, headed by the target and these ("T = 90 % 所需刚度
+    // （K）", "设计要求时压缩深度（δ）").
+    { stiffnessForTarget, TargetResult, Number, u"K", u"所需刚度（K）", u"所需刚度", u"K", u"kg/mm",
+        2, Any, u"" },
+    { deflectionForTarget, TargetResult, Number, u"δ", u"压缩深度（δ）", u"压缩深度", u"δ", u"mm", 1,
+        Any, u"", u"时压缩深度（δ）" },
 }};
 // clang-format on
 
@@ -312,18 +322,20 @@ constexpr QStringView headerOf(const Quantity& quantity)
 }
 
 // Whether a file's header may name the quantity: what the program works out (the results, the
-// loads on the supports, what choosing from a catalogue finds) is written, never read.
+// loads on the supports, the stiffness advice, what choosing from a catalogue finds) is written,
+// never read.
 constexpr bool isReadFromFiles(const Quantity& quantity)
 {
     return quantity.role != QuantityRole::Result && quantity.role != QuantityRole::SupportResult
-        && quantity.role != QuantityRole::SelectionOutcome;
+        && quantity.role != QuantityRole::SelectionOutcome
+        && quantity.role != QuantityRole::TargetResult;
 }
 
 // The quantity whose window field is the named control, if any.
 const Quantity* quantityInBox(QStringView box);
 
-// A kilogram of load in newtons: g = 9.8 m/s², as the calculation's 9800 mm/s² takes it.
-inline constexpr double newtonsPerKilogram = 9.8;
+// A kilogram of load in newtons: g in m/s², the calculation's g in mm/s² over a thousand (9.8).
+inline constexpr double newtonsPerKilogram = gravity / 1000.0;
 
 // The unit in which many reviewers check a load or a stiffness that the window gives in kilograms:
 // a kilogram of load is 9.8 N.
@@ -336,3 +348,7 @@ std::optional<ForceUnit> forceUnitFor(QStringView unit);
 
 // The sheet's name and symbol of a quantity, as the checks and reasons print it: "刚度 K".
 QString sheetNameAndSymbol(const Quantity& quantity);
+
+// A value as written (a catalogue's cell, a number's text) followed by the quantity's unit:
+// "1000 kg"; as it is for a quantity without a unit.
+QString writtenWithUnit(const QString& text, QuantityId id);

@@ -1,5 +1,7 @@
 #include "modes/rigid_body_modes.h"
 
+#include "calc/isolation.h"
+
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
 #include <Eigen/Eigenvalues>
@@ -32,7 +34,7 @@ Matrix6 toEigen(const RigidBodyMatrix& matrix)
 // 6.28 rather than 2π, as the vertical calculation's fo (calc/isolation.cpp).
 double frequencyOf(double omegaSquared)
 {
-    return std::sqrt(omegaSquared) / 6.28;
+    return std::sqrt(omegaSquared) / twoPi<>;
 }
 
 RigidBodyMode modeOf(double omegaSquared, const Eigen::Matrix<double, 6, 1>& phi, const Matrix6& M)

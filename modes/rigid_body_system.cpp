@@ -1,5 +1,6 @@
 #include "modes/rigid_body_system.h"
 
+#include "calc/isolation.h"
 #include "supports/support_loads.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 // Millimetres in a metre: positions and sizes come in mm, the matrices are in m.
 constexpr double millimetresPerMetre = 1000.0;
 // K in kg/mm as N/m: g = 9.8 m/s² times 1000 mm/m, the vertical calculation's 9800.
-constexpr double newtonsPerMetrePerKgPerMm = 9800.0;
+constexpr double newtonsPerMetrePerKgPerMm = gravity;
 
 bool allFinite(std::initializer_list<double> values)
 {
@@ -167,7 +168,7 @@ std::string_view rigidBodyStatusText(RigidBodyStatus status)
     case RigidBodyStatus::SizeNotPositive:
         return "地台或机组的外形尺寸不为正";
     case RigidBodyStatus::StiffnessNotPositive:
-        return "弹簧刚度 K 不为正";
+        return "刚度 K 不为正";
     case RigidBodyStatus::HorizontalRatioNotPositive:
         return "水平刚度比 Kh/K 不为正，水平方向无约束";
     case RigidBodyStatus::TooFewSprings:

@@ -4,6 +4,7 @@
 #include "schedule/row_sheet.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
+#include "tables/spreadsheet_text.h"
 
 #include <QtGlobal>
 #include <array>
@@ -37,18 +38,6 @@ QString optionalCell(const std::optional<double>& value)
     return value ? numberToText(*value) : QString();
 }
 
-// A sheet that has every check, the lowest speed's included, for the column headers.
-CalculationSheet sheetWithEveryCheck()
-{
-    SheetInputs inputs {};
-    inputs.nMin = SheetField { u"1"_s, 1.0 };
-    inputs.Treq = SheetField { u"90"_s, 90.0 };
-    inputs.Hs = SheetField { u"1"_s, 1.0 };
-    for (SheetField* field : { &inputs.Lx, &inputs.Ly, &inputs.x1, &inputs.y1 })
-        *field = SheetField { u"1"_s, 1.0 };
-    return buildSheet(inputs);
-}
-
 // The results that a table gives beside the inputs: each of the calculation's once, as the sheet
 // lists them, and those at the lowest speed.
 bool isTableResult(const Quantity& quantity)
@@ -74,17 +63,19 @@ QString supportCell(const CalculationSheet& sheet, QuantityId result)
     }
 }
 
-// The stiffness columns: for the usual 90 % and 95 %, and for the design's own requirement.
-constexpr std::array<double, 2> usualTargets { 90.0, 95.0 };
-
-QString stiffnessHeader(double targetT)
+// The stiffness columns of a target, "T = 90 % 所需刚度（K）" and "T = 90 % 时压缩深度（δ）", or of
+// the design's own requirement, headed "设计要求".
+void addStiffnessHeaders(QStringList& headers, const QString& target)
 {
-    return u"T = "_s + numberToText(targetT) + u" % 所需刚度（K）"_s;
+    headers << target + headerOf(quantity(QuantityId::stiffnessForTarget)).toString()
+            << target + headerOf(quantity(QuantityId::deflectionForTarget)).toString();
 }
 
-QString deflectionHeader(double targetT)
+QString targetHeading(double targetT)
 {
-    return u"T = "_s + numberToText(targetT) + u" % 时压缩深度（δ）"_s;
+    const Quantity& T = quantity(QuantityId::T);
+    return T.sheetSymbol.toString() + u" = "_s + numberToText(targetT) + u' ' + T.unit.toString()
+        + u' ';
 }
 
 const StiffnessForTarget* targetFor(const CalculationSheet& sheet, double targetT)
@@ -115,16 +106,16 @@ void addStiffness(QStringList& fields, const StiffnessForTarget* target)
 
 ResultsCsv::ResultsCsv()
 {
-    const CalculationSheet probe = sheetWithEveryCheck();
-    for (const SheetCheck& check : probe.checks)
-        checkTitles << check.title;
+    for (const CheckRow& row : checkTable)
+        if (row.inResultsTable)
+            checkTitles << checkTitle(row);
     for (const Quantity& result : quantities) {
         if (isTableResult(result) || result.role == QuantityRole::SupportResult)
             resultHeaders << headerOf(result).toString();
     }
-    for (const double targetT : usualTargets)
-        resultHeaders << stiffnessHeader(targetT) << deflectionHeader(targetT);
-    resultHeaders << u"设计要求所需刚度（K）"_s << u"设计要求时压缩深度（δ）"_s;
+    for (const double targetT : usualTargetEfficiencies)
+        addStiffnessHeaders(resultHeaders, targetHeading(targetT));
+    addStiffnessHeaders(resultHeaders, u"设计要求"_s);
 }
 
 QByteArray ResultsCsv::header() const
@@ -140,8 +131,10 @@ QByteArray ResultsCsv::header() const
 QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& sheet) const
 {
     QStringList fields;
-    for (const QuantityId column : scheduleColumns())
-        fields << cellOf(inputs, column);
+    for (const QuantityId column : scheduleColumns()) {
+        const QString cell = cellOf(inputs, column);
+        fields << (isTextColumn(column) ? spreadsheetTextCell(cell) : cell);
+    }
     for (const Quantity& result : quantities) {
         if (result.role == QuantityRole::SupportResult) {
             fields << supportCell(sheet, result.id);
@@ -156,17 +149,18 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         else
             fields << QString();
     }
-    for (const double targetT : usualTargets)
+    for (const double targetT : usualTargetEfficiencies)
         addStiffness(fields, targetFor(sheet, targetT));
     addStiffness(fields, requirementTarget(sheet));
 
-    for (const QString& title : checkTitles) {
-        QString verdict;
-        for (const SheetCheck& check : sheet.checks) {
-            if (check.title == title)
-                verdict = verdictText(check.verdict);
-        }
-        fields << verdict;
+    std::array<const SheetCheck*, checkCount> byId {};
+    for (const SheetCheck& check : sheet.checks)
+        byId[static_cast<std::size_t>(check.id)] = &check;
+    for (const CheckRow& row : checkTable) {
+        if (!row.inResultsTable)
+            continue;
+        const SheetCheck* check = byId[static_cast<std::size_t>(row.id)];
+        fields << (check ? verdictText(check->verdict) : QString());
     }
     fields << worstVerdictText(worstVerdict(sheet.checks));
     fields << springSourceOf(sheet);

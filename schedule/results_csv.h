@@ -9,7 +9,9 @@
 // at full precision (as the window writes it), every verdict, and last where the spring data came
 // from (型录选型, 型录补全, 按表填写). UTF-8 with a byte order mark,
 // comma-separated, CRLF, so that a Chinese spreadsheet opens it with its characters intact. The
-// inputs carry the headers the schedule reader takes, so a results file reads back as a schedule.
+// inputs carry the headers the schedule reader takes, so a results file reads back as a schedule;
+// a text cell that a spreadsheet would take for a formula is written with an apostrophe before it
+// (spreadsheetTextCell), which the reader drops again.
 class ResultsCsv {
 public:
     ResultsCsv();
@@ -19,7 +21,7 @@ public:
     QByteArray line(const SheetInputs& inputs, const CalculationSheet& sheet) const;
 
 private:
-    // Every check a sheet can have, in its order: the columns of the verdicts.
+    // The titles of the checks that have a column, in the order of the table of checks.
     QStringList checkTitles;
     QStringList resultHeaders;
 };

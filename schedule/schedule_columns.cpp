@@ -2,6 +2,7 @@
 
 #include "model/file_cells.h"
 #include "model/numbers.h"
+#include "tables/spreadsheet_text.h"
 
 #include <algorithm>
 #include <array>
@@ -48,14 +49,21 @@ std::optional<ColumnHeader> scheduleColumnForHeader(QStringView header)
     return std::nullopt;
 }
 
+bool isTextColumn(QuantityId column)
+{
+    const Quantity& field = quantity(column);
+    return field.text || field.type == QuantityType::Text;
+}
+
 void assignField(
     SheetInputs& inputs, QuantityId column, const QString& text, const UnitSpelling* unit)
 {
     const Quantity& field = quantity(column);
     if (field.text)
-        inputs.identification.*field.text = text.trimmed();
+        inputs.identification.*field.text = textOfSpreadsheetCell(text.trimmed()).trimmed();
     else if (field.type == QuantityType::Text)
-        inputs.*field.field = { text.trimmed(), textToNumber(QString()) };
+        inputs.*field.field
+            = { textOfSpreadsheetCell(text.trimmed()).trimmed(), textToNumber(QString()) };
     else
         inputs.*field.field = fileCellField(text, field, unit);
 }

@@ -22,9 +22,13 @@ bool isRequiredColumn(QuantityId column);
 // The column a header names, if it is a column of a schedule, with the unit it gives.
 std::optional<ColumnHeader> scheduleColumnForHeader(QStringView header);
 
+// Whether a column holds text (a name, a model, an identifier) rather than a number.
+bool isTextColumn(QuantityId column);
+
 // Puts a field's text where that column belongs in the inputs of a sheet: a number as a file's cell
 // reads (fileCellField) in the column's unit (nullptr: the quantity's own), a name or a model
-// without the spaces around it.
+// without the spaces around it, and without the apostrophe a results table writes before a text
+// that a spreadsheet would take for a formula.
 void assignField(SheetInputs& inputs, QuantityId column, const QString& text,
     const UnitSpelling* unit = nullptr);
 

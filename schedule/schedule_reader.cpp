@@ -11,33 +11,14 @@
 
 namespace {
 
-// A spreadsheet's cell holds at most 32,767 characters. A longer field in a column that is read
-// comes from no spreadsheet, and is refused rather than copied into every sheet that shows it.
-constexpr qsizetype longestCell = 32767;
-
-// A header as messages show it: without line breaks or surrounding spaces, and cut short when
-// long. Only the start of a long field is copied, twice what is shown, so that its line breaks
-// and doubled quotes can go and still leave enough.
-QString shownHeader(const CsvField& field)
+// What a header names, in the numbers the shared reading of a header keeps.
+std::optional<HeaderName> scheduleColumnNumber(QStringView header)
 {
-    QString shown = shortenedForList(field.raw.trimmed(), 2 * listedItemLength);
-    if (field.quoted)
-        shown.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    shown.remove(u'\r');
-    shown.remove(u'\n');
-    return shortenedForList(shown.trimmed());
-}
-
-// The column a field names as a header. A field is made into a string only when it holds a
-// doubled quote: without one, its text differs from its raw view at most in its line breaks,
-// which do not count in a header.
-std::optional<ColumnHeader> columnNamedBy(const CsvField& field)
-{
-    if (!field.quoted || !field.raw.contains(u'"'))
-        return scheduleColumnForHeader(field.raw);
-    if (field.length() > longestCell)
+    const std::optional<ColumnHeader> named = scheduleColumnForHeader(header);
+    if (!named)
         return std::nullopt;
-    return scheduleColumnForHeader(field.text());
+    return HeaderName { static_cast<int>(named->id), unitSpellingNumber(named->unit),
+        named->wrongUnit.has_value() };
 }
 
 // The words that make a row one of totals where the tag or the name is one of them.
@@ -61,6 +42,11 @@ std::optional<QStringView> totalsWordOf(QStringView cell)
     return std::nullopt;
 }
 
+QuantityId idOf(const TableHeader::Named& named)
+{
+    return static_cast<QuantityId>(named.column);
+}
+
 QString requiredColumnMessage(const Quantity& column)
 {
     return QStringLiteral("缺少必需的列（表头写 %1 或 %2）").arg(column.symbol, column.caption);
@@ -74,88 +60,12 @@ QString noHeaderMessage(std::span<const QuantityId> required)
     return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
 }
 
-// A record read as a candidate for the header. Only the columns it names and the first of the
-// headers that name none are kept, so that a header of a million cells costs little more than
-// its text.
-struct HeaderRecord {
-    struct Named {
-        qsizetype index;
-        QuantityId id;
-        QString shown;
-        const UnitSpelling* unit;
-    };
-    struct WrongUnit {
-        qsizetype index;
-        QString shown;
-        QuantityId id;
-        QString unit;
-    };
-    struct Duplicate {
-        qsizetype index;
-        QString shown;
-        std::size_t earlier; // in columns
-    };
-
-    int line = 0;
-    qsizetype position = 0;
-    std::vector<Named> columns; // each column once, in the order of their fields
-    std::optional<Duplicate> duplicate; // the first header that names a column named before
-    std::optional<WrongUnit> wrongUnit; // the first that names one with a unit not its own
-    CappedList<QString> unread;
-    qsizetype width = 0; // up to its last cell that is not blank
-    bool namesARequiredColumn = false;
-};
-
-std::variant<HeaderRecord, CsvSyntaxError> readHeaderRecord(
-    CsvCursor& cursor, std::span<const QuantityId> required)
-{
-    HeaderRecord header;
-    header.line = cursor.line();
-    header.position = cursor.offset();
-    header.columns.reserve(scheduleColumns().size());
-    auto fault = cursor.readRecord([&header, required](const CsvField& field) {
-        if (field.isBlank())
-            return;
-        header.width = field.index + 1;
-        const std::optional<ColumnHeader> named = columnNamedBy(field);
-        if (!named) {
-            header.unread.add(header.unread.isFull() ? QString() : shownHeader(field));
-            return;
-        }
-        const QuantityId column = named->id;
-        if (required.empty()
-            || std::find(required.begin(), required.end(), column) != required.end())
-            header.namesARequiredColumn = true;
-        if (named->wrongUnit) {
-            if (!header.wrongUnit)
-                header.wrongUnit = HeaderRecord::WrongUnit { field.index, shownHeader(field),
-                    column, *named->wrongUnit };
-            return;
-        }
-        const auto earlier = std::find_if(header.columns.begin(), header.columns.end(),
-            [column](const HeaderRecord::Named& named) { return named.id == column; });
-        if (earlier == header.columns.end())
-            header.columns.push_back({ field.index, column, shownHeader(field), named->unit });
-        else if (!header.duplicate)
-            header.duplicate = HeaderRecord::Duplicate { field.index, shownHeader(field),
-                static_cast<std::size_t>(earlier - header.columns.begin()) };
-    });
-    if (fault)
-        return *fault;
-    return header;
-}
-
 } // namespace
 
 // What the reader needs to know of a row below the header. Its fields are looked at where they
 // stand and none is copied.
 struct Schedule::RowRecord {
-    int line = 0;
-    qsizetype count = 0; // of its fields
-    bool blank = true;
-    qsizetype firstExtra = -1; // the first field beyond the header's width that is not blank
-    qsizetype tooLong = -1; // the first field of a column read that is longer than a cell can be
-    qsizetype tooLongLength = 0;
+    TableRow row;
     // Whether the row repeats the header: each cell of a column read is blank or names that same
     // column (in any of its spellings: a schedule pasted under its own header twice, or a header
     // repeated on every page), and at least one names it. The other cells are not looked at: the
@@ -167,10 +77,8 @@ struct Schedule::RowRecord {
     // The word where the tag or the name is 合计, 小计 or 总计: a row of totals, no pump set.
     std::optional<QStringView> totals;
 
-    std::optional<CsvSyntaxError> fault;
-
-    bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && tooLong < 0; }
-    bool isPumpSet() const { return !blank && !repeatsHeader() && !totals; }
+    bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && row.tooLong < 0; }
+    bool isPumpSet() const { return !row.blank && !repeatsHeader() && !totals; }
 };
 
 QString ScheduleError::text() const
@@ -180,59 +88,40 @@ QString ScheduleError::text() const
 
 QString Schedule::headerOf(QuantityId column) const
 {
-    for (const auto& [found, header] : headers)
-        if (found == column)
-            return header;
+    if (const TableHeader::Named* named = header_.find(static_cast<int>(column)))
+        return named->shown;
     return quantity(column).symbol.toString();
 }
 
 const UnitSpelling* Schedule::unitOf(QuantityId quantity) const
 {
-    for (const Column& column : columns)
-        if (column.id == quantity)
-            return column.unit;
-    return nullptr;
+    const TableHeader::Named* named = header_.find(static_cast<int>(quantity));
+    return named ? unitSpellingNumbered(named->unit) : nullptr;
 }
 
 QList<QuantityId> Schedule::columnsRead() const
 {
     QList<QuantityId> ids;
-    for (const Column& column : columns)
-        ids << column.id;
+    for (const TableHeader::Named& named : header_.columns)
+        ids << idOf(named);
     return ids;
 }
 
 Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
 {
-    RowRecord row;
-    row.line = cursor.line();
-    auto column = columns.cbegin();
-    row.fault = cursor.readRecord([&](const CsvField& field) {
-        row.count = field.index + 1;
-        if (field.isBlank())
-            return;
-        row.blank = false;
-        if (field.index >= width && row.firstExtra < 0)
-            row.firstExtra = field.index;
-        while (column != columns.cend() && column->index < field.index)
-            ++column;
-        if (column == columns.cend() || column->index != field.index)
-            return;
-        const qsizetype length = field.length();
-        if (length > longestCell && row.tooLong < 0) {
-            row.tooLong = field.index;
-            row.tooLongLength = length;
-        }
-        const std::optional<ColumnHeader> named = columnNamedBy(field);
-        if (named && named->id == column->id)
-            row.namesItsColumn = true;
-        else
-            row.onlyOwnColumnNames = false;
-        if ((column->id == QuantityId::tag || column->id == QuantityId::equipmentName)
-            && !row.totals)
-            row.totals = totalsWordOf(field.raw);
-    });
-    return row;
+    RowRecord record;
+    record.row = ::readRow(
+        cursor, header_, [&record](const CsvField& field, const TableHeader::Named& column) {
+            const std::optional<HeaderName> named = columnNamedBy(field, scheduleColumnNumber);
+            if (named && named->column == column.column)
+                record.namesItsColumn = true;
+            else
+                record.onlyOwnColumnNames = false;
+            const QuantityId id = idOf(column);
+            if ((id == QuantityId::tag || id == QuantityId::equipmentName) && !record.totals)
+                record.totals = totalsWordOf(field.raw);
+        });
+    return record;
 }
 
 Schedule::RowStart Schedule::startOf(qsizetype index) const
@@ -256,12 +145,12 @@ SheetInputs Schedule::row(qsizetype index) const
     CsvCursor cursor(text, separator, start.position, start.line);
     // A column the schedule lacks stays blank, as a blank cell would read.
     SheetInputs inputs {};
-    auto column = columns.begin();
+    auto column = header_.columns.cbegin();
     cursor.readRecord([this, &inputs, &column](const CsvField& field) {
-        while (column != columns.end() && column->index < field.index)
+        while (column != header_.columns.cend() && column->index < field.index)
             ++column;
-        if (column != columns.end() && column->index == field.index)
-            assignField(inputs, column->id, field.text(), column->unit);
+        if (column != header_.columns.cend() && column->index == field.index)
+            assignField(inputs, idOf(*column), field.text(), unitSpellingNumbered(column->unit));
     });
     return inputs;
 }
@@ -287,108 +176,85 @@ std::variant<Schedule, ScheduleError> readSchedule(
 
     // The header is the first record that names a required column: a spreadsheet's title rows
     // and blank rows above it are passed over.
-    HeaderRecord header;
-    while (true) {
-        if (cursor.atEnd())
-            return error(1, {}, noHeaderMessage(required));
-        auto record = readHeaderRecord(cursor, required);
-        if (const auto* fault = std::get_if<CsvSyntaxError>(&record))
-            return error(fault->line, fieldName(fault->field), fault->message);
-        header = std::get<HeaderRecord>(std::move(record));
-        if (header.namesARequiredColumn)
-            break;
-    }
+    auto found = findHeader(cursor, scheduleColumnNumber, [required](int column) {
+        return required.empty()
+            || std::find(required.begin(), required.end(), static_cast<QuantityId>(column))
+            != required.end();
+    });
+    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
+        return error(fault->line, fieldName(fault->field), fault->message);
+    if (std::holds_alternative<NoHeader>(found))
+        return error(1, {}, noHeaderMessage(required));
+    schedule.header_ = std::get<TableHeader>(std::move(found));
+    const TableHeader& header = schedule.header_;
     schedule.headerLine = header.line;
-    if (header.wrongUnit)
-        return error(header.line, header.wrongUnit->shown,
-            wrongUnitMessage(quantity(header.wrongUnit->id), header.wrongUnit->unit));
-    if (header.duplicate) {
-        const HeaderRecord::Named& earlier = header.columns[header.duplicate->earlier];
-        return error(header.line, header.duplicate->shown,
-            QStringLiteral("重复的列：与%1（%2）是同一列")
-                .arg(fieldName(earlier.index), earlier.shown));
+    // How an error names the column of a field: by its header as written, or by its position.
+    auto columnName = [&schedule, &header](qsizetype index) {
+        return header.nameOf(schedule.text, schedule.separator, index);
+    };
+    if (header.wrongUnit) {
+        // The header's field again, for the unit it writes.
+        std::optional<ColumnHeader> named;
+        CsvCursor again(schedule.text, schedule.separator, header.position, header.line);
+        again.readRecord([&](const CsvField& field) {
+            if (field.index == *header.wrongUnit)
+                named = scheduleColumnForHeader(field.text());
+        });
+        if (named && named->wrongUnit)
+            return error(header.line, columnName(*header.wrongUnit),
+                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
     }
+    if (const auto fault = header.fault())
+        return error(fault->line, columnName(fault->field), fault->message);
     for (const QuantityId column : required) {
-        const bool named = std::any_of(header.columns.begin(), header.columns.end(),
-            [column](const HeaderRecord::Named& named) { return named.id == column; });
-        if (!named)
+        if (!header.find(static_cast<int>(column)))
             return error(header.line, quantity(column).symbol.toString(),
                 requiredColumnMessage(quantity(column)));
     }
-    for (const HeaderRecord::Named& named : header.columns) {
-        schedule.columns.push_back({ named.index, named.id, named.unit });
-        schedule.headers.append({ named.id, named.shown });
-    }
-    schedule.ignoredHeaders = std::move(header.unread);
-
-    // How an error names the column of a field: by its header as written, or by its position when
-    // the header has no name there. The header is read again for it, since it is not kept.
-    auto columnName = [&schedule, &header](qsizetype index) {
-        CsvCursor again(schedule.text, schedule.separator, header.position, header.line);
-        QString name;
-        again.readRecord([index, &name](const CsvField& field) {
-            if (field.index == index && !field.isBlank())
-                name = shownHeader(field);
-        });
-        return name.isEmpty() ? fieldName(index) : name;
-    };
+    schedule.ignoredHeaders = header.unread;
 
     // A row of units directly under the header gives its columns their units.
     {
         CsvCursor units = cursor;
         const int line = units.line();
         UnitsRowReading reading;
-        auto column = schedule.columns.cbegin();
-        const auto fault = units.readRecord([&](const CsvField& field) {
-            while (column != schedule.columns.cend() && column->index < field.index)
-                ++column;
-            if (column == schedule.columns.cend() || column->index != field.index || field.isBlank()
-                || field.length() > longestCell)
-                return;
-            reading.add(field.index, quantity(column->id), field.text(), column->unit);
-        });
-        if (!fault && reading.isUnitsRow()) {
+        const TableRow row
+            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
+                  if (field.length() <= longestCell)
+                      reading.add(field.index, quantity(idOf(column)), field.text(),
+                          unitSpellingNumbered(column.unit));
+              });
+        if (!row.fault && reading.isUnitsRow()) {
             if (const auto& wrong = reading.fault())
                 return error(line, columnName(wrong->column), wrong->message);
             for (const auto& [index, unit] : reading.units())
-                for (Schedule::Column& read : schedule.columns)
+                for (TableHeader::Named& read : schedule.header_.columns)
                     if (read.index == index)
-                        read.unit = unit;
+                        read.unit = unitSpellingNumber(unit);
             schedule.unitsLine = line;
             cursor = units;
         }
     }
 
-    schedule.width = header.width;
-    const qsizetype width = header.width;
     while (!cursor.atEnd()) {
-        const qsizetype position = cursor.offset();
-        const Schedule::RowRecord row = schedule.readRow(cursor);
+        const Schedule::RowRecord record = schedule.readRow(cursor);
+        const TableRow& row = record.row;
         if (row.fault)
             return error(row.fault->line, columnName(row.fault->field), row.fault->message);
         if (row.blank)
             continue;
-        if (row.repeatsHeader()) {
+        if (record.repeatsHeader()) {
             schedule.repeatedHeaderLines.add(row.line);
             continue;
         }
-        if (row.totals) {
-            schedule.totalsRows.add({ row.line, *row.totals });
+        if (record.totals) {
+            schedule.totalsRows.add({ row.line, *record.totals });
             continue;
         }
-        if (row.count < width)
-            return error(row.line, columnName(row.count),
-                QStringLiteral("此行只有 %1 个字段，表头有 %2 个").arg(row.count).arg(width));
-        if (row.firstExtra >= 0)
-            return error(row.line, fieldName(row.firstExtra),
-                QStringLiteral("此行有 %1 个字段，表头只有 %2 个").arg(row.count).arg(width));
-        if (row.tooLong >= 0)
-            return error(row.line, columnName(row.tooLong),
-                QStringLiteral("此格有 %1 个字符，电子表格的一格最多 %2 个")
-                    .arg(row.tooLongLength)
-                    .arg(longestCell));
+        if (const auto fault = rowFault(row, header.width))
+            return error(fault->line, columnName(fault->field), fault->message);
         if (schedule.rows % Schedule::rowsPerMark == 0)
-            schedule.marks.push_back({ position, row.line });
+            schedule.marks.push_back({ row.position, row.line });
         ++schedule.rows;
     }
     if (schedule.rows == 0)

@@ -3,6 +3,7 @@
 #include "model/sheet_inputs.h"
 #include "schedule/schedule_columns.h"
 #include "tables/capped_list.h"
+#include "tables/table_header.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,8 +24,6 @@ struct ScheduleError {
     // "FILE:LINE: column: what is wrong", or "FILE:LINE: what is wrong" without a column.
     QString text() const;
 };
-
-class CsvCursor;
 
 // A pump schedule that has been read through to its end and found sound: one pump set a row. It
 // keeps the decoded text and where every fourth row starts, and reads a row's fields when asked,
@@ -65,11 +64,6 @@ private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
         QByteArray bytes, const QString& fileName, std::span<const QuantityId> required);
 
-    struct Column {
-        qsizetype index; // of its field in a row
-        QuantityId id;
-        const UnitSpelling* unit; // as its header or the units row gives it; nullptr: its own
-    };
     struct RowStart {
         qsizetype position;
         int line;
@@ -82,15 +76,16 @@ private:
     static constexpr qsizetype rowsPerMark = 4;
 
     QString text;
-    std::vector<Column> columns; // in the order of their fields
-    qsizetype width = 0; // of the header, up to its last cell that is not blank
+    // The columns read, each with its header as written, the field it is in and its unit (as the
+    // header or the units row gives it), the header's width and where it stands; the reader's
+    // number for a column is its QuantityId, for a unit its place in unitSpellings.
+    TableHeader header_;
     std::deque<RowStart> marks; // of rows 0, 4, 8, …
     qsizetype rows = 0;
 
     // Reads the record at the cursor as a row below the header, without copying any field.
     RowRecord readRow(CsvCursor& cursor) const;
     RowStart startOf(qsizetype index) const;
-    QList<std::pair<QuantityId, QString>> headers; // each column found, with its header
 };
 
 // Reads a whole schedule: decodes it, finds the columns by the header and checks every row after

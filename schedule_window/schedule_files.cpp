@@ -3,10 +3,10 @@
 #include "outputs/error_causes.h"
 #include "outputs/file_identity.h"
 #include "outputs/output_target.h"
+#include "tables/input_file.h"
 #include "window_sheet/catalogue_settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -25,19 +25,17 @@ QString shownPath(const QString& path)
 
 std::variant<QByteArray, QString> readWholeFile(const QString& path)
 {
-    QFile file(path);
-    auto failure = [&] {
-        return shownPath(path) + u": 无法读取："_s
-            + causeOfFailure(path, lastSystemError(), FileUse::Reading, file.errorString());
-    };
-    clearSystemError();
-    if (!file.open(QIODevice::ReadOnly))
-        return failure();
-    clearSystemError();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure();
-    return bytes;
+    // A regular file only: a FIFO would keep the reading waiting for a writer.
+    auto read = readInputFile(path, InputKinds::RegularOnly);
+    if (auto* bytes = std::get_if<QByteArray>(&read))
+        return std::move(*bytes);
+    const InputFileFault& fault = std::get<InputFileFault>(read);
+    const bool systemCause
+        = fault.kind == InputFileFault::CannotOpen || fault.kind == InputFileFault::CannotRead;
+    return shownPath(path) + u": 无法读取："_s
+        + (systemCause ? causeOfFailure(
+               path, { fault.posixError, fault.windowsError }, FileUse::Reading, fault.qtText)
+                       : inputFileFaultText(fault));
 }
 
 std::optional<QString> writeWholeFile(const QString& path, const QByteArray& bytes)

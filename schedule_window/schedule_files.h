@@ -9,7 +9,8 @@
 #include <optional>
 #include <variant>
 
-// A file's bytes, or why they cannot be read: "FILE: 无法读取：文件不存在".
+// A regular file's bytes, within the bound on an input's size, or why they cannot be read:
+// "FILE: 无法读取：文件不存在", in the batch tool's words.
 std::variant<QByteArray, QString> readWholeFile(const QString& path);
 
 // Writes bytes to a file through a temporary file beside it, put in place only once whole, so

@@ -2,7 +2,7 @@
 
 #include "model/numbers.h"
 #include "schedule/schedule_columns.h"
-#include "sheet_pages/page_canvas.h"
+#include "sheet/verdict_colours.h"
 
 #include <QBrush>
 #include <QColor>
@@ -281,7 +281,8 @@ QVariant ScheduleTableModel::inputData(int row, const Column& column, int role) 
             return notANumberText(text);
         return text.contains(u'\n') ? QVariant(text) : QVariant();
     case Qt::ForegroundRole:
-        return notANumber ? QVariant(QBrush(palette::cannotCheck)) : QVariant();
+        return notANumber ? QVariant(QBrush(QColor(QRgb(verdictRgb(Verdict::CannotCheck)))))
+                          : QVariant();
     default: // sorting
         return std::isnan(read.value) ? QVariant(text) : QVariant(read.value);
     }
@@ -318,7 +319,7 @@ QVariant ScheduleTableModel::resultData(
         case Qt::ToolTipRole:
             return outcome->conclusion;
         case Qt::ForegroundRole:
-            return QBrush(verdictColour(outcome->worst.verdict));
+            return QBrush(QColor(QRgb(verdictRgb(outcome->worst.verdict))));
         case Qt::FontRole: {
             QFont bold;
             bold.setBold(true);

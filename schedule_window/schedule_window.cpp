@@ -11,6 +11,7 @@
 #include "schedule_window/spring_choices.h"
 #include "schedule_window/task_progress.h"
 #include "schedule_window/verdict_filter.h"
+#include "sheet/verdict_colours.h"
 #include "window_sheet/selection_dialog.h"
 #include "window_sheet/selection_session.h"
 #include "window_sheet/sheet_preview.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -158,6 +160,11 @@ ScheduleWindow::ScheduleWindow(SelectionSession& session, QWidget* mainWindow)
         showCatalogue();
         settingsChanged();
     });
+    connect(&session_, &SelectionSession::readingStarted, this, &ScheduleWindow::showCatalogue);
+    connect(&session_, &SelectionSession::catalogueRefused, this, [this](const QString& error) {
+        showCatalogue();
+        report(u"打开型录"_s, u"无法使用此型录，仍用原来的型录：%1"_s.arg(error));
+    });
 
     // Closing or quitting the main window with unsaved edits asks first.
     if (mainWindow_)
@@ -266,8 +273,11 @@ QWidget* ScheduleWindow::makeTopBar()
     target_->setObjectName(u"scheduleTarget"_s);
     target_->setPlaceholderText(numberToText(usualRequiredEfficiency));
     target_->setMaximumWidth(70);
+    const Quantity& required = quantity(QuantityId::Treq);
     target_->setToolTip(
-        u"各行 T_req 空白时的设计要求；空白为 90 %，与 orvelan-sheet --target 相同"_s);
+        u"各行 %1 空白时的设计要求；空白为 %2 %3，与 orvelan-sheet --target 相同"_s.arg(
+            required.symbol.toString(), numberToText(usualRequiredEfficiency),
+            required.unit.toString()));
     connect(target_, &QLineEdit::textChanged, this, &ScheduleWindow::settingsChanged);
     verdicts_ = new QComboBox(bar);
     verdicts_->setObjectName(u"verdictFilter"_s);
@@ -285,7 +295,8 @@ QWidget* ScheduleWindow::makeTopBar()
     row->addWidget(catalogue_, 1);
     row->addWidget(open);
     row->addSpacing(16);
-    row->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, bar));
+    row->addWidget(new QLabel(
+        sheetNameAndSymbol(required) + u"（"_s + required.unit.toString() + u"）："_s, bar));
     row->addWidget(target_);
     row->addSpacing(16);
     row->addWidget(new QLabel(u"结论："_s, bar));
@@ -402,29 +413,41 @@ void ScheduleWindow::selectRows(RowStanding standing)
 
 void ScheduleWindow::showCatalogue()
 {
-    const SpringCatalogue& catalogue = session_.catalogue();
-    if (catalogue.example) {
-        catalogue_->setText(catalogue.name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
-        catalogue_->setStyleSheet(u"color: #a85c00; font-weight: bold;"_s);
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    if (!catalogue) {
+        catalogue_->setText(u"正在读取 %1 …"_s.arg(session_.reading()));
+        catalogue_->setStyleSheet(QString());
+    } else if (catalogue->example) {
+        catalogue_->setText(catalogue->name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
+        // In the colour of a verdict that cannot be given: the example is no maker's data.
+        catalogue_->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(
+            QColor(QRgb(verdictRgb(Verdict::CannotCheck))).name()));
     } else {
-        catalogue_->setText(shownPath(catalogue.fileName));
+        catalogue_->setText(shownPath(catalogue->fileName));
         catalogue_->setStyleSheet(QString());
     }
+}
+
+bool ScheduleWindow::catalogueReady()
+{
+    if (session_.catalogue())
+        return true;
+    report(windowName, u"型录 %1 正在读取，读取完毕后再试。"_s.arg(session_.reading()));
+    return false;
 }
 
 void ScheduleWindow::askForCatalogue()
 {
     const auto path = askForCatalogueFile(this);
-    if (!path)
-        return;
-    if (const auto error = session_.openCatalogue(*path))
-        report(u"打开型录"_s, u"无法使用此型录，仍用原来的型录：%1"_s.arg(*error));
+    if (path && !session_.openCatalogue(*path))
+        report(u"打开型录"_s, u"型录 %1 正在读取，读取完毕后再试。"_s.arg(session_.reading()));
 }
 
 void ScheduleWindow::settingsChanged()
 {
+    // While a catalogue is being read the rows are judged as given, and again once it is in use.
     editor_->setSettings(
-        RowSettings { session_.sharedCatalogue(), target_->text(), QDate::currentDate() });
+        RowSettings { session_.catalogue(), target_->text(), QDate::currentDate() });
 }
 
 void ScheduleWindow::report(const QString& title, const QString& message)
@@ -615,9 +638,10 @@ std::optional<QString> ScheduleWindow::saveTo(const QString& path)
     ScheduleDocument* document = editor_->document();
     if (!document)
         return u"没有打开水泵表"_s;
-    const SpringCatalogue& catalogue = session_.catalogue();
-    if (isSameFile(path, catalogue.fileName))
-        return u"输出文件 %1 就是型录 %2"_s.arg(shownPath(path), shownPath(catalogue.fileName));
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    const QString cataloguePath = catalogue ? catalogue->fileName : session_.reading();
+    if (isSameFile(path, cataloguePath))
+        return u"输出文件 %1 就是型录 %2"_s.arg(shownPath(path), shownPath(cataloguePath));
     const auto bytes = document->encoded();
     if (const auto* fault = std::get_if<ScheduleError>(&bytes))
         return fault->text();
@@ -886,7 +910,7 @@ void ScheduleWindow::chooseForRow()
 
 void ScheduleWindow::chooseAll()
 {
-    if (!editor_->document() || isBusy())
+    if (!editor_->document() || isBusy() || !catalogueReady())
         return;
     const ScheduleDocument* document = editor_->document();
     const std::shared_ptr<const RowSettings> settings = editor_->settings();
@@ -945,12 +969,12 @@ void ScheduleWindow::askToExport(bool book)
 
 void ScheduleWindow::exportTo(const QString& pdf, const QString& csv)
 {
-    if (!editor_->document() || isBusy())
+    if (!editor_->document() || isBusy() || !catalogueReady())
         return;
-    const SpringCatalogue& catalogue = session_.catalogue();
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
     QList<NamedInput> inputs { { path_, u"水泵表"_s } };
-    if (!catalogue.fileName.isEmpty())
-        inputs.append({ catalogue.fileName, u"型录"_s });
+    if (!catalogue->fileName.isEmpty())
+        inputs.append({ catalogue->fileName, u"型录"_s });
     if (const auto clash = findOutputClash(inputs, { pdf, csv })) {
         report(u"导出"_s, *clash);
         return;

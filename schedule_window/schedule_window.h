@@ -84,6 +84,8 @@ private:
     void updateRecent();
     void showCatalogue();
     void askForCatalogue();
+    // Whether the catalogue in use is there; else says that it is being read.
+    bool catalogueReady();
     void settingsChanged();
     void copy();
     void paste();

@@ -9,6 +9,7 @@
 #include "window_sheet/sheet_commands.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -30,6 +31,12 @@ int main(int argc, char* argv[])
     auto* dialog = window->findChild<SelectionDialog*>();
     bool saved = false;
     if (dialog) {
+        // The catalogue is read, and the springs chosen, off the window's thread: the picture is
+        // of the table they fill.
+        QDeadlineTimer deadline(10'000);
+        do
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        while ((dialog->isReading() || dialog->isChoosing()) && !deadline.hasExpired());
         QApplication::processEvents();
         saved = dialog->grab().save(path, "PNG");
     }

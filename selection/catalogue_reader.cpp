@@ -3,12 +3,16 @@
 #include "model/file_cells.h"
 #include "model/file_headers.h"
 #include "model/numbers.h"
+#include "tables/capped_list.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
+#include "tables/spreadsheet_text.h"
 #include "tables/table_fault.h"
 #include "tables/table_header.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -44,20 +48,35 @@ QString noHeaderMessage()
     return u"找不到表头：没有一行写有 A（或 型号）、Wo、K 等列名"_s;
 }
 
-// Whether a title row above the header says the catalogue is the program's example.
+// What a header names, in the numbers the shared reading of a header keeps.
+std::optional<HeaderName> catalogueColumnNumber(QStringView header)
+{
+    const std::optional<ColumnHeader> named = catalogueColumnFor(header);
+    if (!named)
+        return std::nullopt;
+    return HeaderName { static_cast<int>(named->id), unitSpellingNumber(named->unit),
+        named->wrongUnit.has_value() };
+}
+
+QuantityId idOf(const TableHeader::Named& named)
+{
+    return static_cast<QuantityId>(named.column);
+}
+
+// Whether a title row above the header says the catalogue is the program's example. The label
+// holds neither a quote nor a line break, so it is looked for in each field as the text holds it.
 bool saysItIsTheExample(QStringView text, QChar separator, int headerLine)
 {
     CsvCursor cursor(text, separator);
-    while (!cursor.atEnd()) {
-        const auto record = cursor.next();
-        const auto* read = std::get_if<CsvRecord>(&record);
-        if (!read || read->line >= headerLine)
+    bool says = false;
+    while (!says && !cursor.atEnd() && cursor.line() < headerLine) {
+        const auto fault = cursor.readRecord([&says](const CsvField& field) {
+            says = says || field.raw.contains(exampleCatalogueLabel);
+        });
+        if (fault)
             return false;
-        for (const QString& field : read->fields)
-            if (field.contains(exampleCatalogueLabel))
-                return true;
     }
-    return false;
+    return says;
 }
 
 // Why a model's datum is unusable, or nothing: a required one must be a positive finite number, an
@@ -70,12 +89,14 @@ std::optional<QString> datumFault(const Quantity& datum, const SheetField& cell,
         return std::nullopt;
     }
     if (std::isnan(cell.value))
-        return u"%1不是数字：“%2”"_s.arg(datum.sheetName, cell.text);
-    if (!std::isfinite(cell.value) || cell.value <= 0.0) {
+        return u"%1不是数字：“%2”"_s.arg(datum.sheetName, shortenedForList(cell.text));
+    if (std::isinf(cell.value) && cell.value > 0.0)
+        return u"%1超出可计算的范围：%2"_s.arg(datum.sheetName, shortenedForList(cell.text));
+    if (cell.value <= 0.0 || !std::isfinite(cell.value)) {
         // As the file gives it: in its own unit where it was converted.
         const QString given = cell.convertedFrom
             ? numberToText(cell.convertedFrom->value) + u' ' + cell.convertedFrom->unit.toString()
-            : cell.text;
+            : shortenedForList(cell.text);
         return u"%1应为正数，不是 %2"_s.arg(datum.sheetName, given);
     }
     return std::nullopt;
@@ -89,13 +110,14 @@ QString CatalogueError::text() const
 }
 
 std::variant<SpringCatalogue, CatalogueError> readCatalogue(
-    QByteArrayView bytes, const QString& fileName)
+    QByteArray bytes, const QString& fileName, qsizetype mostModels)
 {
     auto error = [&fileName](int line, const QString& column, const QString& message) {
         return CatalogueError { fileName, line, column, message };
     };
 
     auto decoded = decodeScheduleText(bytes);
+    bytes = {}; // the text is kept instead
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, undecodableMessage(undecodable->fault));
     const QString text = std::move(std::get<ScheduleText>(decoded).text);
@@ -104,111 +126,125 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
     CsvCursor cursor(text, separator);
     if (cursor.atEnd())
         return error(1, {}, u"文件是空的，没有表头"_s);
-    auto found = findHeader(cursor, [](QStringView field) {
-        const auto column = catalogueColumnFor(field);
-        return column && requiredCatalogueColumns.contains(column->id);
+    auto found = findHeader(cursor, catalogueColumnNumber, [](int column) {
+        return requiredCatalogueColumns.contains(static_cast<QuantityId>(column));
     });
     if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
         return error(fault->line, fieldName(fault->field), fault->message);
     if (std::holds_alternative<NoHeader>(found))
         return error(1, {}, noHeaderMessage());
-    const CsvRecord header = std::get<CsvRecord>(std::move(found));
+    TableHeader header = std::get<TableHeader>(std::move(found));
+    auto columnName = [&](qsizetype index) { return header.nameOf(text, separator, index); };
+    if (header.wrongUnit) {
+        // The header's field again, for the unit it writes.
+        std::optional<ColumnHeader> named;
+        CsvCursor again(text, separator, header.position, header.line);
+        again.readRecord([&](const CsvField& field) {
+            if (field.index == *header.wrongUnit)
+                named = catalogueColumnFor(field.text());
+        });
+        if (named && named->wrongUnit)
+            return error(header.line, columnName(*header.wrongUnit),
+                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
+    }
+    if (const auto fault = header.fault())
+        return error(fault->line, columnName(fault->field), fault->message);
 
     SpringCatalogue catalogue;
     catalogue.fileName = fileName;
     catalogue.name = QFileInfo(fileName).fileName();
     catalogue.example = saysItIsTheExample(text, separator, header.line);
-    QList<std::optional<QuantityId>> columns; // per field of the header
-    QList<const UnitSpelling*> units; // the same, as the header or a units row gives them
-    QStringList ignored;
-    for (qsizetype i = 0; i < header.fields.size(); ++i) {
-        const auto named = catalogueColumnFor(header.fields[i]);
-        std::optional<QuantityId> column;
-        if (named) {
-            if (named->wrongUnit)
-                return error(header.line, columnName(header.fields, i),
-                    wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-            column = named->id;
-            const qsizetype earlier = columns.indexOf(column);
-            if (earlier >= 0)
-                return error(header.line, columnName(header.fields, i),
-                    u"重复的列：与%1（%2）是同一列"_s.arg(
-                        fieldName(earlier), columnName(header.fields, earlier)));
-            catalogue.columns.add(*column);
-        } else if (!header.fields[i].trimmed().isEmpty()) {
-            ignored << columnName(header.fields, i);
-        }
-        columns << column;
-        units << (named ? named->unit : nullptr);
-    }
+    for (const TableHeader::Named& named : header.columns)
+        catalogue.columns.add(static_cast<QuantityId>(named.column));
     for (const QuantityId required : catalogueSpringData) {
         if (requiredCatalogueColumns.contains(required) && !catalogue.columns.contains(required))
             return error(header.line, quantity(required).symbol.toString(),
                 requiredColumnMessage(quantity(required)));
     }
-    if (!ignored.isEmpty())
-        catalogue.warnings << locatedMessage(
-            fileName, header.line, {}, u"未读取的列：%1"_s.arg(ignored.join(u"，"_s)));
+    if (!header.unread.isEmpty())
+        catalogue.warnings << locatedMessage(fileName, header.line, {},
+            u"未读取的列：%1"_s.arg(listedInOneLine(header.unread, u"列")));
 
-    auto headerOf
-        = [&](QuantityId column) { return columnName(header.fields, columns.indexOf(column)); };
+    auto headerOf = [&](QuantityId column) { return header.find(static_cast<int>(column))->shown; };
     // A row of units directly under the header gives its columns their units.
-    if (!cursor.atEnd()) {
-        CsvCursor below = cursor;
-        const auto next = below.next();
-        if (const auto* row = std::get_if<CsvRecord>(&next)) {
-            UnitsRowReading reading;
-            for (qsizetype i = 0; i < std::min(row->fields.size(), columns.size()); ++i)
-                if (columns[i])
-                    reading.add(i, quantity(*columns[i]), row->fields[i], units[i]);
-            if (reading.isUnitsRow()) {
-                if (const auto& wrong = reading.fault())
-                    return error(
-                        row->line, columnName(header.fields, wrong->column), wrong->message);
-                for (const auto& [index, unit] : reading.units())
-                    units[index] = unit;
-                cursor = below;
-            }
+    {
+        CsvCursor units = cursor;
+        const int line = units.line();
+        UnitsRowReading reading;
+        const TableRow row
+            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
+                  if (field.length() <= longestCell)
+                      reading.add(field.index, quantity(idOf(column)), field.text(),
+                          unitSpellingNumbered(column.unit));
+              });
+        if (!row.fault && reading.isUnitsRow()) {
+            if (const auto& wrong = reading.fault())
+                return error(line, columnName(wrong->column), wrong->message);
+            for (const auto& [index, unit] : reading.units())
+                for (TableHeader::Named& read : header.columns)
+                    if (read.index == index)
+                        read.unit = unitSpellingNumber(unit);
+            cursor = units;
         }
     }
 
-    QHash<QString, int> lineOfName;
-    const qsizetype width = header.fields.size();
+    // The models read so far, by their names as compared.
+    QHash<QString, qsizetype> modelNamed;
+    CappedList<QString> disagreeing;
+    // The cells of the columns read, in the order of header.columns, of the row at hand. Only
+    // these are copied, each no longer than a spreadsheet's cell.
+    std::vector<QString> cells(header.columns.size());
     while (!cursor.atEnd()) {
-        auto next = cursor.next();
-        if (const auto* fault = std::get_if<CsvSyntaxError>(&next))
-            return error(fault->line, columnName(header.fields, fault->field), fault->message);
-        const CsvRecord& row = std::get<CsvRecord>(next);
-        if (allBlank(row.fields))
+        std::fill(cells.begin(), cells.end(), QString());
+        const TableRow row
+            = readRow(cursor, header, [&](const CsvField& field, const TableHeader::Named& column) {
+                  if (field.length() <= longestCell)
+                      cells[static_cast<std::size_t>(&column - header.columns.data())]
+                          = field.text().trimmed();
+              });
+        if (row.fault)
+            return error(row.fault->line, columnName(row.fault->field), row.fault->message);
+        if (row.blank)
             continue;
-        if (const auto fault = widthFault(row, width))
-            return error(fault->line, columnName(header.fields, fault->field), fault->message);
+        if (const auto fault = rowFault(row, header.width))
+            return error(fault->line, columnName(fault->field), fault->message);
+        if (catalogue.models.size() >= mostModels)
+            return error(
+                row.line, {}, u"型号多于 %1 种：电子表格的一张表放不下这么多行"_s.arg(mostModels));
 
         SpringModel model;
         model.line = row.line;
-        for (qsizetype i = 0; i < width; ++i) {
-            if (!columns[i])
-                continue;
-            const QString cell = row.fields[i].trimmed();
-            if (*columns[i] == QuantityId::series)
-                model.series = cell;
-            else if (*columns[i] == QuantityId::remark)
-                model.remark = cell;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const auto column = static_cast<QuantityId>(header.columns[i].column);
+            if (column == QuantityId::series)
+                model.series = textOfSpreadsheetCell(cells[i]).trimmed();
+            else if (column == QuantityId::remark)
+                model.remark = textOfSpreadsheetCell(cells[i]).trimmed();
             else {
-                const auto at = std::find(
-                    catalogueSpringData.begin(), catalogueSpringData.end(), *columns[i]);
-                const bool isName = *columns[i] == QuantityId::A;
-                model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())] = isName
-                    ? SheetField { cell }
-                    : fileCellField(cell, quantity(*columns[i]), units[i]);
+                const auto at
+                    = std::find(catalogueSpringData.begin(), catalogueSpringData.end(), column);
+                model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
+                    = column == QuantityId::A
+                    ? SheetField { textOfSpreadsheetCell(cells[i]).trimmed() }
+                    : fileCellField(
+                        cells[i], quantity(column), unitSpellingNumbered(header.columns[i].unit));
             }
         }
+        const QString shownName = shortenedForList(model.name());
         if (model.name().isEmpty())
             return error(row.line, headerOf(QuantityId::A), u"型号未填写"_s);
-        if (const auto earlier = lineOfName.constFind(model.name()); earlier != lineOfName.cend())
+        const QString key = modelNameKey(model.name());
+        if (const auto earlier = modelNamed.constFind(key); earlier != modelNamed.cend()) {
+            const SpringModel& first = catalogue.models[*earlier];
+            const QString line = QString::number(first.line);
+            if (first.name() == model.name())
+                return error(row.line, headerOf(QuantityId::A),
+                    u"型号“%1”重复：第 %2 行已有"_s.arg(shownName, line));
             return error(row.line, headerOf(QuantityId::A),
-                u"型号“%1”重复：第 %2 行已有"_s.arg(model.name(), QString::number(*earlier)));
-        lineOfName.insert(model.name(), row.line);
+                u"型号“%1”与第 %2 行的型号只差看不见的格式字符（如零宽空格），视为重复"_s.arg(
+                    shownName, line));
+        }
+        modelNamed.insert(key, catalogue.models.size());
         for (const QuantityId datum : catalogueSpringData) {
             if (datum == QuantityId::A || !catalogue.columns.contains(datum))
                 continue;
@@ -216,13 +252,21 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
                     quantity(datum), model[datum], requiredCatalogueColumns.contains(datum)))
                 return error(row.line, headerOf(datum), *fault);
         }
-        if (const QStringList said = disagreementsOf(model); !said.isEmpty())
-            catalogue.warnings << locatedMessage(fileName, row.line, headerOf(QuantityId::A),
-                u"型号“%1”的数据自相矛盾：%2"_s.arg(model.name(), said.join(u"；"_s)));
+        if (disagreeing.isFull()) {
+            if (!disagreementsOf(model).isEmpty())
+                disagreeing.add({});
+        } else if (const QStringList said = disagreementsOf(model); !said.isEmpty()) {
+            disagreeing.add(locatedMessage(fileName, row.line, headerOf(QuantityId::A),
+                u"型号“%1”的数据自相矛盾：%2"_s.arg(shownName, said.join(u"；"_s))));
+        }
         catalogue.models << std::move(model);
     }
     if (catalogue.models.isEmpty())
         return error(header.line, {}, u"表头之后没有型号"_s);
+    catalogue.warnings << disagreeing.kept();
+    if (disagreeing.omitted() > 0)
+        catalogue.warnings << fileName + u": "_s
+                + omittedSummary(disagreeing, u"数据自相矛盾的型号", u"个");
     catalogue.index();
     return catalogue;
 }

@@ -10,9 +10,14 @@
 
 #include "selection/spring_catalogue.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QString>
 #include <variant>
+
+// The most models a catalogue holds: as many as a spreadsheet's sheet has rows (1,048,576) below
+// its header. Each model read is held, about 1 KiB of it, so that this bounds what a catalogue of
+// many tiny rows can take.
+inline constexpr qsizetype largestCatalogue = 1'048'575;
 
 // The first fault that makes a catalogue unusable, where it is and what is wrong.
 struct CatalogueError {
@@ -26,9 +31,18 @@ struct CatalogueError {
 };
 
 // A catalogue is sound when it has the columns A, Wo and K, at least one model, a name for each
-// that no other model has, a positive finite Wo and K for each, and in the other spring data
-// columns either a blank or a positive finite number. A model whose own data disagree (Wo ÷ K
-// beyond δmax, Ws below Wo, H_s not below H) is kept and named in a warning. A catalogue whose
-// title rows say it is the example (exampleCatalogueLabel) is marked as one.
+// that no other model has (names compared without their invisible format characters), a positive
+// finite Wo and K for each, in the other spring data columns either a blank or a positive finite
+// number, no cell of a column read longer than a spreadsheet's, and no more than mostModels
+// models. A model whose own data
+// disagree (Wo ÷ K beyond δmax, Ws below Wo, H_s not below H) is kept and named in a warning, the
+// first twenty by their lines and the rest by their count; the columns not read are listed as a
+// schedule's are. A catalogue whose title rows say it is the example (exampleCatalogueLabel) is
+// marked as one. A text cell written with an apostrophe before a formula's first character (as
+// results tables write them) reads without it.
+//
+// Memory: as a schedule's, by the same path. The bytes go once decoded when passed by move; the
+// fields are looked at where they stand in the text, and only the cells of the columns read are
+// copied, into the models.
 std::variant<SpringCatalogue, CatalogueError> readCatalogue(
-    QByteArrayView bytes, const QString& fileName);
+    QByteArray bytes, const QString& fileName, qsizetype mostModels = largestCatalogue);

@@ -1,8 +1,10 @@
 #include "selection/spring_catalogue.h"
 
+#include "calc/isolation.h"
 #include "model/numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +24,44 @@ QuantitySet SpringCatalogue::missingColumns() const
     return missing;
 }
 
+namespace {
+
+// The code point at i and how many code units it takes: the tags of plane 14 are format
+// characters too.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return { QChar::surrogateToUcs4(text[i], text[i + 1]), 2 };
+    return { text[i].unicode(), 1 };
+}
+
+} // namespace
+
+QString modelNameKey(const QString& name)
+{
+    qsizetype first = 0;
+    while (first < name.size()) {
+        const auto [point, units] = codePointAt(name, first);
+        if (QChar::category(point) == QChar::Other_Format)
+            break;
+        first += units;
+    }
+    // Most names have none: the key shares the name's text.
+    if (first == name.size())
+        return name.trimmed();
+    QString key = name.first(first);
+    for (qsizetype i = first; i < name.size();) {
+        const auto [point, units] = codePointAt(name, i);
+        if (QChar::category(point) != QChar::Other_Format)
+            key += QStringView(name).sliced(i, units);
+        i += units;
+    }
+    return key.trimmed();
+}
+
 const SpringModel* SpringCatalogue::find(QStringView name) const
 {
-    const auto at = byName_.constFind(name.trimmed().toString());
+    const auto at = byName_.constFind(modelNameKey(name.toString()));
     return at == byName_.cend() ? nullptr : &models[*at];
 }
 
@@ -33,7 +70,7 @@ void SpringCatalogue::index()
     byName_.clear();
     byName_.reserve(models.size());
     for (qsizetype i = 0; i < models.size(); ++i)
-        byName_.insert(models[i].name(), i);
+        byName_.insert(modelNameKey(models[i].name()), i);
 }
 
 QStringList disagreementsOf(const SpringModel& model)
@@ -42,18 +79,18 @@ QStringList disagreementsOf(const SpringModel& model)
     const double Wo = model[QuantityId::Wo].value;
     const double Ws = model[QuantityId::Ws].value;
     const double K = model[QuantityId::K].value;
-    const double deltaMax = model[QuantityId::deltaMax].value;
+    const double most = model[QuantityId::deltaMax].value;
     const double H = model[QuantityId::H].value;
     const double Hs = model[QuantityId::Hs].value;
     const int mm = quantity(QuantityId::deltaMax).decimals;
-    if (Wo / K > deltaMax)
-        said << u"额定变形 Wo ÷ K = %1 mm 超过 δmax = %2 mm"_s.arg(
-            decimalText(Wo / K, mm), model[QuantityId::deltaMax].text);
+    auto written = [&model](QuantityId id) { return writtenWithUnit(model[id].text, id); };
+    if (const double rated = staticDeflection(Wo, K); rated > most)
+        said << u"额定变形 Wo ÷ K = %1 超过 δmax = %2"_s.arg(
+            writtenWithUnit(decimalText(rated, mm), QuantityId::deltaMax),
+            written(QuantityId::deltaMax));
     if (Ws < Wo)
-        said << u"Ws = %1 kg 低于 Wo = %2 kg"_s.arg(
-            model[QuantityId::Ws].text, model[QuantityId::Wo].text);
+        said << u"Ws = %1 低于 Wo = %2"_s.arg(written(QuantityId::Ws), written(QuantityId::Wo));
     if (Hs >= H)
-        said << u"H_s = %1 mm 不低于 H = %2 mm"_s.arg(
-            model[QuantityId::Hs].text, model[QuantityId::H].text);
+        said << u"H_s = %1 不低于 H = %2"_s.arg(written(QuantityId::Hs), written(QuantityId::H));
     return said;
 }

@@ -48,8 +48,8 @@ public:
     // The spring data whose checks no model can answer, since the file has no column for them.
     QuantitySet missingColumns() const;
 
-    // The model of that name, written as the file writes it (surrounding spaces apart); nullptr
-    // when the catalogue has none.
+    // The model of that name, written as the file writes it (surrounding spaces and invisible
+    // format characters apart); nullptr when the catalogue has none.
     const SpringModel* find(QStringView name) const;
 
     // Called once the models are in place, by whoever made the catalogue.
@@ -58,6 +58,11 @@ public:
 private:
     QHash<QString, qsizetype> byName_;
 };
+
+// A model's name as names are compared: without its surrounding spaces and its format characters
+// (zero-width spaces and joiners, soft hyphens, direction marks), which print as nothing, so that
+// two names that print alike are one model.
+QString modelNameKey(const QString& name);
 
 // Where a model's own data disagree, in words: its rated deflection Wo ÷ K beyond δmax, Ws below
 // Wo, H_s not below H. Empty when they agree or cannot be compared.

@@ -14,28 +14,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The first requirement that fails, else the first that cannot be checked, leaving out those that
-// rest on a column the catalogue lacks (-1 when there is none), and how many do not hold.
+// compare a spring datum the catalogue has no column for (none when there is none), and how many
+// do not hold.
 struct Failing {
-    qsizetype first = -1;
+    const SheetCheck* first = nullptr;
     int count = 0;
 };
 
 Failing failingOf(const QList<SheetCheck>& checks, QuantitySet missing)
 {
     Failing failing;
-    qsizetype uncheckable = -1;
-    for (qsizetype i = 0; i < checks.size(); ++i) {
-        const SheetCheck& check = checks[i];
-        if (check.level != CheckLevel::Requirement || check.compares.intersects(missing)
+    const SheetCheck* uncheckable = nullptr;
+    for (const SheetCheck& check : checks) {
+        if (check.level != CheckLevel::Requirement || checkRow(check.id).reads.intersects(missing)
             || check.verdict == Verdict::Holds || check.verdict == Verdict::NotJudged)
             continue;
         ++failing.count;
-        if (check.verdict == Verdict::Fails && failing.first < 0)
-            failing.first = i;
-        if (check.verdict == Verdict::CannotCheck && uncheckable < 0)
-            uncheckable = i;
+        if (check.verdict == Verdict::Fails && !failing.first)
+            failing.first = &check;
+        if (check.verdict == Verdict::CannotCheck && !uncheckable)
+            uncheckable = &check;
     }
-    if (failing.first < 0)
+    if (!failing.first)
         failing.first = uncheckable;
     return failing;
 }
@@ -54,7 +54,7 @@ SpringCandidate judge(
     const SpringModel& model = catalogue.models[index];
     for (std::size_t datum = 0; datum < catalogueSpringData.size(); ++datum)
         inputs.*quantity(catalogueSpringData[datum]).field = model.data[datum];
-    SheetVerdicts verdicts = sheetVerdicts(inputs);
+    const SheetVerdicts verdicts = sheetVerdicts(inputs);
     SpringCandidate candidate;
     candidate.model = index;
     candidate.rated = model[QuantityId::Wo].value;
@@ -65,14 +65,11 @@ SpringCandidate judge(
     candidate.loadOfHeaviestSupport = verdicts.heaviestSupport.has_value();
     candidate.loadShare = candidate.load / candidate.rated * 100.0;
     const Failing failing = failingOf(verdicts.checks, missing);
-    candidate.failing = failing.first;
     candidate.failingCount = failing.count;
-    candidate.qualifies = candidate.failing < 0;
-    if (!candidate.qualifies) {
-        SheetCheck& check = verdicts.checks[candidate.failing];
-        candidate.failingTitle = std::move(check.title);
-        candidate.failingVerdict = check.verdict;
-        candidate.failingIsTarget = check.compares.contains(QuantityId::Treq);
+    candidate.qualifies = !failing.first;
+    if (failing.first) {
+        candidate.failing = failing.first->id;
+        candidate.failingVerdict = failing.first->verdict;
     }
     return candidate;
 }
@@ -131,7 +128,7 @@ SpringSelection chooseSpring(
     // The loads on the supports do not depend on the spring, only on the layout and the weights.
     selection.byHeaviestSupport = !judged.empty() && judged.front().loadOfHeaviestSupport;
 
-    // The order is found on the candidates' indices, and each candidate moved once into it.
+    // The order is found on the candidates' indices, and each candidate put into it once.
     std::vector<qsizetype> order(judged.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<qsizetype>(i);
@@ -151,7 +148,7 @@ SpringSelection chooseSpring(
     selection.qualifying = firstRest - order.begin();
     selection.candidates.reserve(static_cast<qsizetype>(order.size()));
     for (const qsizetype i : order)
-        selection.candidates.append(std::move(judged[static_cast<std::size_t>(i)]));
+        selection.candidates.append(judged[static_cast<std::size_t>(i)]);
     return selection;
 }
 
@@ -178,12 +175,17 @@ QList<qsizetype> closestCandidates(const SpringSelection& selection, qsizetype c
 
 QString shortfallText(const SpringCandidate& candidate, const SpringSelection& selection)
 {
-    if (candidate.qualifies)
-        return u"满足"_s;
+    if (candidate.qualifies || !candidate.failing)
+        return verdictText(Verdict::Holds);
+    const QString title = checkTitle(checkRow(*candidate.failing));
     if (candidate.failingVerdict == Verdict::CannotCheck)
-        return u"无法校核：%1"_s.arg(candidate.failingTitle);
-    if (candidate.failingIsTarget && std::isfinite(candidate.efficiency))
-        return u"T 比 T_req = %1 % 低 %2 %"_s.arg(numberToText(selection.target),
-            printedValue(QuantityId::T, selection.target - candidate.efficiency));
-    return u"不满足：%1"_s.arg(candidate.failingTitle);
+        return verdictText(Verdict::CannotCheck) + u"："_s + title;
+    if (*candidate.failing == CheckId::meetsRequirement && std::isfinite(candidate.efficiency)) {
+        const Quantity& T = quantity(QuantityId::T);
+        return T.sheetSymbol.toString() + u" 比 "_s
+            + quantity(QuantityId::Treq).sheetSymbol.toString() + u" = "_s
+            + withUnits(numberToText(selection.target), selection.target, T.unit) + u" 低 "_s
+            + printedWithUnit(QuantityId::T, selection.target - candidate.efficiency);
+    }
+    return verdictText(Verdict::Fails) + u"："_s + title;
 }

@@ -32,12 +32,10 @@ struct SpringCandidate {
     double loadShare = 0.0;
     bool loadOfHeaviestSupport = false;
     bool qualifies = false;
-    // The first requirement that fails, else the first that cannot be checked; -1 when it
-    // qualifies. An index into the checks of the sheet that buildSheet makes with this model.
-    qsizetype failing = -1;
-    QString failingTitle; // that check's title
+    // The first requirement that fails, else the first that cannot be checked; none when it
+    // qualifies. The sheet that buildSheet makes with this model words it.
+    std::optional<CheckId> failing;
     Verdict failingVerdict = Verdict::Holds;
-    bool failingIsTarget = false; // that check is T against T_req
     int failingCount = 0; // how many requirements do not hold, on the same terms
 };
 

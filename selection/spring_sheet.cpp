@@ -37,11 +37,10 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
     const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
         candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
-    // The same checks in the same order as the rule's verdicts, never otherwise.
-    if (candidate.failing < 0 || candidate.failing >= checks.size())
+    const SheetCheck* failing = candidate.failing ? findCheck(checks, *candidate.failing) : nullptr;
+    if (!failing)
         return shortfallText(candidate, selection);
-    const SheetCheck& failing = checks[candidate.failing];
-    return verdictText(failing.verdict) + u"："_s + failing.reason;
+    return verdictText(failing->verdict) + u"："_s + failing->reason;
 }
 
 SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& set,
@@ -62,11 +61,13 @@ SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& s
 
 QString summaryOf(const SheetInputs& set, const SpringSelection& selection, qsizetype tried)
 {
-    const Quantity& speed = quantity(hasLowestSpeed(set) ? QuantityId::nMin : QuantityId::n);
-    return u"设计要求 T_req = %1 %%2，在 %3 = %4 rpm 下校核；试算 %5 种型号，满足全部要求的 %6 种。"_s
-        .arg(numberToText(selection.target), isBlank(set.Treq) ? u"（默认）"_s : QString(),
-            speed.sheetSymbol.toString(), numberToText(governingSpeed(set).value),
-            QString::number(tried), QString::number(selection.qualifying));
+    const QuantityId speed = hasLowestSpeed(set) ? QuantityId::nMin : QuantityId::n;
+    return u"设计要求 %1 = %2%3，在 %4 = %5 下校核；试算 %6 种型号，满足全部要求的 %7 种。"_s.arg(
+        quantity(QuantityId::Treq).sheetSymbol,
+        writtenWithUnit(numberToText(selection.target), QuantityId::Treq),
+        isBlank(set.Treq) ? u"（默认）"_s : QString(), quantity(speed).sheetSymbol,
+        writtenWithUnit(numberToText(governingSpeed(set).value), speed), QString::number(tried),
+        QString::number(selection.qualifying));
 }
 
 QStringList notesOf(const CatalogueInputs& applied)
@@ -77,7 +78,7 @@ QStringList notesOf(const CatalogueInputs& applied)
                         u"T_req；"_s
         + (applied.selection->byHeaviestSupport
                 ? u"各支座荷载按支座布置求得，额定荷载按最重支座 Pmax 校核，荷载率为 Pmax ÷ Wo。"_s
-                : u"每只弹簧荷载 W = W0 ÷ N。"_s) };
+                : sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s) };
     if (const QuantitySet missing = applied.selection->missingColumns; !missing.isEmpty())
         notes << u"型录没有 %1 列：依赖它的校核对每种型号都无法校核，选型时不计这些校核。"_s.arg(
             symbols(missing, catalogueSpringData));
@@ -100,9 +101,9 @@ QString outcomeOf(const CatalogueInputs& applied, const SpringCatalogue& catalog
     const SpringSelection& selection = *applied.selection;
     if (const SpringCandidate* best = selection.recommended()) {
         const SpringModel& model = catalogue.models[best->model];
-        QString text = u"推荐型号：%1（Wo = %2 kg，%3 = %4，T = %5）"_s.arg(model.name(),
-            model[QuantityId::Wo].text, selection.loadShareSymbol(),
-            printedWithUnit(QuantityId::loadShare, best->loadShare),
+        QString text = u"推荐型号：%1（Wo = %2，%3 = %4，T = %5）"_s.arg(model.name(),
+            writtenWithUnit(model[QuantityId::Wo].text, QuantityId::Wo),
+            selection.loadShareSymbol(), printedWithUnit(QuantityId::loadShare, best->loadShare),
             printedWithUnit(QuantityId::T, best->efficiency));
         if (applied.model && applied.model != &model)
             text += u"；本计算书按所填型号 %1 计算。"_s.arg(applied.model->name());
@@ -185,10 +186,10 @@ std::optional<SheetSelection> sheetSelectionOf(
         if (i < linesShown || &catalogue.models[candidate.model] == applied.model)
             section.lines << lineOf(candidate, applied.inputs, catalogue, selection, applied.model);
     }
-    section.rule
-        = u"选型规则：在满足全部要求的型号中取额定工作荷载 Wo 最小者（余量最小；同一额定变形的"
-          u"系列中也最软）；Wo 相同时取 T 较大者，再按型录顺序。表中先列满足的型号，"
-          u"其余按 T 由高到低。"_s;
+    section.rule = u"选型规则：在满足全部要求的型号中取"_s
+        + sheetNameAndSymbol(quantity(QuantityId::Wo))
+        + u" 最小者（余量最小；同一额定变形的系列中也最软）；Wo 相同时取 T 较大者，再按型录顺序。"
+          u"表中先列满足的型号，其余按 T 由高到低。"_s;
     section.outcome = outcomeOf(applied, catalogue);
     section.source = springSourceText(applied.source);
     section.filled = applied.filled;

@@ -93,7 +93,8 @@ QString unitsNoteOf(const SheetInputs& in)
     QString note = u"单位换算：%1 在文件中以 %2 给出，已换算为 %3 参与计算（见括号内）"_s.arg(
         symbols.join(u"、"_s), given.join(u"、"_s), into.join(u"、"_s));
     if (byGravity)
-        note += u"，按 g = %1 m/s² 即 1 kg = %1 N 换算"_s.arg(numberToText(newtonsPerKilogram));
+        note += u"，按 g = %1 m/s² 即 1 %2 = %1 N 换算"_s.arg(
+            numberToText(newtonsPerKilogram), quantity(QuantityId::W).unit);
     return note + u'。';
 }
 
@@ -110,27 +111,26 @@ void markWhatTheCatalogueFilled(QList<SheetInputLine>& lines, const SheetSelecti
 // The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
 // asks for something else.
 QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers,
-    const std::optional<SheetSupports>& supports)
+    const IsolationResults& results, const std::optional<SheetSupports>& supports)
 {
     IsolationInputs atGoverning = numbers;
     atGoverning.n = governingSpeed(in).value;
     const Quantity& speed = quantity(hasLowestSpeed(in) ? QuantityId::nMin : QuantityId::n);
     // The working range bounds the largest deflection: the heaviest support's, where the loads
     // are known support by support.
-    const double deflectionLoad = supports && supports->heaviestLoad()
-        ? *supports->heaviestLoad()
-        : (numbers.W1 + numbers.W2) / numbers.N;
+    const double deflectionLoad
+        = supports && supports->heaviestLoad() ? *supports->heaviestLoad() : results.W;
     StiffnessQuestion question { 0.0, false, speed.sheetSymbol.toString(),
         sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad };
     const double required = requiredEfficiency(in);
     QList<StiffnessForTarget> targets;
-    for (const double usual : { 90.0, 95.0 }) {
+    for (const double usual : usualTargetEfficiencies) {
         question.targetT = usual;
         question.isRequirement = usual == required;
         targets << stiffnessForTarget(atGoverning, question);
     }
-    if (required != 90.0 && required != 95.0 && std::isfinite(required) && required > 0.0
-        && required < 100.0) {
+    if (std::ranges::find(usualTargetEfficiencies, required) == usualTargetEfficiencies.end()
+        && std::isfinite(required) && required > 0.0 && required < 100.0) {
         question.targetT = required;
         question.isRequirement = true;
         targets << stiffnessForTarget(atGoverning, question);
@@ -170,12 +170,16 @@ QString conclusionOf(std::span<const SheetCheck> checks)
 QStringList basisOf(const SheetIdentification& id)
 {
     QStringList basis {
-        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"
-        u"传递率 η 与隔振效率 T 按下列公式。"_s
+        u"计算依据：按单自由度粘性阻尼质量—弹簧体系计算竖向振动，W0 由 N 只相同弹簧均分；"_s
+        + sheetNameAndSymbol(quantity(QuantityId::eta)) + u" 与"_s
+        + sheetNameAndSymbol(quantity(QuantityId::T)) + u" 按下列公式。"_s
     };
     if (!id.basis.trimmed().isEmpty())
         basis.last() += u"另据："_s + id.basis.trimmed() + u'。';
-    basis << u"常数：重力加速度 g 取 9800 mm/s²，2π 取 6.28；kN、N/mm 按 1 kg = 9.8 N 换算。"_s;
+    // g in m/s² is the calculation's g in mm/s² over a thousand: 9.8.
+    basis << u"常数：重力加速度 g 取 "_s + numberToText(gravity) + u" mm/s²，2π 取 "_s
+            + numberToText(twoPi<>) + u"；kN、N/mm 按 1 kg = "_s + numberToText(gravity / 1000.0)
+            + u" N 换算。"_s;
     return basis;
 }
 
@@ -211,7 +215,10 @@ QString printedValue(QuantityId id, double value)
 
 QString printedWithUnit(QuantityId id, double value)
 {
-    return printedValue(id, value) + u' ' + quantity(id).unit.toString();
+    QString text = printedValue(id, value);
+    const QStringView unit = quantity(id).unit;
+    text.reserve(text.size() + 1 + unit.size());
+    return text.append(u' ').append(unit);
 }
 
 QString readingText(double value, int decimals)
@@ -246,7 +253,7 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
     sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
     if (selection && selection->selected && selection->qualifying == 0)
         sheet.checks << noModelQualifiesCheck(*selection);
-    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.supports);
+    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "
@@ -349,13 +356,30 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
         TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks) };
 }
 
+const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)
+{
+    for (const SheetCheck& check : checks)
+        if (check.id == id)
+            return &check;
+    return nullptr;
+}
+
+QString printedWithUnits(QuantityId id, double value)
+{
+    return withUnits(printedValue(id, value), value, quantity(id).unit);
+}
+
 QString withUnits(const QString& valueText, double value, QStringView unit)
 {
     if (unit.isEmpty())
         return valueText;
-    QString text = valueText + u' ' + unit.toString();
-    if (const auto force = forceUnitFor(unit); force && std::isfinite(value))
-        text += u'（' + readingText(value * force->perKilogram, force->decimals) + u' '
-            + force->unit.toString() + u'）';
+    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
+    const QString forceText
+        = force ? readingText(value * force->perKilogram, force->decimals) : QString();
+    QString text;
+    text.reserve(valueText.size() + unit.size() + forceText.size() + 8);
+    text.append(valueText).append(u' ').append(unit);
+    if (force)
+        text.append(u'（').append(forceText).append(u' ').append(force->unit).append(u'）');
     return text;
 }

@@ -7,6 +7,7 @@
 // text a page prints is built here.
 
 #include "calc/isolation.h"
+#include "model/checks.h"
 #include "model/quantities.h"
 #include "model/sheet_inputs.h"
 #include "sheet/sheet_selection.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -52,23 +54,20 @@ enum class Verdict {
     CannotCheck,
     NotJudged, // information shown beside the checks, without a verdict
 };
-enum class CheckLevel { Requirement, Advice, Information };
 
-// One check (校核): an input against the range it must lie in, a result against a rating, the
-// design requirement or a usual limit.
+// One check (校核) as a sheet found it: an input against the range it must lie in, a result
+// against a rating, the design requirement or a usual limit. What the check is, its title,
+// condition, level and the quantities it compares, is its row of the table of checks.
 struct SheetCheck {
-    QString title; // what is checked, in a few words
-    QString condition; // when it holds, in symbols: "W ≤ Wo"
-    CheckLevel level;
+    CheckId id;
+    CheckLevel level; // the row's, but 参考 for a check shown without a verdict
     Verdict verdict;
+    // As printed, the row's title and condition; empty in a sheet's verdicts alone.
+    QString title;
+    QString condition;
     QString left; // the first value compared, as printed: "W = 830.8 kg（8.14 kN）"
     QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
-    bool aboutInputs = false; // a check of an input's range, which a page may list in brief
-    // The quantities whose values it sets against each other (inputs, spring data, results, the
-    // requirement T_req), so that a catalogue without a column can tell the checks it cannot
-    // answer, and the design requirement's check can be found.
-    QuantitySet compares = {};
 };
 
 // The stiffness per spring that reaches a target isolation efficiency at the governing speed with
@@ -92,6 +91,10 @@ struct StiffnessForTarget {
     QString headline;
     QString detail;
 };
+
+// The efficiencies every sheet finds the stiffness for, %: the usual requirement and a better one,
+// beside the design's own T_req where it asks for another.
+inline constexpr std::array<double, 2> usualTargetEfficiencies { usualRequiredEfficiency, 95.0 };
 
 struct CurvePoint {
     double lambda;
@@ -122,7 +125,7 @@ struct CalculationSheet {
     double governingSpeed; // the speed it is checked at: the lowest where given, else n
     QList<SheetResultLine> resultLines; // those at the lowest speed after the rest
     QList<SheetCheck> checks;
-    QList<StiffnessForTarget> stiffnessTargets; // for T = 90 %, 95 % and T_req
+    QList<StiffnessForTarget> stiffnessTargets; // for usualTargetEfficiencies, then T_req
     TransmissibilityCurve curve;
     // The loads support by support, where a layout of the supports is given; the load per spring
     // W = W0 / N stands for every support otherwise.
@@ -145,9 +148,9 @@ CalculationSheet buildSheet(
     const SheetInputs& inputs, std::optional<SheetSelection> selection = std::nullopt);
 
 // What the sheet of `inputs` comes to without its texts, from the very code that builds it: the
-// results and each check's level, verdict and the spring data it compares, but no values, reasons
-// or other lines, and titles only for the checks that do not hold. Choosing among a catalogue's
-// springs builds this for every model and a whole sheet only for those it shows.
+// results and each check's id, level and verdict, but no values, reasons or other lines. Choosing
+// among a catalogue's springs builds this for every model and a whole sheet only for those it
+// shows.
 struct SheetVerdicts {
     IsolationResults results;
     std::optional<IsolationResults> lowestSpeedResults;
@@ -169,6 +172,9 @@ struct WorstVerdict {
     CheckLevel level;
 };
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks);
+
+// The check of that row among a sheet's checks; nullptr where the sheet does not have it.
+const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id);
 
 QString verdictText(Verdict verdict); // 满足, 不满足, 无法校核, —
 QString levelText(CheckLevel level); // 要求, 建议, 参考
@@ -205,3 +211,6 @@ QString printedWithUnit(QuantityId id, double value);
 // A load or a stiffness with its unit and, beside it, in kN or N/mm: "830.8 kg（8.14 kN）". Other
 // units as they are: "41.5 mm".
 QString withUnits(const QString& valueText, double value, QStringView unit);
+// A value of a quantity as the sheet prints it, with its unit and, for a load or a stiffness, in
+// kN or N/mm beside it: "830.8 kg（8.14 kN）".
+QString printedWithUnits(QuantityId id, double value);

@@ -11,6 +11,34 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A text of the table of quantities as a QString that copies nothing: the table's texts are
+// literals, which last as long as the program.
+QString tableText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+QString symbolOf(QuantityId id)
+{
+    return tableText(quantity(id).sheetSymbol);
+}
+
+QString unitOf(QuantityId id)
+{
+    return tableText(quantity(id).unit);
+}
+
+QString nameOf(QuantityId id)
+{
+    return tableText(quantity(id).sheetName);
+}
+
+// A share as the sheet prints one, at the precision of a load's share of its rating: "83.1 %".
+QString share(double percent)
+{
+    return printedWithUnit(QuantityId::loadShare, percent);
+}
+
 // An input of the sheet with the table's wording for it.
 struct InputField {
     const SheetField* field;
@@ -41,7 +69,6 @@ struct Operand {
     Fault fault = {}; // none when the value can be compared
     QString display = {}; // how a constant prints, when not by its value
     bool blank = false; // nothing was typed, or nothing that reads as a number
-    QuantitySet quantities = {}; // the inputs, spring data and results the value is taken from
 };
 
 QString shownValue(const Operand& operand, const QString& valueText)
@@ -89,26 +116,6 @@ bool looksLikeAFraction(const Quantity& input, double value)
     return input.domain == QuantityDomain::Percentage && value > 0.0 && value < 1.0;
 }
 
-// What an input outside its domain should be, to follow its value: "应大于 0".
-QString domainRule(const Quantity& input)
-{
-    switch (input.domain) {
-    case QuantityDomain::Any:
-        break;
-    case QuantityDomain::Positive:
-        return u"应大于 0"_s;
-    case QuantityDomain::NonNegative:
-        return u"不应为负"_s;
-    case QuantityDomain::Count:
-        return u"应为不小于 1 的整数"_s;
-    case QuantityDomain::Ratio:
-        return u"应满足 0 ≤ "_s + input.sheetSymbol.toString() + u" < 1"_s;
-    case QuantityDomain::Percentage:
-        return u"应在 0 与 100 % 之间"_s;
-    }
-    return {};
-}
-
 QString valueWithUnit(const Quantity& quantity, double value)
 {
     return withUnits(numberToText(value), value, quantity.unit);
@@ -134,11 +141,13 @@ QString fieldProblem(const InputField& input)
     }
     if (!std::isfinite(field.value))
         return name + u" 为 "_s + numberToText(field.value);
-    if (looksLikeAFraction(*input.quantity, field.value))
-        return name + u" = "_s + valueWithUnit(*input.quantity, field.value)
-            + u"，小于 1 %，像是把 "_s + numberToText(field.value * 100.0) + u" % 写成了小数 "_s
-            + numberToText(field.value) + u"（应写 "_s + numberToText(field.value * 100.0)
-            + u"）"_s;
+    if (looksLikeAFraction(*input.quantity, field.value)) {
+        const QString percent = input.quantity->unit.toString();
+        const QString meant = numberToText(field.value * 100.0);
+        return name + u" = "_s + valueWithUnit(*input.quantity, field.value) + u"，小于 1 "_s
+            + percent + u"，像是把 "_s + meant + u' ' + percent + u" 写成了小数 "_s
+            + numberToText(field.value) + u"（应写 "_s + meant + u"）"_s;
+    }
     if (!withinDomain(input.quantity->domain, field.value))
         return name + u" = "_s + valueWithUnit(*input.quantity, field.value) + u"，"_s
             + domainRule(*input.quantity);
@@ -166,7 +175,6 @@ Operand inputOperand(const InputField& input)
     if (!usable(input))
         operand.fault.input = input;
     operand.blank = std::isnan(input.field->value);
-    operand.quantities.add(q.id);
     return operand;
 }
 
@@ -176,7 +184,6 @@ Operand resultOperand(QuantityId id, double value, std::initializer_list<InputFi
 {
     const Quantity& result = quantity(id);
     Operand operand { result.sheetSymbol, result.unit, result.decimals, value };
-    operand.quantities.add(id);
     if (!std::isfinite(value)) {
         operand.fault.result = &result;
         operand.fault.value = value;
@@ -190,29 +197,28 @@ Operand resultOperand(QuantityId id, double value, std::initializer_list<InputFi
     return operand;
 }
 
-QString percent(double value)
+// A check as its row words it, before it is judged.
+SheetCheck startCheck(const CheckRow& row, CheckWording wording, bool atLowestSpeed = false)
 {
-    return readingText(value, 1) + u" %"_s;
+    SheetCheck check { row.id, row.level, Verdict::CannotCheck, {}, {}, {}, {}, {} };
+    if (wording == CheckWording::Full) {
+        check.title = checkTitle(row);
+        check.condition = checkCondition(row, atLowestSpeed);
+    }
+    return check;
 }
 
 using Reason = std::function<QString(double, double)>;
 
 struct Comparison {
-    QString title;
-    QString condition;
-    CheckLevel level;
     std::function<bool(double, double)> holds;
     Reason whyHolds;
     Reason whyFails;
 };
 
-SheetCheck compare(const Comparison& comparison, const Operand& left, const Operand& right,
-    CheckWording wording = CheckWording::Full)
+SheetCheck compare(SheetCheck check, const Comparison& comparison, const Operand& left,
+    const Operand& right, CheckWording wording)
 {
-    SheetCheck check { comparison.title, comparison.condition, comparison.level,
-        Verdict::CannotCheck, {}, {}, {} };
-    check.compares = left.quantities;
-    check.compares |= right.quantities;
     const bool worded = wording == CheckWording::Full;
     if (worded) {
         check.left = shown(left);
@@ -238,66 +244,230 @@ SheetCheck compare(const Comparison& comparison, const Operand& left, const Oper
     return check;
 }
 
-// An input against the values for which the calculation means anything. Without its wording, a
-// check that holds has no title either: nothing asks for it.
-SheetCheck domainCheck(const InputField& input, CheckWording wording)
+// The words that tell the loads the spring's ratings are checked under apart: the load per spring
+// and its deflection, or the heaviest support's and the largest deflection.
+struct LoadingWords {
+    QStringView loadShare; // what carries the share of Wo: "荷载为额定工作荷载的 83.1 %"
+    QStringView exceeding; // what exceeds a rating: "最重支座超出额定工作荷载 …"
+    QStringView overloadAdvice; // what to do about a load above Wo
+    QStringView deflectionShare; // what takes the share of δmax
+    QStringView heightLeft; // the symbol of the height left above the deflection
+};
+
+constexpr LoadingWords perSpringWords { u"荷载", u"", u"，应换用更大规格或增加弹簧", u"变形",
+    u"H − δ" };
+constexpr LoadingWords heaviestSupportWords { u"最重支座荷载", u"最重支座",
+    u"，宜调整支座布置或换用更大规格", quantity(QuantityId::deepestSupport).sheetName,
+    u"H − δi,max" };
+
+// The load a spring carries and the deflection it takes, as its ratings are checked against them.
+struct Loading {
+    Operand load;
+    Operand deflection;
+    const LoadingWords* words;
+};
+
+// What the checks of a layout of the supports rest on: whether the loads were found, whether they
+// hold (no support lifts off), and why not.
+struct SupportFacts {
+    const SheetSupports& supports;
+    bool computed;
+    bool valid;
+    QString why; // why the loads give no value, when worded
+    Loading heaviest;
+};
+
+// What the checks of one sheet compare, found once for all of them.
+struct SheetFacts {
+    const SheetInputs& in;
+    const IsolationResults& results;
+    const std::optional<IsolationResults>& lowestSpeed;
+    CheckWording wording;
+    Operand lambda;
+    Loading perSpring;
+    std::optional<SupportFacts> supports;
+
+    bool worded() const { return wording == CheckWording::Full; }
+    InputField input(QuantityId id) const { return inputField(in, id); }
+};
+
+SupportFacts supportFactsOf(
+    const SheetInputs& in, const SheetSupports& supports, CheckWording wording)
 {
+    const SupportLoads& loads = supports.loads;
+    const bool computed = supports.problem.isEmpty() && loads.hasLoads();
+    const bool valid = computed && loads.status == SupportLoadStatus::Valid;
+    QString why = supports.problem;
+    if (wording == CheckWording::Full && computed && !valid)
+        why = u"第 "_s + QString::number(loads.smallestLoad.number) + u" 号支座 Pi = "_s
+            + printedWithUnit(QuantityId::lightestSupport, loads.smallestLoad.value)
+            + u"，地台将离开该支座，按平面求得的各支座荷载无效"_s;
+    // A support's result, or why the loads give none.
+    auto result = [&](QuantityId id, double value) {
+        const Quantity& found = quantity(id);
+        Operand operand { found.sheetSymbol, found.unit, found.decimals, value };
+        if (!valid) {
+            operand.value = std::nan("");
+            operand.blank = true;
+            operand.fault.unavailable = true;
+            operand.fault.reason = why;
+        }
+        return operand;
+    };
+    // The loads hold without a stiffness; the deflections rest on K as well.
+    Loading heaviest { result(QuantityId::heaviestSupport, loads.largestLoad.value),
+        valid && !loads.hasDeflections()
+            ? resultOperand(QuantityId::deepestSupport, loads.largestDeflection.value,
+                { inputField(in, QuantityId::K) })
+            : result(QuantityId::deepestSupport, loads.largestDeflection.value),
+        &heaviestSupportWords };
+    return { supports, computed, valid, std::move(why), std::move(heaviest) };
+}
+
+SheetFacts factsOf(const SheetInputs& in, const IsolationResults& results,
+    const std::optional<IsolationResults>& lowestSpeed,
+    const std::optional<SheetSupports>& supports, CheckWording wording)
+{
+    const InputField W1 = inputField(in, QuantityId::W1);
+    const InputField W2 = inputField(in, QuantityId::W2);
+    const InputField N = inputField(in, QuantityId::N);
+    const InputField K = inputField(in, QuantityId::K);
+    const InputField n = inputField(in, QuantityId::n);
+    SheetFacts facts { in, results, lowestSpeed, wording,
+        resultOperand(QuantityId::lambda, results.lambda, { n, W1, W2, N, K }),
+        { resultOperand(QuantityId::W, results.W, { W1, W2, N }),
+            resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K }), &perSpringWords },
+        std::nullopt };
+    if (supports)
+        facts.supports.emplace(supportFactsOf(in, *supports, wording));
+    return facts;
+}
+
+// An input against the values for which the calculation means anything.
+SheetCheck domainCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const InputField input = facts.input(*row.rangeOf);
     const Operand operand = inputOperand(input);
-    const Verdict verdict = operand.blank ? Verdict::CannotCheck
-        : operand.fault.any()             ? Verdict::Fails
-                                          : Verdict::Holds;
-    SheetCheck check { {}, {}, CheckLevel::Requirement, verdict, {}, {}, {}, true,
-        operand.quantities };
-    const bool worded = wording == CheckWording::Full;
-    if (!worded && verdict == Verdict::Holds)
+    SheetCheck check = startCheck(row, facts.wording);
+    check.verdict = operand.blank ? Verdict::CannotCheck
+        : operand.fault.any()     ? Verdict::Fails
+                                  : Verdict::Holds;
+    if (!facts.worded())
         return check;
     const Quantity& q = *input.quantity;
-    const QString symbol = q.sheetSymbol.toString();
-    QString title = q.sheetName.toString();
-    QString condition;
-    QString bound;
-    switch (q.domain) {
-    case QuantityDomain::Any:
-        break;
-    case QuantityDomain::Positive:
-        title += u"为正"_s;
-        condition = symbol + u" > 0"_s;
-        bound = u"0"_s;
-        break;
-    case QuantityDomain::NonNegative:
-        title += u"不为负"_s;
-        condition = symbol + u" ≥ 0"_s;
-        bound = u"0"_s;
-        break;
-    case QuantityDomain::Count:
-        title += u"为正整数"_s;
-        condition = symbol + u" 为 ≥ 1 的整数"_s;
-        bound = u"≥ 1 的整数"_s;
-        break;
-    case QuantityDomain::Ratio:
-        title += u"在 0 与 1 之间"_s;
-        condition = u"0 ≤ "_s + symbol + u" < 1"_s;
-        bound = u"[0, 1)"_s;
-        break;
-    case QuantityDomain::Percentage:
-        title += u"在 0 与 100 % 之间"_s;
-        condition = u"0 < "_s + symbol + u" < 100 %"_s;
-        bound = u"(0, 100) %"_s;
-        break;
-    }
-    check.title = title;
-    if (!worded)
-        return check;
-    check.condition = condition;
     check.left = shown(operand);
-    check.right = bound;
-    if (verdict != Verdict::Holds) {
+    check.right = domainBound(q.domain);
+    if (check.verdict != Verdict::Holds) {
         check.reason = faultText(operand.fault);
     } else {
-        check.left = symbol + u" = "_s + valueWithUnit(q, input.field->value);
+        check.left = q.sheetSymbol.toString() + u" = "_s + valueWithUnit(q, input.field->value);
         check.reason = u"在计算适用的范围内"_s;
     }
     return check;
+}
+
+// The ratings of a spring that a load is checked against.
+enum class Rating {
+    RatedLoad, // the load within Wo
+    LimitLoad, // within Ws
+    WorkingRange, // its deflection within δmax
+    Solid, // the height left above it not below H_s
+};
+
+// The free height less a deflection: what is left of the spring above that load. It cannot be
+// compared when H is unusable, nor when the deflection cannot.
+Operand heightLeftAbove(const Loading& loading, const InputField& H)
+{
+    const Operand& deflection = loading.deflection;
+    Operand heightLeft { loading.words->heightLeft, H.quantity->unit, H.quantity->decimals,
+        H.field->value - deflection.value };
+    if (!usable(H))
+        heightLeft.fault.input = H;
+    else
+        heightLeft.fault = deflection.fault;
+    return heightLeft;
+}
+
+// Without the height at solid, the height left is shown with no verdict, since the free height says
+// nothing of where the coils close.
+SheetCheck heightLeftShown(const CheckRow& row, const Operand& heightLeft, const SheetFacts& facts)
+{
+    SheetCheck check = startCheck(row, facts.wording);
+    check.level = CheckLevel::Information;
+    check.verdict = Verdict::NotJudged;
+    if (!facts.worded())
+        return check;
+    check.left = shown(heightLeft);
+    check.right = symbolOf(QuantityId::Hs) + u" = —"_s;
+    check.reason = !heightLeft.fault.any() ? u"未给出压并高度 "_s + symbolOf(QuantityId::Hs)
+            + u"，不判断是否压并；压缩后余高 "_s + check.left
+                                           : faultText(heightLeft.fault);
+    if (heightLeft.fault.any())
+        check.left = heightLeft.symbol.toString() + u" = —"_s;
+    return check;
+}
+
+// The spring under a load against one of its ratings: one function for the load per spring and for
+// the heaviest support, whose reasons differ only in what they name.
+SheetCheck ratingCheck(
+    const CheckRow& row, Rating rating, const Loading& loading, const SheetFacts& facts)
+{
+    const LoadingWords& words = *loading.words;
+    const SheetCheck check = startCheck(row, facts.wording);
+    switch (rating) {
+    case Rating::RatedLoad:
+        return compare(check,
+            { std::less_equal<double>(),
+                [&words](double load, double rated) {
+                    return words.loadShare.toString() + u"为"_s + nameOf(QuantityId::Wo) + u"的 "_s
+                        + share(load / rated * 100.0);
+                },
+                [&words](double load, double rated) {
+                    return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Wo) + u' '
+                        + printedWithUnits(QuantityId::W, load - rated)
+                        + words.overloadAdvice.toString();
+                } },
+            loading.load, inputOperand(facts.input(QuantityId::Wo)), facts.wording);
+    case Rating::LimitLoad:
+        return compare(check,
+            { std::less_equal<double>(),
+                [](double load, double limit) {
+                    return u"距"_s + nameOf(QuantityId::Ws) + u"尚余 "_s
+                        + printedWithUnits(QuantityId::W, limit - load);
+                },
+                [&words](double load, double limit) {
+                    return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Ws) + u' '
+                        + printedWithUnits(QuantityId::W, load - limit) + u"，弹簧会损坏"_s;
+                } },
+            loading.load, inputOperand(facts.input(QuantityId::Ws)), facts.wording);
+    case Rating::WorkingRange:
+        return compare(check,
+            { std::less_equal<double>(),
+                [&words](double delta, double most) {
+                    return words.deflectionShare.toString() + u"为"_s + nameOf(QuantityId::deltaMax)
+                        + u"的 "_s + share(delta / most * 100.0);
+                },
+                [](double delta, double most) {
+                    return u"超出"_s + nameOf(QuantityId::deltaMax) + u' '
+                        + printedWithUnit(QuantityId::delta, delta - most);
+                } },
+            loading.deflection, inputOperand(facts.input(QuantityId::deltaMax)), facts.wording);
+    case Rating::Solid:
+        break;
+    }
+    const Operand heightLeft = heightLeftAbove(loading, facts.input(QuantityId::H));
+    if (isBlank(facts.in.Hs))
+        return heightLeftShown(row, heightLeft, facts);
+    return compare(check,
+        { std::greater_equal<double>(),
+            [](double left, double solid) {
+                return u"压缩后余高高出压并高度 "_s + printedWithUnit(QuantityId::H, left - solid);
+            },
+            [](double left, double solid) {
+                return u"压缩后余高低于压并高度 "_s + printedWithUnit(QuantityId::H, solid - left)
+                    + u"，弹簧被压并"_s;
+            } },
+        heightLeft, inputOperand(facts.input(QuantityId::Hs)), facts.wording);
 }
 
 constexpr double isolationLimit = std::numbers::sqrt2;
@@ -315,273 +485,301 @@ QString transmissibilityText(double eta)
     return textToNumber(text) == 100.0 && eta != 100.0 ? exactText(eta) : text;
 }
 
-SheetCheck isolatesCheck(const QString& title, const QString& condition, const Operand& lambda,
-    const IsolationResults& results, CheckWording wording)
+// Whether the springs isolate at all at a speed: λ above √2, where η falls below 100 %.
+SheetCheck isolatesCheck(const CheckRow& row, const Operand& lambda,
+    const IsolationResults& results, const SheetFacts& facts)
 {
-    return compare({ title, condition, CheckLevel::Requirement, std::greater<double>(),
-                       [&results](double, double) {
-                           return u"η = "_s + transmissibilityText(results.eta)
-                               + u" % < 100 %，弹簧隔振"_s;
-                       },
-                       [&results, &lambda](double, double) {
-                           return lambda.symbol.toString() + u" ≤ √2，弹簧放大振动（η = "_s
-                               + transmissibilityText(results.eta) + u" %，T = "_s
-                               + printedValue(QuantityId::T, results.T) + u" %）"_s;
-                       } },
-        lambda, sqrtTwo(), wording);
+    return compare(startCheck(row, facts.wording),
+        { std::greater<double>(),
+            [&results](double, double) {
+                const QString percent = unitOf(QuantityId::eta);
+                return symbolOf(QuantityId::eta) + u" = "_s + transmissibilityText(results.eta)
+                    + u' ' + percent + u" < 100 "_s + percent + u"，弹簧隔振"_s;
+            },
+            [&results, &lambda](double, double) {
+                return lambda.symbol.toString() + u" ≤ √2，弹簧放大振动（"_s
+                    + symbolOf(QuantityId::eta) + u" = "_s + transmissibilityText(results.eta)
+                    + u' ' + unitOf(QuantityId::eta) + u"，"_s + symbolOf(QuantityId::T) + u" = "_s
+                    + printedWithUnit(QuantityId::T, results.T) + u"）"_s;
+            } },
+        lambda, sqrtTwo(), facts.wording);
 }
 
-SheetCheck springCountCheck(const InputField& springs, CheckWording wording)
+SheetCheck isolatesAtLowestSpeedCheck(const CheckRow& row, const SheetFacts& facts)
 {
-    const double N = springs.field->value;
-    SheetCheck check { QStringLiteral("支承成对布置"), QStringLiteral("N 为 ≥ 4 的偶数"),
-        CheckLevel::Advice, Verdict::CannotCheck, {}, {}, {}, false, { QuantityId::N } };
-    const bool worded = wording == CheckWording::Full;
-    if (worded) {
-        check.left = u"N = "_s + numberToText(N);
-        check.right = QStringLiteral("≥ 4 的偶数");
-    }
-    if (std::isnan(N)) {
-        if (worded)
-            check.reason = fieldProblem(springs);
-        return check;
-    }
-    const bool whole = std::isfinite(N) && N == std::floor(N);
-    const bool holds = whole && std::fmod(N, 2.0) == 0.0 && N >= 4.0;
-    check.verdict = holds ? Verdict::Holds : Verdict::Fails;
-    if (!worded)
-        return check;
-    if (!std::isfinite(N))
-        check.reason = u"N 为 "_s + numberToText(N);
-    else if (N != std::floor(N))
-        check.reason = u"N = "_s + numberToText(N) + u" 不是整数"_s;
-    else if (std::fmod(N, 2.0) != 0.0)
-        check.reason = u"N = "_s + numberToText(N) + u" 不是偶数，支承不对称"_s;
-    else if (N < 4.0)
-        check.reason = u"N = "_s + numberToText(N) + u" 少于 4 只"_s;
-    else
-        check.reason = numberToText(N) + u" 只，成对对称布置"_s;
-    return check;
-}
-
-// The free height less a deflection: what is left of the spring above that load. It cannot be
-// compared when H is unusable, nor when the deflection cannot.
-Operand heightLeftAbove(QStringView symbol, const Operand& deflection, const InputField& H)
-{
-    Operand heightLeft { symbol, u"mm", quantity(QuantityId::H).decimals,
-        H.field->value - deflection.value };
-    heightLeft.quantities = deflection.quantities;
-    heightLeft.quantities.add(QuantityId::H);
-    if (!usable(H))
-        heightLeft.fault.input = H;
-    else
-        heightLeft.fault = deflection.fault;
-    return heightLeft;
-}
-
-// The spring against solid: with the height at solid, a requirement; without it, the height left
-// is shown, with no verdict, since the free height says nothing of where the coils close.
-SheetCheck solidCheck(const SheetInputs& in, const Operand& deflection, const InputField& H,
-    const InputField& Hs, CheckWording wording)
-{
-    constexpr int mmDecimals = quantity(QuantityId::H).decimals;
-    const Operand heightLeft = heightLeftAbove(u"H − δ", deflection, H);
-    if (isBlank(in.Hs)) {
-        SheetCheck check { QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
-            CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
-        check.compares = heightLeft.quantities;
-        check.compares.add(QuantityId::Hs);
-        if (wording == CheckWording::VerdictsOnly)
-            return check;
-        check.left = shown(heightLeft);
-        check.right = u"H_s = —"_s;
-        check.reason = !heightLeft.fault.any()
-            ? u"未给出压并高度 H_s，不判断是否压并；压缩后余高 "_s + check.left
-            : faultText(heightLeft.fault);
-        if (heightLeft.fault.any())
-            check.left = u"H − δ = —"_s;
-        return check;
-    }
-    return compare({ QStringLiteral("弹簧未被压并"), QStringLiteral("H − δ ≥ H_s"),
-                       CheckLevel::Requirement, std::greater_equal<double>(),
-                       [](double left, double solid) {
-                           return u"压缩后余高高出压并高度 "_s
-                               + readingText(left - solid, mmDecimals) + u" mm"_s;
-                       },
-                       [](double left, double solid) {
-                           return u"压缩后余高低于压并高度 "_s
-                               + readingText(solid - left, mmDecimals) + u" mm，弹簧被压并"_s;
-                       } },
-        heightLeft, inputOperand(Hs), wording);
+    const IsolationResults atLowest = facts.lowestSpeed.value_or(IsolationResults {});
+    const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
+        facts.lowestSpeed ? facts.lowestSpeed->lambda : std::nan(""),
+        { facts.input(QuantityId::nMin), facts.input(QuantityId::W1), facts.input(QuantityId::W2),
+            facts.input(QuantityId::N), facts.input(QuantityId::K) });
+    return isolatesCheck(row, lowest, atLowest, facts);
 }
 
 // The isolation the design asks for, at the governing speed.
-SheetCheck requirementCheck(
-    const SheetInputs& in, const Operand& efficiency, double speed, CheckWording wording)
+SheetCheck requirementCheck(const CheckRow& row, const SheetFacts& facts)
 {
+    const SheetInputs& in = facts.in;
+    const bool variableSpeed = hasLowestSpeed(in);
+    const InputField W1 = facts.input(QuantityId::W1);
+    const InputField W2 = facts.input(QuantityId::W2);
+    const InputField N = facts.input(QuantityId::N);
+    const InputField K = facts.input(QuantityId::K);
+    const InputField D = facts.input(QuantityId::D);
+    const Operand efficiency = variableSpeed ? resultOperand(QuantityId::TAtLowestSpeed,
+                                   facts.lowestSpeed.value_or(IsolationResults {}).T,
+                                   { facts.input(QuantityId::nMin), W1, W2, N, K, D })
+                                             : resultOperand(QuantityId::T, facts.results.T,
+                                                 { facts.input(QuantityId::n), W1, W2, N, K, D });
+    const double speed = governingSpeed(in).value;
+
     const Quantity& required = quantity(QuantityId::Treq);
     Operand requirement { required.sheetSymbol, required.unit, quantity(QuantityId::T).decimals,
         requiredEfficiency(in) };
-    requirement.quantities.add(QuantityId::Treq);
-    const bool worded = wording == CheckWording::Full;
     // As stated, not at T's decimals: "T_req = 90 %".
-    if (worded)
-        requirement.display = u"T_req = "_s + numberToText(requirement.value) + u" %"_s;
+    if (facts.worded())
+        requirement.display = required.sheetSymbol.toString() + u" = "_s
+            + withUnits(numberToText(requirement.value), requirement.value, required.unit);
     if (isBlank(in.Treq)) {
-        if (worded)
+        if (facts.worded())
             requirement.display += u"（默认）"_s;
-    } else if (const InputField field = inputField(in, QuantityId::Treq); !usable(field)) {
+    } else if (const InputField field = facts.input(QuantityId::Treq); !usable(field)) {
         requirement.fault.input = field;
     }
-    if (worded && std::isnan(requirement.value))
-        requirement.display = u"T_req = —"_s;
+    if (facts.worded() && std::isnan(requirement.value))
+        requirement.display = required.sheetSymbol.toString() + u" = —"_s;
     // "n = 1450 rpm 时 T = ", worded when a reason is.
-    auto at = [&in, speed, &efficiency] {
-        return (hasLowestSpeed(in) ? u"nmin"_s : u"n"_s) + u" = "_s + numberToText(speed)
-            + u" rpm 时 "_s + efficiency.symbol.toString() + u" = "_s;
+    const QuantityId speedId = variableSpeed ? QuantityId::nMin : QuantityId::n;
+    auto at = [speed, speedId, &efficiency] {
+        return symbolOf(speedId) + u" = "_s + numberToText(speed) + u' ' + unitOf(speedId)
+            + u" 时 "_s + efficiency.symbol.toString() + u" = "_s;
     };
-    return compare({ QStringLiteral("隔振效率满足设计要求"),
-                       worded ? efficiency.symbol.toString() + u" ≥ T_req"_s : QString(),
-                       CheckLevel::Requirement, std::greater_equal<double>(),
-                       [&at](double T, double) {
-                           return at() + printedValue(QuantityId::T, T) + u" %，满足设计要求"_s;
-                       },
-                       [&at](double T, double required) {
-                           return at() + printedValue(QuantityId::T, T) + u" %，低于设计要求 "_s
-                               + numberToText(required) + u" %，宜选更软的弹簧"_s;
-                       } },
-        efficiency, requirement, wording);
+    return compare(startCheck(row, facts.wording, variableSpeed),
+        { std::greater_equal<double>(),
+            [&at](double T, double) {
+                return at() + printedWithUnit(QuantityId::T, T) + u"，满足设计要求"_s;
+            },
+            [&at](double T, double required) {
+                return at() + printedWithUnit(QuantityId::T, T) + u"，低于设计要求 "_s
+                    + withUnits(numberToText(required), required, unitOf(QuantityId::Treq))
+                    + u"，宜选更软的弹簧"_s;
+            } },
+        efficiency, requirement, facts.wording);
 }
 
-// The checks on the heaviest support, where a layout is given: its load against the spring's
-// ratings, its deflection against the working range and the solid height, no support lifting off,
-// the supports not on one line; and, with no verdict, how far the centre of gravity is off the
-// centre of stiffness. When the loads cannot be found, each says why.
-QList<SheetCheck> supportChecks(
-    const SheetInputs& in, const SheetSupports& supports, CheckWording wording)
+SheetCheck springCountCheck(const CheckRow& row, const SheetFacts& facts)
 {
-    const bool worded = wording == CheckWording::Full;
+    const InputField springs = facts.input(QuantityId::N);
+    const double N = springs.field->value;
+    SheetCheck check = startCheck(row, facts.wording);
+    if (!std::isnan(N)) {
+        const bool whole = std::isfinite(N) && N == std::floor(N);
+        const bool holds = whole && std::fmod(N, 2.0) == 0.0 && N >= 4.0;
+        check.verdict = holds ? Verdict::Holds : Verdict::Fails;
+    }
+    if (!facts.worded())
+        return check;
+    const QString symbol = symbolOf(QuantityId::N);
+    const QString pieces = unitOf(QuantityId::N);
+    check.left = symbol + u" = "_s + numberToText(N);
+    check.right = QStringLiteral("≥ 4 的偶数");
+    if (std::isnan(N))
+        check.reason = fieldProblem(springs);
+    else if (!std::isfinite(N))
+        check.reason = symbol + u" 为 "_s + numberToText(N);
+    else if (N != std::floor(N))
+        check.reason = symbol + u" = "_s + numberToText(N) + u" 不是整数"_s;
+    else if (std::fmod(N, 2.0) != 0.0)
+        check.reason = symbol + u" = "_s + numberToText(N) + u" 不是偶数，支承不对称"_s;
+    else if (N < 4.0)
+        check.reason = symbol + u" = "_s + numberToText(N) + u" 少于 4 "_s + pieces;
+    else
+        check.reason = numberToText(N) + u' ' + pieces + u"，成对对称布置"_s;
+    return check;
+}
+
+SheetCheck lowestSpeedCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording),
+        { std::less_equal<double>(),
+            [](double lowest, double speed) {
+                return u"最低转速为设备转速的 "_s + share(lowest / speed * 100.0);
+            },
+            [](double, double) { return QStringLiteral("最低转速高于设备转速，转速数据有误"); } },
+        inputOperand(facts.input(QuantityId::nMin)), inputOperand(facts.input(QuantityId::n)),
+        facts.wording);
+}
+
+SheetCheck springDataCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording),
+        { std::less_equal<double>(),
+            [](double rated, double limit) {
+                return u"极限工作荷载为额定工作荷载的 "_s + readingText(limit / rated, 2)
+                    + u" 倍"_s;
+            },
+            [](double, double) {
+                return QStringLiteral("极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
+            } },
+        inputOperand(facts.input(QuantityId::Wo)), inputOperand(facts.input(QuantityId::Ws)),
+        facts.wording);
+}
+
+SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording),
+        { std::greater_equal<double>(),
+            [](double, double) { return QStringLiteral("λ 不低于常用值 2.5"); },
+            [](double, double) { return QStringLiteral("λ 低于常用值 2.5，宜选更软的弹簧"); } },
+        facts.lambda, Operand { u"2.5", {}, 1, 2.5, {}, QStringLiteral("2.5") }, facts.wording);
+}
+
+SheetCheck baseWeightCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording),
+        { std::greater_equal<double>(),
+            [](double base, double pump) {
+                return u"地台重量为水泵的 "_s + readingText(base / pump, 2) + u" 倍"_s;
+            },
+            [](double base, double pump) {
+                return u"地台重量仅为水泵的 "_s + readingText(base / pump, 2)
+                    + u" 倍，宜不小于 1 倍"_s;
+            } },
+        inputOperand(facts.input(QuantityId::W2)), inputOperand(facts.input(QuantityId::W1)),
+        facts.wording);
+}
+
+// The supports not on one line: otherwise the base tips, and no loads can be found.
+SheetCheck stableCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const SupportFacts& support = *facts.supports;
+    const SupportLoadStatus status = support.supports.loads.status;
+    SheetCheck check = startCheck(row, facts.wording);
+    if (status == SupportLoadStatus::Unstable)
+        check.verdict = Verdict::Fails;
+    else if (support.computed)
+        check.verdict = Verdict::Holds;
+    if (facts.worded()) {
+        check.left = symbolOf(QuantityId::N) + u" = "_s + numberToText(facts.in.N.value);
+        check.reason = status == SupportLoadStatus::Unstable ? loadStatusWording(status)
+            : support.computed ? u"支座成面布置，地台稳定"_s
+                               : support.supports.problem;
+    }
+    return check;
+}
+
+// No support lifts off: where one would carry a negative load, the plane solution does not hold.
+SheetCheck liftOffCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const SupportFacts& support = *facts.supports;
+    const SupportExtreme& lightest = support.supports.loads.smallestLoad;
+    SheetCheck check = startCheck(row, facts.wording);
+    if (support.computed)
+        check.verdict = support.valid ? Verdict::Holds : Verdict::Fails;
+    if (!facts.worded())
+        return check;
+    const QString symbol = symbolOf(QuantityId::lightestSupport);
+    check.left = support.computed
+        ? symbol + u" = "_s + printedWithUnits(QuantityId::lightestSupport, lightest.value)
+        : symbol + u" = —"_s;
+    check.right = u"0"_s;
+    check.reason = !support.computed ? support.supports.problem
+        : support.valid
+        ? u"最轻的第 "_s + QString::number(lightest.number) + u" 号支座仍受压，无支座脱开"_s
+        : support.why;
+    return check;
+}
+
+// How far the centre of gravity is off the centre of stiffness, with no verdict.
+SheetCheck centredCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const SheetSupports& supports = facts.supports->supports;
     const SupportLoads& loads = supports.loads;
-    const bool computed = supports.problem.isEmpty() && loads.hasLoads();
-    const bool valid = computed && loads.status == SupportLoadStatus::Valid;
-    QString why = supports.problem;
-    if (worded && computed && !valid)
-        why = u"第 "_s + QString::number(loads.smallestLoad.number) + u" 号支座 Pi = "_s
-            + printedValue(QuantityId::W, loads.smallestLoad.value)
-            + u" kg，地台将离开该支座，按平面求得的各支座荷载无效"_s;
-    // A support's result, or why the loads give none.
-    auto result = [&](QuantityId id, double value) {
-        const Quantity& found = quantity(id);
-        Operand operand { found.sheetSymbol, found.unit, found.decimals, value };
-        operand.quantities.add(id);
-        if (!valid) {
-            operand.value = std::nan("");
-            operand.blank = true;
-            operand.fault.unavailable = true;
-            operand.fault.reason = why;
-        }
-        return operand;
-    };
-    constexpr int kgDecimals = quantity(QuantityId::W).decimals;
-    constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
-    const Operand heaviest = result(QuantityId::heaviestSupport, loads.largestLoad.value);
-    const Operand deepest = result(QuantityId::deepestSupport, loads.largestDeflection.value);
+    SheetCheck check = startCheck(row, facts.wording);
+    check.verdict = Verdict::NotJudged;
+    if (!facts.worded())
+        return check;
+    check.left = loads.hasCentres() ? u"ex = "_s + printedWithUnit(QuantityId::Lx, loads.ex)
+            + u"，ey = "_s + printedWithUnit(QuantityId::Lx, loads.ey)
+                                    : u"ex, ey = —"_s;
+    check.right = u"0"_s;
+    check.reason = loads.hasCentres() ? supports.eccentricity : supports.problem;
+    return check;
+}
 
-    QList<SheetCheck> checks;
-    SheetCheck stable { QStringLiteral("支座布置稳定"), QStringLiteral("支座不在一条直线上"),
-        CheckLevel::Requirement, Verdict::CannotCheck, {}, {}, {} };
-    if (loads.status == SupportLoadStatus::Unstable)
-        stable.verdict = Verdict::Fails;
-    else if (computed)
-        stable.verdict = Verdict::Holds;
-    if (worded) {
-        stable.left = u"N = "_s + numberToText(in.N.value);
-        stable.reason = loads.status == SupportLoadStatus::Unstable
-            ? QString::fromUtf8(supportLoadStatusText(loads.status))
-            : computed ? u"支座成面布置，地台稳定"_s
-                       : supports.problem;
+// Whether a sheet has the check of a row.
+bool present(const CheckRow& row, const SheetFacts& facts)
+{
+    switch (row.presence) {
+    case CheckPresence::Always:
+        return true;
+    case CheckPresence::WithLowestSpeed:
+        return hasLowestSpeed(facts.in);
+    case CheckPresence::WithRequirement:
+        return !isBlank(facts.in.Treq);
+    case CheckPresence::WithLayout:
+        return facts.supports.has_value();
+    case CheckPresence::WithLayoutAndSolidHeight:
+        return facts.supports.has_value() && !isBlank(facts.in.Hs);
+    case CheckPresence::WhenNoModelQualifies:
+        return false; // the selection's, which buildSheet adds
     }
-    checks << stable;
+    return false;
+}
 
-    SheetCheck liftOff { QStringLiteral("各支座均受压"), QStringLiteral("Pmin > 0"),
-        CheckLevel::Requirement, Verdict::CannotCheck, {}, {}, {} };
-    if (computed)
-        liftOff.verdict = valid ? Verdict::Holds : Verdict::Fails;
-    if (worded) {
-        liftOff.left = computed ? u"Pmin = "_s
-                + withUnits(printedValue(QuantityId::W, loads.smallestLoad.value),
-                    loads.smallestLoad.value, u"kg")
-                                : u"Pmin = —"_s;
-        liftOff.right = u"0"_s;
-        liftOff.reason = !computed ? supports.problem
-            : valid                ? u"最轻的第 "_s + QString::number(loads.smallestLoad.number)
-                + u" 号支座仍受压，无支座脱开"_s
-                    : why;
+SheetCheck evaluate(const CheckRow& row, const SheetFacts& facts)
+{
+    switch (row.id) {
+    case CheckId::W1InRange:
+    case CheckId::W2InRange:
+    case CheckId::NInRange:
+    case CheckId::KInRange:
+    case CheckId::DInRange:
+    case CheckId::nInRange:
+    case CheckId::nMinInRange:
+    case CheckId::TreqInRange:
+        return domainCheck(row, facts);
+    case CheckId::lowestSpeedNotAboveSpeed:
+        return lowestSpeedCheck(row, facts);
+    case CheckId::ratedNotAboveLimit:
+        return springDataCheck(row, facts);
+    case CheckId::loadWithinRated:
+        return ratingCheck(row, Rating::RatedLoad, facts.perSpring, facts);
+    case CheckId::loadWithinLimit:
+        return ratingCheck(row, Rating::LimitLoad, facts.perSpring, facts);
+    case CheckId::deflectionWithinRange:
+        return ratingCheck(row, Rating::WorkingRange, facts.perSpring, facts);
+    case CheckId::notSolid:
+        return ratingCheck(row, Rating::Solid, facts.perSpring, facts);
+    case CheckId::supportsStable:
+        return stableCheck(row, facts);
+    case CheckId::noSupportLiftsOff:
+        return liftOffCheck(row, facts);
+    case CheckId::heaviestWithinRated:
+        return ratingCheck(row, Rating::RatedLoad, facts.supports->heaviest, facts);
+    case CheckId::heaviestWithinLimit:
+        return ratingCheck(row, Rating::LimitLoad, facts.supports->heaviest, facts);
+    case CheckId::deepestWithinRange:
+        return ratingCheck(row, Rating::WorkingRange, facts.supports->heaviest, facts);
+    case CheckId::heaviestNotSolid:
+        return ratingCheck(row, Rating::Solid, facts.supports->heaviest, facts);
+    case CheckId::stiffnessUnderGravity:
+        return centredCheck(row, facts);
+    case CheckId::isolates:
+        return isolatesCheck(row, facts.lambda, facts.results, facts);
+    case CheckId::isolatesAtLowestSpeed:
+        return isolatesAtLowestSpeedCheck(row, facts);
+    case CheckId::meetsRequirement:
+        return requirementCheck(row, facts);
+    case CheckId::usualFrequencyRatio:
+        return usualRatioCheck(row, facts);
+    case CheckId::springsInPairs:
+        return springCountCheck(row, facts);
+    case CheckId::baseHeavyEnough:
+        return baseWeightCheck(row, facts);
+    case CheckId::modelQualifies:
+        break; // never present in checkSheet
     }
-    checks << liftOff;
-
-    checks << compare(
-        { QStringLiteral("最重支座不超过额定工作荷载"), QStringLiteral("Pmax ≤ Wo"),
-            CheckLevel::Requirement, std::less_equal<double>(),
-            [](double load, double rated) {
-                return u"最重支座荷载为额定工作荷载的 "_s + percent(load / rated * 100.0);
-            },
-            [](double load, double rated) {
-                return u"最重支座超出额定工作荷载 "_s
-                    + withUnits(readingText(load - rated, kgDecimals), load - rated, u"kg")
-                    + u"，宜调整支座布置或换用更大规格"_s;
-            } },
-        heaviest, inputOperand(inputField(in, QuantityId::Wo)), wording);
-    checks << compare(
-        { QStringLiteral("最重支座不超过极限工作荷载"), QStringLiteral("Pmax ≤ Ws"),
-            CheckLevel::Requirement, std::less_equal<double>(),
-            [](double load, double limit) {
-                return u"距极限工作荷载尚余 "_s
-                    + withUnits(readingText(limit - load, kgDecimals), limit - load, u"kg");
-            },
-            [](double load, double limit) {
-                return u"最重支座超出极限工作荷载 "_s
-                    + withUnits(readingText(load - limit, kgDecimals), load - limit, u"kg")
-                    + u"，弹簧会损坏"_s;
-            } },
-        heaviest, inputOperand(inputField(in, QuantityId::Ws)), wording);
-    checks << compare(
-        { QStringLiteral("最大支座变形不超过最大工作变形量"), QStringLiteral("δi,max ≤ δmax"),
-            CheckLevel::Requirement, std::less_equal<double>(),
-            [](double delta, double most) {
-                return u"最大支座变形为最大工作变形量的 "_s + percent(delta / most * 100.0);
-            },
-            [](double delta, double most) {
-                return u"超出最大工作变形量 "_s + readingText(delta - most, mmDecimals) + u" mm"_s;
-            } },
-        deepest, inputOperand(inputField(in, QuantityId::deltaMax)), wording);
-    if (!isBlank(in.Hs)) {
-        const Operand heightLeft
-            = heightLeftAbove(u"H − δi,max", deepest, inputField(in, QuantityId::H));
-        checks << compare(
-            { QStringLiteral("最重支座弹簧未被压并"), QStringLiteral("H − δi,max ≥ H_s"),
-                CheckLevel::Requirement, std::greater_equal<double>(),
-                [](double left, double solid) {
-                    return u"压缩后余高高出压并高度 "_s + readingText(left - solid, mmDecimals)
-                        + u" mm"_s;
-                },
-                [](double left, double solid) {
-                    return u"压缩后余高低于压并高度 "_s + readingText(solid - left, mmDecimals)
-                        + u" mm，弹簧被压并"_s;
-                } },
-            heightLeft, inputOperand(inputField(in, QuantityId::Hs)), wording);
-    }
-    SheetCheck centred { QStringLiteral("刚度中心对准重心"), QStringLiteral("ex = ey = 0"),
-        CheckLevel::Information, Verdict::NotJudged, {}, {}, {} };
-    if (worded) {
-        centred.left = loads.hasCentres() ? u"ex = "_s + printedValue(QuantityId::Lx, loads.ex)
-                + u" mm，ey = "_s + printedValue(QuantityId::Lx, loads.ey) + u" mm"_s
-                                          : u"ex, ey = —"_s;
-        centred.right = u"0"_s;
-        centred.reason = loads.hasCentres() ? supports.eccentricity : supports.problem;
-    }
-    checks << centred;
-    return checks;
+    return startCheck(row, facts.wording);
 }
 
 } // namespace
@@ -597,134 +795,21 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
     const std::optional<IsolationResults>& lowestSpeed,
     const std::optional<SheetSupports>& supports, CheckWording wording)
 {
-    const InputField W1 = inputField(in, QuantityId::W1);
-    const InputField W2 = inputField(in, QuantityId::W2);
-    const InputField N = inputField(in, QuantityId::N);
-    const InputField K = inputField(in, QuantityId::K);
-    const InputField D = inputField(in, QuantityId::D);
-    const InputField n = inputField(in, QuantityId::n);
-    const InputField nMin = inputField(in, QuantityId::nMin);
-    const InputField Wo = inputField(in, QuantityId::Wo);
-    const InputField Ws = inputField(in, QuantityId::Ws);
-    const InputField deltaMax = inputField(in, QuantityId::deltaMax);
-    const InputField H = inputField(in, QuantityId::H);
-    const InputField Hs = inputField(in, QuantityId::Hs);
-    const bool variableSpeed = hasLowestSpeed(in);
-
-    const Operand load = resultOperand(QuantityId::W, results.W, { W1, W2, N });
-    const Operand deflection = resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K });
-    const Operand lambda = resultOperand(QuantityId::lambda, results.lambda, { n, W1, W2, N, K });
-    // Differences and shares print at the precision of the quantities they are taken from.
-    constexpr int kgDecimals = quantity(QuantityId::W).decimals;
-    constexpr int mmDecimals = quantity(QuantityId::delta).decimals;
-
+    const SheetFacts facts = factsOf(in, results, lowestSpeed, supports, wording);
     QList<SheetCheck> checks;
-    checks.reserve(20);
-    for (const InputField& input : { W1, W2, N, K, D, n })
-        checks << domainCheck(input, wording);
-    if (variableSpeed) {
-        checks << domainCheck(nMin, wording);
-        checks << compare({ QStringLiteral("最低转速不高于设备转速"), QStringLiteral("nmin ≤ n"),
-                              CheckLevel::Requirement, std::less_equal<double>(),
-                              [](double lowest, double speed) {
-                                  return u"最低转速为设备转速的 "_s
-                                      + percent(lowest / speed * 100.0);
-                              },
-                              [](double, double) {
-                                  return QStringLiteral("最低转速高于设备转速，转速数据有误");
-                              } },
-            inputOperand(nMin), inputOperand(n), wording);
-        checks.last().aboutInputs = true;
-    }
-    if (!isBlank(in.Treq))
-        checks << domainCheck(inputField(in, QuantityId::Treq), wording);
-    checks << compare({ QStringLiteral("额定荷载不超过极限荷载"), QStringLiteral("Wo ≤ Ws"),
-                          CheckLevel::Requirement, std::less_equal<double>(),
-                          [](double rated, double limit) {
-                              return u"极限工作荷载为额定工作荷载的 "_s
-                                  + readingText(limit / rated, 2) + u" 倍"_s;
-                          },
-                          [](double, double) {
-                              return QStringLiteral(
-                                  "极限工作荷载低于额定工作荷载，弹簧数据自相矛盾");
-                          } },
-        inputOperand(Wo), inputOperand(Ws), wording);
-    checks.last().aboutInputs = true;
-
-    checks << compare({ QStringLiteral("荷载不超过额定工作荷载"), QStringLiteral("W ≤ Wo"),
-                          CheckLevel::Requirement, std::less_equal<double>(),
-                          [](double w, double rated) {
-                              return u"荷载为额定工作荷载的 "_s + percent(w / rated * 100.0);
-                          },
-                          [](double w, double rated) {
-                              return u"超出额定工作荷载 "_s
-                                  + withUnits(readingText(w - rated, kgDecimals), w - rated, u"kg")
-                                  + u"，应换用更大规格或增加弹簧"_s;
-                          } },
-        load, inputOperand(Wo), wording);
-    checks << compare({ QStringLiteral("荷载不超过极限工作荷载"), QStringLiteral("W ≤ Ws"),
-                          CheckLevel::Requirement, std::less_equal<double>(),
-                          [](double w, double limit) {
-                              return u"距极限工作荷载尚余 "_s
-                                  + withUnits(readingText(limit - w, kgDecimals), limit - w, u"kg");
-                          },
-                          [](double w, double limit) {
-                              return u"超出极限工作荷载 "_s
-                                  + withUnits(readingText(w - limit, kgDecimals), w - limit, u"kg")
-                                  + u"，弹簧会损坏"_s;
-                          } },
-        load, inputOperand(Ws), wording);
-    checks << compare({ QStringLiteral("变形不超过最大工作变形量"), QStringLiteral("δ ≤ δmax"),
-                          CheckLevel::Requirement, std::less_equal<double>(),
-                          [](double delta, double most) {
-                              return u"变形为最大工作变形量的 "_s + percent(delta / most * 100.0);
-                          },
-                          [](double delta, double most) {
-                              return u"超出最大工作变形量 "_s
-                                  + readingText(delta - most, mmDecimals) + u" mm"_s;
-                          } },
-        deflection, inputOperand(deltaMax), wording);
-    checks << solidCheck(in, deflection, H, Hs, wording);
-    if (supports)
-        checks << supportChecks(in, *supports, wording);
-
-    checks << isolatesCheck(
-        QStringLiteral("隔振有效"), QStringLiteral("λ > √2"), lambda, results, wording);
-    const IsolationResults atLowest = lowestSpeed.value_or(IsolationResults {});
-    if (variableSpeed) {
-        const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
-            lowestSpeed ? lowestSpeed->lambda : std::nan(""), { nMin, W1, W2, N, K });
-        checks << isolatesCheck(QStringLiteral("最低转速下仍隔振"), QStringLiteral("λmin > √2"),
-            lowest, atLowest, wording);
-    }
-    const Operand efficiency = variableSpeed
-        ? resultOperand(QuantityId::TAtLowestSpeed, atLowest.T, { nMin, W1, W2, N, K, D })
-        : resultOperand(QuantityId::T, results.T, { n, W1, W2, N, K, D });
-    checks << requirementCheck(in, efficiency, governingSpeed(in).value, wording);
-
-    checks << compare(
-        { QStringLiteral("频率比在常用范围内"), QStringLiteral("λ ≥ 2.5"), CheckLevel::Advice,
-            std::greater_equal<double>(),
-            [](double, double) { return QStringLiteral("λ 不低于常用值 2.5"); },
-            [](double, double) { return QStringLiteral("λ 低于常用值 2.5，宜选更软的弹簧"); } },
-        lambda, Operand { u"2.5", {}, 1, 2.5, {}, QStringLiteral("2.5") }, wording);
-    checks << springCountCheck(N, wording);
-    checks << compare({ QStringLiteral("惯性地台足够重"), QStringLiteral("W2 ≥ W1"),
-                          CheckLevel::Advice, std::greater_equal<double>(),
-                          [](double base, double pump) {
-                              return u"地台重量为水泵的 "_s + readingText(base / pump, 2)
-                                  + u" 倍"_s;
-                          },
-                          [](double base, double pump) {
-                              return u"地台重量仅为水泵的 "_s + readingText(base / pump, 2)
-                                  + u" 倍，宜不小于 1 倍"_s;
-                          } },
-        inputOperand(W2), inputOperand(W1), wording);
+    checks.reserve(static_cast<qsizetype>(checkCount));
+    for (const CheckRow& row : checkTable)
+        if (present(row, facts))
+            checks << evaluate(row, facts);
     return checks;
 }
 
 SheetCheck noModelQualifiesCheck(const SheetSelection& selection)
 {
-    return { QStringLiteral("型录中有满足要求的型号"), QStringLiteral("满足全部要求的型号 ≥ 1"),
-        CheckLevel::Requirement, Verdict::Fails, u"0 种"_s, u"≥ 1 种"_s, selection.outcome };
+    SheetCheck check = startCheck(checkRow(CheckId::modelQualifies), CheckWording::Full);
+    check.verdict = Verdict::Fails;
+    check.left = u"0 种"_s;
+    check.right = u"≥ 1 种"_s;
+    check.reason = selection.outcome;
+    return check;
 }

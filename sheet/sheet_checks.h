@@ -7,13 +7,13 @@
 #include "sheet/sheet_supports.h"
 
 // What a check says beside its verdict: everything the sheet prints, or only what telling one
-// spring from another needs (its level, verdict and the spring data it compares, and the title of
-// a check that does not hold), which builds no text for a check that holds.
+// spring from another needs (its id, level and verdict), which builds no text at all.
 enum class CheckWording { Full, VerdictsOnly };
 
-// The checks in the order the sheet prints them; the one for the lowest speed only when a lowest
-// speed is given, those of the heaviest support only when a layout is. lowestSpeed holds the
-// results at that speed, and supports what supportsOf gives for the same inputs and results.
+// The checks of the sheet: the rows of the table of checks (model/checks.h) that the sheet has, in
+// their order, each evaluated; those at the lowest speed only when a lowest speed is given, those
+// of the supports only when a layout is. lowestSpeed holds the results at that speed, and supports
+// what supportsOf gives for the same inputs and results.
 QList<SheetCheck> checkSheet(const SheetInputs& inputs, const IsolationResults& results,
     const std::optional<IsolationResults>& lowestSpeed,
     const std::optional<SheetSupports>& supports, CheckWording wording = CheckWording::Full);

@@ -13,14 +13,31 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A length on the plan as the sheet prints it: "75.8 mm".
 QString mm(double value)
 {
-    return printedValue(QuantityId::Lx, value) + u" mm"_s;
+    return printedWithUnit(QuantityId::Lx, value);
 }
 
+// The table's texts are literals, which last as long as the program: a QString of one copies
+// nothing.
 QString named(QuantityId id)
 {
-    return quantity(id).sheetSymbol.toString();
+    const QStringView symbol = quantity(id).sheetSymbol;
+    return QString::fromRawData(symbol.data(), symbol.size());
+}
+
+// The unit of lengths on the plan.
+QString millimetres()
+{
+    const QStringView unit = quantity(QuantityId::Lx).unit;
+    return QString::fromRawData(unit.data(), unit.size());
+}
+
+// An input as the layout states it: "Lx = 1200 mm", "N = 4 只".
+QString given(QuantityId id, double value)
+{
+    return named(id) + u" = "_s + withUnits(numberToText(value), value, quantity(id).unit);
 }
 
 // Why a layout input gives no number; empty when it does, or when it was left blank.
@@ -34,12 +51,12 @@ QString unreadable(const SheetInputs& in, QuantityId id)
 
 QString layoutText(const SheetInputs& in, bool custom)
 {
+    using enum QuantityId;
     if (custom)
-        return u"按坐标布置：支座坐标 "_s + in.supportPoints.text.trimmed() + u"，N = "_s
-            + numberToText(in.N.value) + u" 只"_s;
-    return u"矩形布置：Lx = "_s + numberToText(in.Lx.value) + u" mm，Ly = "_s
-        + numberToText(in.Ly.value) + u" mm，N = "_s + numberToText(in.N.value)
-        + u" 只，原点在矩形中心"_s;
+        return u"按坐标布置："_s + quantity(supportPoints).sheetName.toString() + u' '
+            + in.supportPoints.text.trimmed() + u"，"_s + given(N, in.N.value);
+    return u"矩形布置："_s + given(Lx, in.Lx.value) + u"，"_s + given(Ly, in.Ly.value) + u"，"_s
+        + given(N, in.N.value) + u"，原点在矩形中心"_s;
 }
 
 double orZero(const SheetField& field)
@@ -50,57 +67,120 @@ double orZero(const SheetField& field)
 QString centreText(const SheetInputs& in, const CentreOfGravity& centre)
 {
     using enum QuantityId;
+    const QString mm = u") "_s + millimetres();
     return u"水泵重心 (x1, y1) = ("_s + numberToText(in.x1.value) + u", "_s
-        + numberToText(in.y1.value) + u") mm，地台重心 (x2, y2) = ("_s + numberToText(orZero(in.x2))
-        + u", "_s + numberToText(orZero(in.y2))
-        + u") mm，合成重心 (xg, yg) = (W1·x1 + W2·x2, W1·y1 + W2·y2) / W0 = ("_s
-        + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + u") mm"_s;
+        + numberToText(in.y1.value) + mm + u"，地台重心 (x2, y2) = ("_s
+        + numberToText(orZero(in.x2)) + u", "_s + numberToText(orZero(in.y2)) + mm
+        + u"，合成重心 (xg, yg) = (W1·x1 + W2·x2, W1·y1 + W2·y2) / W0 = ("_s
+        + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + mm;
+}
+
+// Why the loads are there and the deflections are not: the stiffness they rest on.
+QString deflectionProblem(const SheetInputs& in, const SupportLoads& loads)
+{
+    const QString K = sheetNameAndSymbol(quantity(QuantityId::K));
+    if (isBlank(in.K))
+        return K + u" 未填写，求不出各支座变形（荷载与刚度无关）"_s;
+    if (std::isnan(in.K.value))
+        return K + u" 不是数字（“"_s + in.K.text.trimmed() + u"”），求不出各支座变形"_s;
+    if (loads.deflectionProblem == SupportLoadStatus::StiffnessNotPositive)
+        return K + u" 不为正，求不出各支座变形"_s;
+    return K + u" = "_s + writtenWithUnit(numberToText(in.K.value), QuantityId::K)
+        + u"，支座变形超出可计算的范围"_s;
 }
 
 void describeLoads(SheetSupports& supports, const SheetInputs& in)
 {
     const SupportLoads& loads = supports.loads;
     const bool rated = std::isfinite(in.Wo.value) && in.Wo.value > 0.0;
-    const ForceUnit kiloNewtons = *forceUnitFor(u"kg");
+    const bool deflections = loads.hasDeflections();
+    const ForceUnit kiloNewtons = *forceUnitFor(quantity(QuantityId::W).unit);
     for (const SupportLoad& support : loads.supports) {
         supports.lines << SupportLine { support.number, printedValue(QuantityId::Lx, support.x),
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
             readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
-            printedValue(QuantityId::delta, support.delta),
+            deflections ? printedValue(QuantityId::delta, support.delta) : u"—"_s,
             rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };
     }
-    const auto kN
-        = [](double load) { return withUnits(printedValue(QuantityId::W, load), load, u"kg"); };
-    supports.extremes = u"最大支座荷载 Pmax = "_s + kN(loads.largestLoad.value) + u"（第 "_s
-        + QString::number(loads.largestLoad.number) + u" 号），最小 Pmin = "_s
+    const auto kN = [](double load) { return printedWithUnits(QuantityId::W, load); };
+    supports.extremes = sheetNameAndSymbol(quantity(QuantityId::heaviestSupport)) + u" = "_s
+        + kN(loads.largestLoad.value) + u"（第 "_s + QString::number(loads.largestLoad.number)
+        + u" 号），最小 "_s + named(QuantityId::lightestSupport) + u" = "_s
         + kN(loads.smallestLoad.value) + u"（第 "_s + QString::number(loads.smallestLoad.number)
-        + u" 号）；最大支座变形 δi,max = "_s
-        + printedValue(QuantityId::delta, loads.largestDeflection.value)
-        + u" mm，倾斜（最大与最小变形之差）"_s + printedValue(QuantityId::delta, loads.tilt)
-        + u" mm"_s;
+        + u" 号）；"_s
+        + (deflections ? sheetNameAndSymbol(quantity(QuantityId::deepestSupport)) + u" = "_s
+                    + printedWithUnit(QuantityId::delta, loads.largestDeflection.value)
+                    + u"，倾斜（最大与最小变形之差）"_s
+                    + printedWithUnit(QuantityId::delta, loads.tilt)
+                       : deflectionProblem(in, loads));
 }
 
 void describeEccentricity(SheetSupports& supports)
 {
     const SupportLoads& loads = supports.loads;
     auto share = [](const std::optional<double>& part, const QString& of) {
-        return part ? u"（"_s + of + u"的 "_s + readingText(*part * 100.0, 1) + u" %）"_s
+        return part ? u"（"_s + of + u"的 "_s
+                + printedWithUnit(QuantityId::loadShare, *part * 100.0) + u"）"_s
                     : QString();
     };
     const SupportPoint shift = loads.shiftToRemoveEccentricity();
+    const QString point = u") "_s + millimetres();
     supports.eccentricity = u"刚度中心 ("_s
         + printedValue(QuantityId::Lx, loads.centreOfStiffness.x) + u", "_s
-        + printedValue(QuantityId::Lx, loads.centreOfStiffness.y) + u") mm，合成重心 ("_s
+        + printedValue(QuantityId::Lx, loads.centreOfStiffness.y) + point + u"，合成重心 ("_s
         + printedValue(QuantityId::Lx, loads.centreOfGravity.x) + u", "_s
-        + printedValue(QuantityId::Lx, loads.centreOfGravity.y) + u") mm；偏心 ex = "_s
+        + printedValue(QuantityId::Lx, loads.centreOfGravity.y) + point + u"；偏心 ex = "_s
         + mm(loads.ex) + share(loads.exShare, u"支座纵向范围"_s) + u"，ey = "_s + mm(loads.ey)
-        + share(loads.eyShare, u"支座横向范围"_s) + u"；全部支座整体移动 x "_s
-        + printedValue(QuantityId::Lx, shift.x) + u" mm、y "_s
-        + printedValue(QuantityId::Lx, shift.y) + u" mm，可使刚度中心位于重心之下"_s;
+        + share(loads.eyShare, u"支座横向范围"_s) + u"；全部支座整体移动 x "_s + mm(shift.x)
+        + u"、y "_s + mm(shift.y) + u"，可使刚度中心位于重心之下"_s;
 }
 
 } // namespace
+
+QString layoutProblemWording(LayoutProblem problem)
+{
+    using enum QuantityId;
+    const QString springs = sheetNameAndSymbol(quantity(N));
+    switch (problem) {
+    case LayoutProblem::None:
+        return {};
+    case LayoutProblem::CountNotWhole:
+        return springs + u" 不是整数，无法布置支座"_s;
+    case LayoutProblem::CountBelowFour:
+        return springs + u" 少于 4，无法按矩形布置"_s;
+    case LayoutProblem::CountOdd:
+        return springs + u" 为奇数，无法按矩形两侧对称布置"_s;
+    case LayoutProblem::CountTooLarge:
+        return springs + u" 超过 "_s + QString::number(maxSupportCount) + u"，无法布置支座"_s;
+    case LayoutProblem::SideNotPositive:
+        return u"支座布置尺寸 "_s + named(Lx) + u"、"_s + named(Ly) + u" 须为正数"_s;
+    case LayoutProblem::CountMismatch:
+        return quantity(supportPoints).sheetName.toString() + u"的个数与"_s + springs + u" 不符"_s;
+    }
+    return {};
+}
+
+QString loadStatusWording(SupportLoadStatus status)
+{
+    switch (status) {
+    case SupportLoadStatus::Valid:
+        return u"各支座荷载均为正，惯性地台平稳支承"_s;
+    case SupportLoadStatus::LiftsOff:
+        return u"有支座荷载不为正：惯性地台在该处脱离弹簧，所列荷载不成立"_s;
+    case SupportLoadStatus::Unstable:
+        return u"支座位于同一直线上或重合，惯性地台不稳定"_s;
+    case SupportLoadStatus::NoSupports:
+        return u"没有支座"_s;
+    case SupportLoadStatus::NotFinite:
+        return u"重量、重心、刚度或支座坐标不是有限数，或超出计算范围"_s;
+    case SupportLoadStatus::WeightNotPositive:
+        return sheetNameAndSymbol(quantity(QuantityId::W0)) + u" 不为正"_s;
+    case SupportLoadStatus::StiffnessNotPositive:
+        return sheetNameAndSymbol(quantity(QuantityId::K)) + u" 不为正"_s;
+    }
+    return {};
+}
 
 std::optional<double> SheetSupports::heaviestLoad() const
 {
@@ -111,7 +191,7 @@ std::optional<double> SheetSupports::heaviestLoad() const
 
 std::optional<double> SheetSupports::deepestDeflection() const
 {
-    if (loads.status != SupportLoadStatus::Valid)
+    if (loads.status != SupportLoadStatus::Valid || !loads.hasDeflections())
         return std::nullopt;
     return loads.largestDeflection.value;
 }
@@ -181,7 +261,8 @@ std::optional<SheetSupports> supportsOf(
         supports.points = customLayout(in.N.value, parsed.points);
         if (supports.points.problem == LayoutProblem::CountMismatch) {
             supports.problem = u"支座坐标有 "_s + QString::number(parsed.points.size())
-                + u" 点，而弹簧数量 N = "_s + numberToText(in.N.value);
+                + u" 点，而"_s + sheetNameAndSymbol(quantity(N)) + u" = "_s
+                + numberToText(in.N.value);
             return supports;
         }
     } else {
@@ -192,8 +273,8 @@ std::optional<SheetSupports> supportsOf(
     if (worded)
         supports.layout << layoutText(in, custom) << centreText(in, centre);
     if (supports.points.problem != LayoutProblem::None) {
-        supports.problem = QString::fromUtf8(layoutProblemText(supports.points.problem))
-            + u"（N = "_s + numberToText(in.N.value) + u"）"_s;
+        supports.problem = layoutProblemWording(supports.points.problem) + u"（N = "_s
+            + numberToText(in.N.value) + u"）"_s;
         return supports;
     }
 
@@ -202,7 +283,7 @@ std::optional<SheetSupports> supportsOf(
     if (worded && supports.loads.hasCentres())
         describeEccentricity(supports);
     if (!supports.loads.hasLoads()) {
-        supports.problem = QString::fromUtf8(supportLoadStatusText(supports.loads.status));
+        supports.problem = loadStatusWording(supports.loads.status);
         return supports;
     }
     if (worded)

@@ -53,6 +53,10 @@ enum class SupportsWording { Full, LoadsOnly };
 std::optional<SheetSupports> supportsOf(const SheetInputs& inputs, const IsolationResults& results,
     SupportsWording wording = SupportsWording::Full);
 
+// Why a layout cannot be made, and what the loads on its supports come to, in the sheet's words.
+QString layoutProblemWording(LayoutProblem problem);
+QString loadStatusWording(SupportLoadStatus status);
+
 // "x,y;x,y;…" read as points, with fullwidth commas and semicolons as well; the reason when it
 // does not read.
 struct ParsedPoints {

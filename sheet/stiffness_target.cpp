@@ -21,15 +21,6 @@ double frequencyRatioFor(double transmissibility, double D)
     return std::sqrt(x);
 }
 
-// The stiffness that gives frequency ratio lambda at the speed n under the load W per spring, by
-// the calculation's own constants: fo = n / 60 / λ, δ = 9800 / (6.28·fo)², K = W / δ.
-double stiffnessFor(double lambda, double W, double n)
-{
-    const double fo = n / 60.0 / lambda;
-    const double omega = fo * 6.28;
-    return W / (9800.0 / (omega * omega));
-}
-
 double efficiencyWith(IsolationInputs inputs, double K)
 {
     inputs.K = K;
@@ -43,9 +34,11 @@ QString whyNone(const IsolationInputs& in, double W, const QString& speed)
     if (in.n <= 0.0)
         return speed + u" 为 "_s + numberToText(in.n) + u"，任何刚度都不能隔振"_s;
     if (!std::isfinite(in.D))
-        return u"阻尼比 D 为 "_s + numberToText(in.D) + u"，无法求刚度"_s;
+        return sheetNameAndSymbol(quantity(QuantityId::D)) + u" 为 "_s + numberToText(in.D)
+            + u"，无法求刚度"_s;
     if (!std::isfinite(W) || W <= 0.0)
-        return u"每个弹簧工作荷载 W 为 "_s + numberToText(W) + u"，无法求刚度"_s;
+        return sheetNameAndSymbol(quantity(QuantityId::W)) + u" 为 "_s + numberToText(W)
+            + u"，无法求刚度"_s;
     return {};
 }
 
@@ -54,7 +47,7 @@ QString whyNone(const IsolationInputs& in, double W, const QString& speed)
 // 6.28 against 2π) leaves over.
 double stiffnessReaching(const IsolationInputs& in, double W, double targetT)
 {
-    double K = stiffnessFor(frequencyRatioFor(1.0 - targetT / 100.0, in.D), W, in.n);
+    double K = stiffnessForFrequencyRatio(frequencyRatioFor(1.0 - targetT / 100.0, in.D), W, in.n);
     double miss = efficiencyWith(in, K) - targetT;
     double previousK = K * (1.0 + 1e-7);
     double previousMiss = efficiencyWith(in, previousK) - targetT;
@@ -70,9 +63,11 @@ double stiffnessReaching(const IsolationInputs& in, double W, double targetT)
 }
 
 // The places a limit is printed with: its quantity's, or more for a small value, so that it keeps
-// three significant digits.
+// three significant digits. A value that is zero or beyond the doubles has no digits to keep.
 int placesFor(double value, int decimals)
 {
+    if (!std::isfinite(value) || value == 0.0)
+        return decimals;
     return std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
 }
 
@@ -103,7 +98,43 @@ std::optional<double> printedLimit(
 
 QString stiffnessText(double K, int places)
 {
-    return withUnits(readingText(K, places), K, u"kg/mm");
+    return withUnits(readingText(K, places), K, quantity(QuantityId::K).unit);
+}
+
+// A deflection at the places given, with its unit: "41.5 mm".
+QString deflectionText(double delta, int places)
+{
+    return readingText(delta, places) + u' ' + quantity(QuantityId::delta).unit.toString();
+}
+
+// What the limits are for: "T ≥ 90 %（n = 1450 rpm）：".
+QString targetLabel(const IsolationInputs& in, const StiffnessQuestion& question)
+{
+    const Quantity& T = quantity(QuantityId::T);
+    return T.sheetSymbol.toString() + u" ≥ "_s + numberToText(question.targetT) + u' '
+        + T.unit.toString() + u"（"_s + question.speedSymbol + u" = "_s + numberToText(in.n) + u' '
+        + quantity(QuantityId::n).unit.toString() + u"）："_s;
+}
+
+// What the spring allows where the target needs more deflection than δmax: the softest stiffness
+// within it, at its printed precision, and the T it gives; why there is none where a δmax so
+// small asks for more than a double holds; empty where none is found.
+QString bestWithinWorkingRange(const IsolationInputs& in, const StiffnessQuestion& question)
+{
+    constexpr int kDecimals = quantity(QuantityId::K).decimals;
+    const double softest = stiffnessForDeflection(question.deflectionLoad, question.deltaMax);
+    if (!std::isfinite(softest))
+        return u"δmax 过小：δ ≤ δmax 所需的刚度超出可计算的范围"_s;
+    const int places = placesFor(softest, kDecimals);
+    const std::optional<double> allowed = printedLimit(softest, places, false, [&](double K) {
+        return staticDeflection(question.deflectionLoad, K) <= question.deltaMax;
+    });
+    if (!allowed)
+        return {};
+    IsolationInputs trial = in;
+    trial.K = *allowed;
+    return u"本弹簧在 δ ≤ δmax 内：K ≥ "_s + stiffnessText(*allowed, places) + u"，T 最高为 "_s
+        + printedWithUnit(QuantityId::T, computeIsolation(trial).T);
 }
 
 } // namespace
@@ -113,9 +144,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     StiffnessForTarget target;
     target.targetT = question.targetT;
     target.isRequirement = question.isRequirement;
-    const QString label = u"T ≥ "_s + numberToText(question.targetT) + u" %（"_s
-        + question.speedSymbol + u" = "_s + numberToText(in.n) + u" rpm）："_s;
-    const double W = (in.W1 + in.W2) / in.N;
+    const QString label = targetLabel(in, question);
+    const double W = computeIsolation(in).W;
     if (const QString reason = whyNone(in, W, question.speedName); !reason.isEmpty()) {
         target.headline = label + reason;
         return target;
@@ -142,8 +172,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     const int kPlaces = placesFor(K, kDecimals);
     const int deltaPlaces = placesFor(results.delta, deltaDecimals);
     target.limitK = printedLimit(K, kPlaces, true, meetsWithK);
-    target.limitDelta = printedLimit(
-        results.delta, deltaPlaces, false, [&](double delta) { return meetsWithK(W / delta); });
+    target.limitDelta = printedLimit(results.delta, deltaPlaces, false,
+        [&](double delta) { return meetsWithK(stiffnessForDeflection(W, delta)); });
     if (!target.limitK || !target.limitDelta) {
         target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
         target.K = K;
@@ -155,23 +185,12 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     // The deflection the softest stiffness asks of the spring, under the load that sets its
     // largest deflection, against the spring's working range.
     const double deltaMax = question.deltaMax;
-    const double needed = question.deflectionLoad / *target.limitK;
+    const double needed = staticDeflection(question.deflectionLoad, *target.limitK);
     if (std::isfinite(deltaMax) && deltaMax > 0.0 && needed > deltaMax) {
         target.beyondWorkingRange = true;
-        target.headline = label + u"需 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
-            + u" mm，超过 δmax = "_s + readingText(deltaMax, deltaDecimals) + u" mm"_s;
-        const double softest = question.deflectionLoad / deltaMax;
-        const std::optional<double> allowed
-            = printedLimit(softest, placesFor(softest, kDecimals), false,
-                [&](double stiffness) { return question.deflectionLoad / stiffness <= deltaMax; });
-        if (allowed) {
-            IsolationInputs trial = in;
-            trial.K = *allowed;
-            const IsolationResults at = computeIsolation(trial);
-            target.detail = u"本弹簧在 δ ≤ δmax 内：K ≥ "_s
-                + stiffnessText(*allowed, placesFor(softest, kDecimals)) + u"，T 最高为 "_s
-                + printedValue(QuantityId::T, at.T) + u" %"_s;
-        }
+        target.headline = label + u"需 δ ≥ "_s + deflectionText(*target.limitDelta, deltaPlaces)
+            + u"，超过 δmax = "_s + deflectionText(deltaMax, deltaDecimals);
+        target.detail = bestWithinWorkingRange(in, question);
         return target;
     }
 
@@ -182,9 +201,10 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     atLimit.K = *target.limitK;
     const IsolationResults limit = computeIsolation(atLimit);
     target.headline = label + u"K ≤ "_s + stiffnessText(*target.limitK, kPlaces);
-    target.detail = u"或按变形 δ ≥ "_s + readingText(*target.limitDelta, deltaPlaces)
-        + u" mm；K = "_s + readingText(*target.limitK, kPlaces) + u" kg/mm 时 λ = "_s
+    target.detail = u"或按变形 δ ≥ "_s + deflectionText(*target.limitDelta, deltaPlaces)
+        + u"；K = "_s + readingText(*target.limitK, kPlaces) + u' '
+        + quantity(QuantityId::K).unit.toString() + u" 时 λ = "_s
         + printedValue(QuantityId::lambda, limit.lambda) + u"，T = "_s
-        + printedValue(QuantityId::T, limit.T) + u" %"_s;
+        + printedWithUnit(QuantityId::T, limit.T);
     return target;
 }

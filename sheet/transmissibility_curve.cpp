@@ -43,13 +43,14 @@ TransmissibilityCurve transmissibilityCurve(const IsolationInputs& in,
         const int count = decades * pointsPerDecade + 1;
         curve.points.reserve(count);
         for (int i = 0; i < count; ++i) {
-            reference.n
-                = lambdaFrom * std::pow(10.0, double(i) / pointsPerDecade) * 60.0 * referenceFo;
+            reference.n = lambdaFrom * std::pow(10.0, double(i) / pointsPerDecade)
+                * secondsPerMinute * referenceFo;
             const IsolationResults point = computeIsolation(reference);
             curve.points.append({ point.lambda, point.eta });
         }
     } else {
-        notes << u"阻尼比 D 为 "_s + numberToText(in.D) + u"，无法绘制曲线"_s;
+        notes << sheetNameAndSymbol(quantity(QuantityId::D)) + u" 为 "_s + numberToText(in.D)
+                + u"，无法绘制曲线"_s;
     }
 
     auto mark = [&](const IsolationResults& at, const QString& name) -> std::optional<CurvePoint> {

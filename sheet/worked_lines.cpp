@@ -144,6 +144,41 @@ int decimalsOf(QuantityId id)
     return quantity(id).decimals;
 }
 
+// " / 60", as the lines divide a speed in rpm to give Hz.
+QString perMinuteText()
+{
+    return u" / "_s + numberToText(secondsPerMinute);
+}
+
+// η carried into the line of T: T takes η's digits, so that the line reads T = 100 − η, and
+// recomputes when the two agree.
+Printed etaCarriedIntoT(double eta, double T, QuantityId etaId, QuantityId TId)
+{
+    return carried(eta, decimalsOf(etaId), [&](const Printed& e) {
+        return recomputes((1.0L - e.value / 100.0L) * 100.0L,
+            readingText(T, std::max(decimalsOf(TId), lastDecimals(e.text))));
+    });
+}
+
+// λ, η and T at the lowest speed, from the same fo as at the speed.
+void addLowestSpeedLines(LineBuilder& lines, const IsolationResults& at, const Printed& nMin,
+    const Printed& D, const Printed& foC)
+{
+    const QString etaMin = printedValue(QuantityId::etaAtLowestSpeed, at.eta);
+    const Printed lambdaMinC = carried(at.lambda, decimalsOf(QuantityId::lambdaAtLowestSpeed),
+        [&](const Printed& l) { return recomputes(transmissibility(D.value, l.value), etaMin); });
+    const Printed etaMinC
+        = etaCarriedIntoT(at.eta, at.T, QuantityId::etaAtLowestSpeed, QuantityId::TAtLowestSpeed);
+    lines.add(QuantityId::lambdaAtLowestSpeed, u"nmin"_s + perMinuteText() + u" / fo"_s,
+        bracketed(nMin) + perMinuteText() + u" / "_s + bracketed(foC), at.lambda);
+    lines.add(QuantityId::etaAtLowestSpeed,
+        u"((4·D²·λmin² + 1) / ((1 − λmin²)² + 4·D²·λmin²))^0.5 × 100"_s,
+        transmissibilitySubstituted(D, lambdaMinC), at.eta);
+    lines.add(QuantityId::TAtLowestSpeed, u"(1 − ηmin / 100) × 100"_s,
+        u"(1 − "_s + bracketed(etaMinC) + u" / 100) × 100"_s, at.T,
+        std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(etaMinC.text)));
+}
+
 } // namespace
 
 QList<SheetResultLine> workedLines(
@@ -164,8 +199,12 @@ QList<SheetResultLine> workedLines(
     const Printed W0c = carried(r.W0, decimalsOf(QuantityId::W0), [&](const Printed& w0) {
         return recomputes(w0.value / N.value, W) && recomputes(w0.value / N.value / K.value, delta);
     });
-    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta),
-        [&](const Printed& d) { return recomputes(std::sqrt(9800.0L / d.value) / 6.28L, fo); });
+    // The constants as a reviewer's calculator takes them, in long double like the values.
+    constexpr long double g = gravity;
+    constexpr long double minute = secondsPerMinute;
+    const Printed deltaC = carried(r.delta, decimalsOf(QuantityId::delta), [&](const Printed& d) {
+        return recomputes(std::sqrt(g / d.value) / twoPi<long double>, fo);
+    });
     std::optional<Printed> nMin;
     QString lambdaMin;
     if (lowest) {
@@ -173,55 +212,36 @@ QList<SheetResultLine> workedLines(
         lambdaMin = printedValue(QuantityId::lambdaAtLowestSpeed, lowest->results.lambda);
     }
     const Printed foC = carried(r.fo, decimalsOf(QuantityId::fo), [&](const Printed& f) {
-        return recomputes(n.value / 60.0L / f.value, lambda)
-            && (!nMin || recomputes(nMin->value / 60.0L / f.value, lambdaMin));
+        return recomputes(n.value / minute / f.value, lambda)
+            && (!nMin || recomputes(nMin->value / minute / f.value, lambdaMin));
     });
     const QString eta = printedValue(QuantityId::eta, r.eta);
     const Printed lambdaC = carried(r.lambda, decimalsOf(QuantityId::lambda),
         [&](const Printed& l) { return recomputes(transmissibility(D.value, l.value), eta); });
-    // T takes η's digits: the line then reads T = 100 − η, and recomputes when the two agree.
-    const Printed etaC = carried(r.eta, decimalsOf(QuantityId::eta), [&](const Printed& e) {
-        return recomputes((1.0L - e.value / 100.0L) * 100.0L,
-            readingText(r.T, std::max(decimalsOf(QuantityId::T), lastDecimals(e.text))));
-    });
+    const Printed etaC = etaCarriedIntoT(r.eta, r.T, QuantityId::eta, QuantityId::T);
+
+    // The constants as the lines print them.
+    const QString gText = numberToText(gravity);
+    const QString twoPiText = numberToText(twoPi<>);
+    const QString perMinute = perMinuteText();
 
     LineBuilder lines;
     lines.add(QuantityId::W0, u"W1 + W2"_s, bracketed(W1) + u" + "_s + bracketed(W2), r.W0);
     lines.add(QuantityId::W, u"W0 / N"_s, bracketed(W0c) + u" / "_s + bracketed(N), r.W);
     lines.add(QuantityId::delta, u"W0 / N / K"_s,
         bracketed(W0c) + u" / "_s + bracketed(N) + u" / "_s + bracketed(K), r.delta);
-    lines.add(QuantityId::f, u"n / 60"_s, bracketed(n) + u" / 60"_s, r.f);
-    lines.add(QuantityId::fo, u"(9800 / δ)^0.5 / 6.28"_s,
-        u"(9800 / "_s + bracketed(deltaC) + u")^0.5 / 6.28"_s, r.fo);
-    lines.add(QuantityId::lambda, u"n / 60 / fo"_s, bracketed(n) + u" / 60 / "_s + bracketed(foC),
-        r.lambda);
+    lines.add(QuantityId::f, u"n"_s + perMinute, bracketed(n) + perMinute, r.f);
+    lines.add(QuantityId::fo, u"("_s + gText + u" / δ)^0.5 / "_s + twoPiText,
+        u"("_s + gText + u" / "_s + bracketed(deltaC) + u")^0.5 / "_s + twoPiText, r.fo);
+    lines.add(QuantityId::lambda, u"n"_s + perMinute + u" / fo"_s,
+        bracketed(n) + perMinute + u" / "_s + bracketed(foC), r.lambda);
     lines.add(QuantityId::eta, u"((4·D²·λ² + 1) / ((1 − λ²)² + 4·D²·λ²))^0.5 × 100"_s,
         transmissibilitySubstituted(D, lambdaC), r.eta);
     lines.add(QuantityId::T, u"(1 − η / 100) × 100"_s,
         u"(1 − "_s + bracketed(etaC) + u" / 100) × 100"_s, r.T,
         std::max(decimalsOf(QuantityId::T), lastDecimals(etaC.text)));
 
-    if (lowest) {
-        const IsolationResults& at = lowest->results;
-        const QString etaMin = printedValue(QuantityId::etaAtLowestSpeed, at.eta);
-        const Printed lambdaMinC = carried(
-            at.lambda, decimalsOf(QuantityId::lambdaAtLowestSpeed), [&](const Printed& l) {
-                return recomputes(transmissibility(D.value, l.value), etaMin);
-            });
-        const Printed etaMinC
-            = carried(at.eta, decimalsOf(QuantityId::etaAtLowestSpeed), [&](const Printed& e) {
-                  return recomputes((1.0L - e.value / 100.0L) * 100.0L,
-                      readingText(at.T,
-                          std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(e.text))));
-              });
-        lines.add(QuantityId::lambdaAtLowestSpeed, u"nmin / 60 / fo"_s,
-            bracketed(*nMin) + u" / 60 / "_s + bracketed(foC), at.lambda);
-        lines.add(QuantityId::etaAtLowestSpeed,
-            u"((4·D²·λmin² + 1) / ((1 − λmin²)² + 4·D²·λmin²))^0.5 × 100"_s,
-            transmissibilitySubstituted(D, lambdaMinC), at.eta);
-        lines.add(QuantityId::TAtLowestSpeed, u"(1 − ηmin / 100) × 100"_s,
-            u"(1 − "_s + bracketed(etaMinC) + u" / 100) × 100"_s, at.T,
-            std::max(decimalsOf(QuantityId::TAtLowestSpeed), lastDecimals(etaMinC.text)));
-    }
+    if (lowest)
+        addLowestSpeedLines(lines, lowest->results, *nMin, D, foC);
     return lines.lines;
 }

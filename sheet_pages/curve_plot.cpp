@@ -104,8 +104,8 @@ void paintMark(PageCanvas& canvas, const CurvePoint& point, const LogAxes& map, 
     painter.drawEllipse(canvas.at(x, y), 2.6 * canvas.unit(), 2.6 * canvas.unit());
 
     canvas.setText(TextSize::Small, true, palette::ink);
-    const QString label = name + u"  λ = "_s + readingText(point.lambda, 3) + u"，η = "_s
-        + readingText(point.eta, 2) + u" %"_s;
+    const QString label = name + u"  λ = "_s + printedValue(QuantityId::lambda, point.lambda)
+        + u"，η = "_s + printedWithUnit(QuantityId::eta, point.eta);
     const double width = canvas.width(label);
     const bool rightOfPoint = side == LabelSide::AboveRight ? x + 5 + width <= plot.right() - 2
                                                             : x - 5 - width < plot.left() + 2;
@@ -163,8 +163,8 @@ void paintCurve(PageCanvas& canvas, const TransmissibilityCurve& curve, const QR
     canvas.text(plot.left() + 3, plot.top() + 8, QStringLiteral("放大区（λ < √2）"));
     canvas.setText(TextSize::Small, false, palette::ink);
     canvas.text(map.x(root2) + 2, plot.bottom() - 3, QStringLiteral("λ = √2"));
-    canvas.text(plot.right() - canvas.width(QStringLiteral("η = 100 %")) - 2, map.y(100.0) - 2,
-        QStringLiteral("η = 100 %"));
+    const QString noIsolation = u"η = 100 "_s + quantity(QuantityId::eta).unit.toString();
+    canvas.text(plot.right() - canvas.width(noIsolation) - 2, map.y(100.0) - 2, noIsolation);
 
     if (curve.lowestSpeed)
         paintMark(canvas, *curve.lowestSpeed, map, plot, palette::lowestSpeedPoint,
@@ -175,7 +175,9 @@ void paintCurve(PageCanvas& canvas, const TransmissibilityCurve& curve, const QR
     canvas.frame(plot, palette::ink, 0.6);
 
     canvas.setText(TextSize::Small, false, palette::ink);
-    const QString xTitle = QStringLiteral("频率比 λ");
+    const QString xTitle = sheetNameAndSymbol(quantity(QuantityId::lambda));
     canvas.text(plot.center().x() - canvas.width(xTitle) / 2, plot.bottom() + 18, xTitle);
-    canvas.text(plot.left() - 2, plot.top() - 4, QStringLiteral("传递率 η（%）"));
+    const Quantity& eta = quantity(QuantityId::eta);
+    canvas.text(plot.left() - 2, plot.top() - 4,
+        sheetNameAndSymbol(eta) + u"（"_s + eta.unit.toString() + u"）"_s);
 }

@@ -135,18 +135,3 @@ void PageCanvas::frame(const QRectF& box, const QColor& colour, double width)
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(rect(box));
 }
-
-QColor verdictColour(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Holds:
-        return palette::holds;
-    case Verdict::Fails:
-        return palette::fails;
-    case Verdict::CannotCheck:
-        return palette::cannotCheck;
-    case Verdict::NotJudged:
-        return palette::muted;
-    }
-    return palette::ink;
-}

@@ -3,7 +3,7 @@
 // A painter on a paged device, addressed in points from the paper's top-left corner, with the
 // sheet's face at a few sizes. Every page of the sheet is drawn through it.
 
-#include "sheet/calculation_sheet.h"
+#include "sheet/verdict_colours.h"
 #include "sheet_pages/sheet_font.h"
 
 #include <QColor>
@@ -16,17 +16,15 @@ inline const QColor muted { 0x5a, 0x5a, 0x5a };
 inline const QColor rule { 0x9a, 0x9a, 0x9a };
 inline const QColor faint { 0xdd, 0xdd, 0xdd };
 inline const QColor tableHead { 0xee, 0xf1, 0xf5 };
-inline const QColor holds { 0x1a, 0x6e, 0x2e };
-inline const QColor fails { 0xc0, 0x00, 0x00 };
-inline const QColor cannotCheck { 0xa8, 0x5c, 0x00 };
+// The verdicts' colours, which the selection dialog shows as well.
+inline const QColor holds { QRgb(verdictRgb(Verdict::Holds)) };
+inline const QColor fails { QRgb(verdictRgb(Verdict::Fails)) };
+inline const QColor cannotCheck { QRgb(verdictRgb(Verdict::CannotCheck)) };
 inline const QColor amplifying { 0xfb, 0xe3, 0xe3 };
 inline const QColor curve { 0x1f, 0x4e, 0x9c };
 inline const QColor operatingPoint { 0xe0, 0x00, 0x60 };
 inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
 } // namespace palette
-
-// The colour a verdict is printed in, on the sheet, its summary and wherever a verdict is shown.
-QColor verdictColour(Verdict verdict);
 
 enum class TextSize { Small, Table, Body, Heading, Title };
 

@@ -29,6 +29,28 @@ constexpr double plotBottom = footerRule - 30.0; // room for the λ axis's label
 constexpr double curveSectionLeast = 260.0;
 constexpr double plotTallest = 330.0;
 
+// A column's heading: a symbol with the unit of a quantity in brackets, "δi (mm)".
+QString headingWithUnit(const QString& symbol, QStringView unit)
+{
+    return unit.isEmpty() ? symbol : symbol + u" ("_s + unit.toString() + u')';
+}
+
+QString headingWithUnit(const QString& symbol, QuantityId unitOf)
+{
+    return headingWithUnit(symbol, quantity(unitOf).unit);
+}
+
+// The unit a load is also given in: kN.
+QStringView forceUnit()
+{
+    return forceUnitFor(quantity(QuantityId::W).unit)->unit;
+}
+
+QColor verdictColour(Verdict verdict)
+{
+    return QColor(QRgb(verdictRgb(verdict)));
+}
+
 void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
 {
     canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);
@@ -77,7 +99,7 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
         named(QuantityId::projectName),
         named(QuantityId::tag),
         named(QuantityId::equipmentName),
-        { u"弹簧型号"_s, sheet.input(QuantityId::A).shown },
+        { quantity(QuantityId::A).sheetName.toString(), sheet.input(QuantityId::A).shown },
         named(QuantityId::calculatedBy),
         named(QuantityId::checkedBy),
         named(QuantityId::approvedBy),
@@ -87,6 +109,7 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
     const double y = top + 24.0;
     const double rowHeight = 15.0;
     const double cellWidth = contentWidth / 3;
+    constexpr double labelWidth = 42.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::size_t row = i / 3;
         const double x = left + cellWidth * static_cast<double>(i % 3);
@@ -94,7 +117,12 @@ double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
         canvas.frame(QRectF(x, rowTop, cellWidth, rowHeight), palette::rule, 0.4);
         canvas.fill(QRectF(x + 0.2, rowTop + 0.2, 46, rowHeight - 0.4), palette::tableHead);
         canvas.setText(TextSize::Table, false, palette::muted);
-        canvas.text(x + 4, rowTop + 10.5, cells[i].first);
+        // A name too long for the head of its cell is drawn smaller rather than run past it.
+        if (canvas.width(cells[i].first) <= labelWidth)
+            canvas.text(x + 4, rowTop + 10.5, cells[i].first);
+        else
+            canvas.fittedText(QRectF(x + 4, rowTop + 0.5, labelWidth, rowHeight - 1),
+                Qt::AlignVCenter | Qt::AlignLeft, cells[i].first);
         canvas.setText(TextSize::Table);
         canvas.fittedText(QRectF(x + 50, rowTop + 0.5, cellWidth - 53, rowHeight - 1),
             Qt::AlignVCenter | Qt::AlignLeft, cells[i].second);
@@ -283,12 +311,12 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     // The inputs' ranges that hold are listed in one row; any that does not has a row of its own.
     QStringList holding;
     for (const SheetCheck& check : sheet.checks)
-        if (check.aboutInputs && check.verdict == Verdict::Holds)
+        if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             holding << check.condition;
     if (!holding.isEmpty())
         y = paintHoldingInputs(canvas, y, holding);
     for (const SheetCheck& check : sheet.checks) {
-        if (check.aboutInputs && check.verdict == Verdict::Holds)
+        if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             continue;
         y = paintCheckRow(canvas, y,
             { check.title, check.condition, check.left, check.right, levelText(check.level),
@@ -329,7 +357,8 @@ CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSh
         textTop += height + 5.0;
     };
     paragraph(TextSize::Body, true, palette::ink,
-        u"曲线阻尼比 D = "_s + sheet.input(QuantityId::D).valueText);
+        u"曲线"_s + sheetNameAndSymbol(quantity(QuantityId::D)) + u" = "_s
+            + sheet.input(QuantityId::D).valueText);
     textTop += 4.0;
     paragraph(TextSize::Body, true, palette::ink, QStringLiteral("达到目标隔振效率所需刚度"));
     for (const StiffnessForTarget& target : sheet.stiffnessTargets) {
@@ -461,11 +490,11 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
     const double tableLeft = left + planWidth + 14.0;
     const std::array<Column, 8> columns { {
         { u"号"_s, 16 },
-        { u"x (mm)"_s, 36 },
-        { u"y (mm)"_s, 36 },
-        { u"Pi (kg)"_s, 40 },
-        { u"Pi (kN)"_s, 34 },
-        { u"δi (mm)"_s, 34 },
+        { headingWithUnit(u"x"_s, QuantityId::Lx), 36 },
+        { headingWithUnit(u"y"_s, QuantityId::Ly), 36 },
+        { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
+        { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
+        { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
         { u"Pi / Wo"_s, 32 },
         { u""_s, right - tableLeft - 228 },
     } };
@@ -625,17 +654,13 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     const QString title = QStringLiteral("隔振计算汇总表");
     canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
 
-    auto heading = [](QuantityId id) {
-        const Quantity& column = quantity(id);
-        return column.unit.isEmpty()
-            ? column.sheetSymbol.toString()
-            : column.sheetSymbol.toString() + u" ("_s + column.unit.toString() + u')';
-    };
+    auto heading
+        = [](QuantityId id) { return headingWithUnit(quantity(id).sheetSymbol.toString(), id); };
     const std::array<Column, 11> columns { {
         { u"序号"_s, 24 },
         { quantity(QuantityId::tag).sheetName.toString(), 58 },
         { quantity(QuantityId::equipmentName).sheetName.toString(), 62 },
-        { heading(QuantityId::W) + u" / kN"_s, 64 },
+        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 64 },
         { heading(QuantityId::heaviestSupport), 46 },
         { heading(QuantityId::delta), 38 },
         { heading(QuantityId::fo), 38 },
@@ -663,7 +688,7 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     y += rowHeight;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
-        const auto force = forceUnitFor(u"kg");
+        const auto force = forceUnitFor(quantity(QuantityId::W).unit);
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
                                                    : printedValue(QuantityId::W, line.W);

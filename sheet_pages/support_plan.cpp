@@ -22,11 +22,6 @@ constexpr double axisOverhang = 16.0; // how far the axes run past the plan, arr
 constexpr double dimensionOffset = 26.0; // from the rectangle's side to its dimension line
 constexpr double labelGap = 2.0;
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The height of a line of text in the current text settings, ascent and descent, in points.
 double textHeight(PageCanvas& canvas)
 {
@@ -112,9 +107,17 @@ QList<QPointF> directionsFrom(QPointF preferred)
     return directions;
 }
 
+// A side of the rectangle as the plan marks it: "Lx = 1200 mm".
+QString dimensionText(QuantityId side, double length)
+{
+    const Quantity& dimension = quantity(side);
+    return dimension.sheetSymbol.toString() + u" = "_s + numberToText(length) + u' '
+        + dimension.unit.toString();
+}
+
 QString loadText(const SupportLoad& support)
 {
-    return printedValue(QuantityId::W, support.P) + u" kg"_s;
+    return printedWithUnit(QuantityId::W, support.P);
 }
 
 // The convex hull of the supports, counter-clockwise in the plan (Andrew's monotone chain); two
@@ -271,14 +274,14 @@ SupportPlanScale paintSupportPlan(
     PageCanvas& canvas, const SupportLayout& layout, const SupportLoads& loads, const QRectF& area)
 {
     if (layout.problem != LayoutProblem::None) {
-        paintReason(canvas, area, fromUtf8(layoutProblemText(layout.problem)));
+        paintReason(canvas, area, layoutProblemWording(layout.problem));
         return {};
     }
     const bool placeable = !loads.supports.empty()
         && std::all_of(loads.supports.begin(), loads.supports.end(),
             [](const SupportLoad& s) { return std::isfinite(s.x) && std::isfinite(s.y); });
     if (!placeable) {
-        paintReason(canvas, area, fromUtf8(supportLoadStatusText(loads.status)));
+        paintReason(canvas, area, loadStatusWording(loads.status));
         return {};
     }
 
@@ -303,9 +306,8 @@ SupportPlanScale paintSupportPlan(
     // Room around the plan: the loads stand above and below their supports and stick out by half
     // their width; the axes' arrows run out to the right and to the top, past the loads; the
     // dimension lines lie below and to the left.
-    const QString note = loads.status == SupportLoadStatus::Valid
-        ? QString()
-        : fromUtf8(supportLoadStatusText(loads.status));
+    const QString note
+        = loads.status == SupportLoadStatus::Valid ? QString() : loadStatusWording(loads.status);
     canvas.setText(TextSize::Small, true);
     const double noteHeight = note.isEmpty() ? 0.0 : canvas.wrappedHeight(area.width(), note) + 4.0;
     canvas.setText(TextSize::Small);
@@ -316,8 +318,8 @@ SupportPlanScale paintSupportPlan(
             halfLabel = std::max(halfLabel, canvas.width(loadText(s)) / 2 + labelGap);
     const double labelRoom = supportRadius + labelGap + lineHeight + 1.0;
     const double upOverhang = withLoads ? labelRoom + 10.0 : axisOverhang;
-    const QString lxText = u"Lx = "_s + numberToText(layout.Lx) + u" mm"_s;
-    const QString lyText = u"Ly = "_s + numberToText(layout.Ly) + u" mm"_s;
+    const QString lxText = dimensionText(QuantityId::Lx, layout.Lx);
+    const QString lyText = dimensionText(QuantityId::Ly, layout.Ly);
     const double dimensionRoom = dimensionOffset + lineHeight / 2 + 2.0;
     Margins margins { std::max(halfLabel, layout.rectangular ? dimensionRoom : 8.0),
         noteHeight + std::max(labelRoom, originShown ? upOverhang + 2.0 : 0.0),

@@ -6,8 +6,8 @@
 #include "schedule_export/schedule_export.h"
 #include "selection/catalogue_reader.h"
 #include "sheet_tool/tool_progress.h"
+#include "tables/input_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <cmath>
@@ -24,24 +24,21 @@ void printError(const QString& line)
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
 }
 
-QString cannotRead(const QString& fileName, const QFile& file, SystemError error)
-{
-    return fileName + u": 无法读取："_s
-        + causeOfFailure(fileName, error, FileUse::Reading, file.errorString());
-}
-
-// The bytes of an input file, or the line that says why they cannot be read.
+// The bytes of an input file, or the line that says why they cannot be read: the system's cause
+// where it gives one, or that the file is larger than any schedule or catalogue (a device such as
+// /dev/zero never ends).
 std::variant<QByteArray, QString> readInput(const QString& fileName)
 {
-    QFile input(fileName);
-    clearSystemError();
-    if (!input.open(QIODevice::ReadOnly))
-        return cannotRead(fileName, input, lastSystemError());
-    clearSystemError();
-    QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        return cannotRead(fileName, input, lastSystemError());
-    return bytes;
+    auto read = readInputFile(fileName);
+    if (auto* bytes = std::get_if<QByteArray>(&read))
+        return std::move(*bytes);
+    const InputFileFault& fault = std::get<InputFileFault>(read);
+    const bool systemCause
+        = fault.kind == InputFileFault::CannotOpen || fault.kind == InputFileFault::CannotRead;
+    return fileName + u": 无法读取："_s
+        + (systemCause ? causeOfFailure(
+               fileName, { fault.posixError, fault.windowsError }, FileUse::Reading, fault.qtText)
+                       : inputFileFaultText(fault));
 }
 
 } // namespace

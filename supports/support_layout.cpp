@@ -58,24 +58,3 @@ SupportLayout customLayout(double N, std::span<const SupportPoint> points)
     layout.points.assign(points.begin(), points.end());
     return layout;
 }
-
-std::string_view layoutProblemText(LayoutProblem problem)
-{
-    switch (problem) {
-    case LayoutProblem::None:
-        return {};
-    case LayoutProblem::CountNotWhole:
-        return "弹簧数量 N 不是整数，无法布置支座";
-    case LayoutProblem::CountBelowFour:
-        return "弹簧数量 N 少于 4，无法按矩形布置";
-    case LayoutProblem::CountOdd:
-        return "弹簧数量 N 为奇数，无法按矩形两侧对称布置";
-    case LayoutProblem::CountTooLarge:
-        return "弹簧数量 N 超过 1000，无法布置支座";
-    case LayoutProblem::SideNotPositive:
-        return "支座布置尺寸 Lx、Ly 须为正数";
-    case LayoutProblem::CountMismatch:
-        return "支座坐标的个数与弹簧数量 N 不符";
-    }
-    return {};
-}

@@ -13,7 +13,6 @@
 // numbered in the order given.
 
 #include <span>
-#include <string_view>
 #include <vector>
 
 struct SupportPoint {
@@ -21,7 +20,7 @@ struct SupportPoint {
     double y; // mm
 };
 
-// Why a layout cannot be made; layoutProblemText gives the sheet's wording.
+// Why a layout cannot be made; the sheet words it (sheet/sheet_supports.h).
 enum class LayoutProblem {
     None,
     CountNotWhole, // N is not a whole number (NaN and ±∞ included)
@@ -49,6 +48,3 @@ SupportLayout rectangularLayout(double N, double Lx, double Ly);
 // The user's points as given, when there are exactly N of them. Their coordinates are checked
 // where the loads are computed.
 SupportLayout customLayout(double N, std::span<const SupportPoint> points);
-
-// The problem as one line of the sheet, in UTF-8; empty for LayoutProblem::None.
-std::string_view layoutProblemText(LayoutProblem problem);

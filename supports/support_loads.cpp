@@ -84,13 +84,16 @@ SupportLoads supportLoads(
     };
     if (supports.empty())
         return fail(SupportLoadStatus::NoSupports);
-    if (!std::isfinite(W0) || !std::isfinite(xg) || !std::isfinite(yg) || !std::isfinite(K)
-        || !allFinite(supports))
+    if (!std::isfinite(W0) || !std::isfinite(xg) || !std::isfinite(yg) || !allFinite(supports))
         return fail(SupportLoadStatus::NotFinite);
     if (W0 <= 0.0)
         return fail(SupportLoadStatus::WeightNotPositive);
-    if (K <= 0.0)
-        return fail(SupportLoadStatus::StiffnessNotPositive);
+    // The loads do not depend on K: without a stiffness they are still found, and only the
+    // deflections are not.
+    if (std::isnan(K) || std::isinf(K))
+        loads.deflectionProblem = SupportLoadStatus::NotFinite;
+    else if (K <= 0.0)
+        loads.deflectionProblem = SupportLoadStatus::StiffnessNotPositive;
 
     // In coordinates centred on the centre of stiffness the three equations come apart: the mean
     // deflection carries W0 ÷ N, and the tilts answer the moments of W0 about that centre through
@@ -116,15 +119,13 @@ SupportLoads supportLoads(
     const double yc = y0 + dv;
     std::vector<SupportPoint> centred;
     centred.reserve(supports.size());
-    double Suu = 0.0, Svv = 0.0, Suv = 0.0;
     double minX = supports[0].x, maxX = minX, minY = supports[0].y, maxY = minY;
+    double largestOffset = 0.0;
     for (const SupportPoint& p : supports) {
         const double u = (p.x - x0) - du;
         const double v = (p.y - y0) - dv;
         centred.push_back({ u, v });
-        Suu += u * u;
-        Svv += v * v;
-        Suv += u * v;
+        largestOffset = std::max({ largestOffset, std::fabs(u), std::fabs(v) });
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -132,13 +133,32 @@ SupportLoads supportLoads(
     }
     const double ex = (xg - x0) - du;
     const double ey = (yg - y0) - dv;
-    const double trace = Suu + Svv;
-    const double det = Suu * Svv - Suv * Suv;
     const double extentX = maxX - minX;
     const double extentY = maxY - minY;
     if (!std::isfinite(xc) || !std::isfinite(yc) || !std::isfinite(ex) || !std::isfinite(ey)
-        || !std::isfinite(trace) || !std::isfinite(det) || !std::isfinite(extentX)
-        || !std::isfinite(extentY))
+        || !std::isfinite(extentX) || !std::isfinite(extentY))
+        return fail(SupportLoadStatus::NotFinite);
+
+    // The second moments are taken of the offsets scaled to about 1 by a power of two, which is
+    // exact: a layout of 4e-100 mm would otherwise give moments that underflow to zero and read
+    // as a line, one of 1e200 mm moments that overflow. The loads come out the same, bit for bit,
+    // wherever the unscaled moments are normal numbers.
+    int exponent = 0;
+    std::frexp(largestOffset, &exponent);
+    const double scale = largestOffset > 0.0 ? std::ldexp(1.0, -exponent) : 1.0;
+    double Suu = 0.0, Svv = 0.0, Suv = 0.0;
+    for (SupportPoint& offset : centred) {
+        offset.x *= scale;
+        offset.y *= scale;
+        Suu += offset.x * offset.x;
+        Svv += offset.y * offset.y;
+        Suv += offset.x * offset.y;
+    }
+    const double trace = Suu + Svv;
+    const double det = Suu * Svv - Suv * Suv;
+    const double exScaled = ex * scale;
+    const double eyScaled = ey * scale;
+    if (!std::isfinite(exScaled) || !std::isfinite(eyScaled))
         return fail(SupportLoadStatus::NotFinite);
 
     loads.centreOfStiffness = { xc, yc };
@@ -154,46 +174,27 @@ SupportLoads supportLoads(
     if (trace <= 0.0 || det / trace / trace <= collinearRatio)
         return fail(SupportLoadStatus::Unstable);
 
-    // The plane's slopes in x and y, as shares of W0 per mm.
-    const double b = (ex * Svv - ey * Suv) / det;
-    const double c = (ey * Suu - ex * Suv) / det;
+    // The plane's slopes in x and y, as shares of W0 per scaled mm.
+    const double b = (exScaled * Svv - eyScaled * Suv) / det;
+    const double c = (eyScaled * Suu - exScaled * Suv) / det;
     const double mean = W0 / count;
     bool liftsOff = false;
     for (std::size_t i = 0; i < loads.supports.size(); ++i) {
         SupportLoad& support = loads.supports[i];
         const double P = mean + W0 * (b * centred[i].x + c * centred[i].y);
-        const double delta = P / K;
-        if (!std::isfinite(P) || !std::isfinite(delta)) {
+        if (!std::isfinite(P)) {
             for (SupportLoad& cleared : loads.supports)
                 cleared.P = cleared.delta = 0.0;
+            loads.deflectionProblem.reset();
             return fail(SupportLoadStatus::NotFinite);
         }
         support.P = P;
-        support.delta = delta;
+        support.delta = loads.deflectionProblem ? std::nan("") : P / K;
+        if (!std::isfinite(support.delta) && !loads.deflectionProblem)
+            loads.deflectionProblem = SupportLoadStatus::NotFinite; // K so small it overflows
         liftsOff = liftsOff || P <= zeroLoadShare * W0;
     }
     markExtremes(loads);
     loads.status = liftsOff ? SupportLoadStatus::LiftsOff : SupportLoadStatus::Valid;
     return loads;
-}
-
-std::string_view supportLoadStatusText(SupportLoadStatus status)
-{
-    switch (status) {
-    case SupportLoadStatus::Valid:
-        return "各支座荷载均为正，惯性地台平稳支承";
-    case SupportLoadStatus::LiftsOff:
-        return "有支座荷载不为正：惯性地台在该处脱离弹簧，所列荷载不成立";
-    case SupportLoadStatus::Unstable:
-        return "支座位于同一直线上或重合，惯性地台不稳定";
-    case SupportLoadStatus::NoSupports:
-        return "没有支座";
-    case SupportLoadStatus::NotFinite:
-        return "重量、重心、刚度或支座坐标不是有限数，或超出计算范围";
-    case SupportLoadStatus::WeightNotPositive:
-        return "总重量 W0 不为正";
-    case SupportLoadStatus::StiffnessNotPositive:
-        return "弹簧刚度 K 不为正";
-    }
-    return {};
 }

@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 // A weight and the point it acts at.
@@ -31,10 +30,10 @@ enum class SupportLoadStatus {
               // it, and the loads reported (to show by how much) are not what the springs carry
     Unstable, // every support on one line, or all at one point: the base can tip over
     NoSupports,
-    NotFinite, // a weight, the centre of gravity, K or a coordinate is NaN or ±∞, or the
-               // arithmetic overflows
+    NotFinite, // a weight, the centre of gravity or a coordinate is NaN or ±∞, or the arithmetic
+               // overflows; of the deflections: K is NaN or ±∞, or a deflection overflows
     WeightNotPositive, // W0 ≤ 0
-    StiffnessNotPositive, // K ≤ 0
+    StiffnessNotPositive, // of the deflections: K ≤ 0
 };
 
 struct SupportLoad {
@@ -54,8 +53,12 @@ struct SupportExtreme {
 struct SupportLoads {
     SupportLoadStatus status = SupportLoadStatus::NoSupports;
     // Every support, numbered, with its load and deflection when hasLoads(); P and delta are 0
-    // otherwise, nothing having been computed.
+    // otherwise, nothing having been computed. Without a stiffness the deflections are NaN.
     std::vector<SupportLoad> supports;
+    // Why the loads are known and the deflections are not: K is not a number, infinite
+    // (NotFinite) or not positive (StiffnessNotPositive), or so small that a deflection overflows
+    // (NotFinite). Empty when both are known, or neither.
+    std::optional<SupportLoadStatus> deflectionProblem;
     double W0 = 0.0; // kg
     SupportPoint centreOfGravity {}; // (xg, yg)
 
@@ -84,13 +87,12 @@ struct SupportLoads {
     {
         return status == SupportLoadStatus::Valid || status == SupportLoadStatus::LiftsOff;
     }
+    bool hasDeflections() const { return hasLoads() && !deflectionProblem; }
     // Moving every support by this puts the centre of stiffness under the centre of gravity.
     SupportPoint shiftToRemoveEccentricity() const { return { ex, ey }; }
 };
 
-// The loads of W0 at (xg, yg) on equal springs of stiffness K (kg/mm) at the given points.
+// The loads of W0 at (xg, yg) on equal springs of stiffness K (kg/mm) at the given points, and
+// their deflections where K is a positive number.
 SupportLoads supportLoads(
     std::span<const SupportPoint> supports, double W0, double xg, double yg, double K);
-
-// The status as one line of the sheet, in UTF-8.
-std::string_view supportLoadStatusText(SupportLoadStatus status);

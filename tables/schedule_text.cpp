@@ -54,8 +54,23 @@ UndecodableLine faultOfEither(QByteArrayView bytes)
     return { faultOfUtf8(bytes).line, UndecodableLine::Mixed };
 }
 
-// Excel's "Unicode text" is UTF-16 with a byte order mark. Where it fails to decode (a lone
-// surrogate), the line of the first replacement character is where.
+// The first half of a surrogate pair that has no other half, or -1. Qt's UTF-16 decoder passes
+// such a code unit through as it is.
+qsizetype loneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+// Excel's "Unicode text" is UTF-16 with a byte order mark. Where it fails to decode (an odd byte
+// at the end, a lone surrogate), the line of the first replacement character or lone surrogate
+// is where.
 std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArrayView bytes)
 {
     QStringConverter::Encoding encoding;
@@ -67,8 +82,11 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return std::nullopt;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes.sliced(2));
-    if (decoder.hasError()) {
-        const qsizetype position = text.indexOf(QChar::ReplacementCharacter);
+    const qsizetype lone = loneSurrogate(text);
+    if (decoder.hasError() || lone >= 0) {
+        const qsizetype replaced
+            = decoder.hasError() ? text.indexOf(QChar::ReplacementCharacter) : qsizetype(-1);
+        const qsizetype position = lone < 0 || (replaced >= 0 && replaced < lone) ? replaced : lone;
         return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
             UndecodableLine::NotUtf16 };
     }

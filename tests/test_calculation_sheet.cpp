@@ -13,15 +13,20 @@ using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(Verdict)
 Q_DECLARE_METATYPE(CheckLevel)
+Q_DECLARE_METATYPE(CheckId)
+Q_DECLARE_METATYPE(QuantityId)
 
 namespace {
 
-const SheetCheck* checkFor(const CalculationSheet& sheet, const QString& condition)
+const SheetCheck* checkFor(const CalculationSheet& sheet, CheckId id)
 {
-    for (const SheetCheck& check : sheet.checks)
-        if (check.condition == condition)
-            return &check;
-    return nullptr;
+    return findCheck(sheet.checks, id);
+}
+
+// A check's name for a failure message: its title as the table words it.
+QByteArray nameOf(CheckId id)
+{
+    return checkTitle(checkRow(id)).toUtf8();
 }
 
 } // namespace
@@ -33,8 +38,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void checksAtTheirBoundaries_data();
     void checksAtTheirBoundaries();
-    void checksNameTheQuantitiesTheyCompare_data();
-    void checksNameTheQuantitiesTheyCompare();
+    void checksReadWhatTheirRowsSay_data();
+    void checksReadWhatTheirRowsSay();
     void noLowestSpeedMeansNoLowestSpeedCheck_data();
     void noLowestSpeedMeansNoLowestSpeedCheck();
     void worstVerdictRanksRequirementsFirst_data();
@@ -48,6 +53,8 @@ private slots:
     void readingPrecision_data();
     void readingPrecision();
     void adviceStaysWithinTheWorkingRange();
+    void figuresBeyondTheDoublesSayWhy_data();
+    void figuresBeyondTheDoublesSayWhy();
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
@@ -56,6 +63,7 @@ private slots:
     void supportsOfALayout_data();
     void supportsOfALayout();
     void adviceKeepsTheHeaviestSupportInItsWorkingRange();
+    void everyProblemOfTheSupportsIsWorded();
     void curveSpansTheOperatingPoint_data();
     void curveSpansTheOperatingPoint();
 };
@@ -63,7 +71,7 @@ private slots:
 void CalculationSheetTest::checksAtTheirBoundaries_data()
 {
     QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<CheckId>("id");
     QTest::addColumn<CheckLevel>("level");
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("reasonHas");
@@ -77,100 +85,114 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     const QStringList exactly1000 { "W1=2000", "W2=2000" };
 
     QTest::newRow("a load equal to the rated load holds")
-        << exactly1000 << "W ≤ Wo" << requirement << holds << "100.0 %";
+        << exactly1000 << CheckId::loadWithinRated << requirement << holds << "100.0 %";
     QTest::newRow("a load just above the rated load fails")
-        << (QStringList(exactly1000) << "Wo=999.9") << "W ≤ Wo" << requirement << fails << "0.1 kg";
+        << (QStringList(exactly1000) << "Wo=999.9") << CheckId::loadWithinRated << requirement
+        << fails << "0.1 kg";
     QTest::newRow("a blank rated load cannot be checked and is named")
-        << QStringList { "Wo= " } << "W ≤ Wo" << requirement << cannot << "额定工作荷载 Wo 未填写";
+        << QStringList { "Wo= " } << CheckId::loadWithinRated << requirement << cannot
+        << "额定工作荷载 Wo 未填写";
     QTest::newRow("a rated load that is not a number is quoted")
-        << QStringList { "Wo=abc" } << "W ≤ Wo" << requirement << cannot << "不是数字（“abc”）";
+        << QStringList { "Wo=abc" } << CheckId::loadWithinRated << requirement << cannot
+        << "不是数字（“abc”）";
     QTest::newRow("zero springs give an infinite load, which cannot be checked")
-        << QStringList { "N=0" } << "W ≤ Wo" << requirement << cannot << "W 为 ∞";
+        << QStringList { "N=0" } << CheckId::loadWithinRated << requirement << cannot << "W 为 ∞";
     QTest::newRow("a blank pump weight is named as the cause of a NaN load")
-        << QStringList { "W1=" } << "W ≤ Wo" << requirement << cannot
+        << QStringList { "W1=" } << CheckId::loadWithinRated << requirement << cannot
         << "W 为 NaN：水泵工作重量 W1 未填写";
     QTest::newRow("a load equal to the limit load holds")
-        << exactly1000 << "W ≤ Ws" << requirement << holds << "0.0 kg";
+        << exactly1000 << CheckId::loadWithinLimit << requirement << holds << "0.0 kg";
     QTest::newRow("a load above the limit load fails")
-        << (QStringList(exactly1000) << "Ws=990") << "W ≤ Ws" << requirement << fails << "10.0 kg";
+        << (QStringList(exactly1000) << "Ws=990") << CheckId::loadWithinLimit << requirement
+        << fails << "10.0 kg";
     QTest::newRow("an infinite limit load cannot be checked")
-        << QStringList { "Ws=1e999" } << "W ≤ Ws" << requirement << cannot << "Ws 为 ∞";
+        << QStringList { "Ws=1e999" } << CheckId::loadWithinLimit << requirement << cannot
+        << "Ws 为 ∞";
     // δ = 3323 / 4 / 20 = 41.5375 mm.
     QTest::newRow("a deflection equal to the working range holds")
-        << QStringList { "δmax=41.5375" } << "δ ≤ δmax" << requirement << holds << "100.0 %";
+        << QStringList { "δmax=41.5375" } << CheckId::deflectionWithinRange << requirement << holds
+        << "100.0 %";
     QTest::newRow("a deflection just beyond the working range fails and shows both in full")
-        << QStringList { "δmax=41.5" } << "δ ≤ δmax" << requirement << fails << "0.0375 mm";
+        << QStringList { "δmax=41.5" } << CheckId::deflectionWithinRange << requirement << fails
+        << "0.0375 mm";
     // H − δ = 291 − 41.5375 = 249.4625 mm.
     QTest::newRow("a spring clear of its solid height holds and shows the reserve")
-        << QStringList { "Hs=249.4" } << "H − δ ≥ H_s" << requirement << holds << "0.1 mm";
+        << QStringList { "Hs=249.4" } << CheckId::notSolid << requirement << holds << "0.1 mm";
     QTest::newRow("a spring pressed beyond its solid height fails, by the gap in full")
-        << QStringList { "Hs=249.5" } << "H − δ ≥ H_s" << requirement << fails << "0.0375 mm";
+        << QStringList { "Hs=249.5" } << CheckId::notSolid << requirement << fails << "0.0375 mm";
     QTest::newRow("without a solid height no verdict on solidity is given")
-        << QStringList {} << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
+        << QStringList {} << CheckId::notSolid << CheckLevel::Information << Verdict::NotJudged
         << "未给出压并高度 H_s";
     QTest::newRow("a blank stiffness leaves the height left unknown")
-        << QStringList { "K=" } << "H − δ ≥ H_s" << CheckLevel::Information << Verdict::NotJudged
-        << "刚度 K 未填写";
+        << QStringList { "K=" } << CheckId::notSolid << CheckLevel::Information
+        << Verdict::NotJudged << "刚度 K 未填写";
     QTest::newRow("a solid height that is not a number cannot be checked")
-        << QStringList { "Hs=abc" } << "H − δ ≥ H_s" << requirement << cannot
+        << QStringList { "Hs=abc" } << CheckId::notSolid << requirement << cannot
         << "减振器压并高度 H_s 不是数字";
     // fo = 2.44587 Hz, so λ = √2 lies between 207 and 208 rpm, λ = 2.5 between 366 and 367.
     QTest::newRow("just above √2 the springs isolate")
-        << QStringList { "n=208" } << "λ > √2" << requirement << holds << "η = 99.13 %";
+        << QStringList { "n=208" } << CheckId::isolates << requirement << holds << "η = 99.13 %";
     QTest::newRow("just below √2 the springs amplify")
-        << QStringList { "n=207" } << "λ > √2" << requirement << fails << "T = -1.03 %";
+        << QStringList { "n=207" } << CheckId::isolates << requirement << fails << "T = -1.03 %";
     QTest::newRow("a pump at rest gives no verdict on isolation")
-        << QStringList { "n=0" } << "λ > √2" << requirement << cannot << "n = 0 rpm，应大于 0";
+        << QStringList { "n=0" } << CheckId::isolates << requirement << cannot
+        << "n = 0 rpm，应大于 0";
     QTest::newRow("a pump at rest fails the range of its speed")
-        << QStringList { "n=0" } << "n > 0" << requirement << fails << "n = 0 rpm，应大于 0";
+        << QStringList { "n=0" } << CheckId::nInRange << requirement << fails
+        << "n = 0 rpm，应大于 0";
     QTest::newRow("a blank speed cannot be checked")
-        << QStringList { "n=" } << "λ > √2" << requirement << cannot << "设备转速 n 未填写";
+        << QStringList { "n=" } << CheckId::isolates << requirement << cannot
+        << "设备转速 n 未填写";
     QTest::newRow("a frequency ratio just above 2.5 follows the usual practice")
-        << QStringList { "n=367" } << "λ ≥ 2.5" << advice << holds << "2.5";
+        << QStringList { "n=367" } << CheckId::usualFrequencyRatio << advice << holds << "2.5";
     QTest::newRow("a frequency ratio just below 2.5 is advised against")
-        << QStringList { "n=366" } << "λ ≥ 2.5" << advice << fails << "更软";
+        << QStringList { "n=366" } << CheckId::usualFrequencyRatio << advice << fails << "更软";
     QTest::newRow("four springs are in pairs")
-        << QStringList {} << "N 为 ≥ 4 的偶数" << advice << holds << "4 只";
+        << QStringList {} << CheckId::springsInPairs << advice << holds << "4 只";
     QTest::newRow("three springs are not in pairs")
-        << QStringList { "N=3" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是偶数";
+        << QStringList { "N=3" } << CheckId::springsInPairs << advice << fails << "不是偶数";
     QTest::newRow("two springs are too few")
-        << QStringList { "N=2" } << "N 为 ≥ 4 的偶数" << advice << fails << "少于 4 只";
+        << QStringList { "N=2" } << CheckId::springsInPairs << advice << fails << "少于 4 只";
     QTest::newRow("a fractional count is not a count")
-        << QStringList { "N=4.5" } << "N 为 ≥ 4 的偶数" << advice << fails << "不是整数";
+        << QStringList { "N=4.5" } << CheckId::springsInPairs << advice << fails << "不是整数";
     QTest::newRow("a fractional count fails the range of a count, as a requirement")
-        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << requirement << fails
+        << QStringList { "N=4.5" } << CheckId::NInRange << requirement << fails
         << "应为不小于 1 的整数";
     QTest::newRow("a spring count that is not a number cannot be checked")
-        << QStringList { "N=四" } << "N 为 ≥ 4 的偶数" << advice << cannot << "弹簧数量 N 不是数字";
+        << QStringList { "N=四" } << CheckId::springsInPairs << advice << cannot
+        << "弹簧数量 N 不是数字";
     QTest::newRow("a base as heavy as the pump is heavy enough")
-        << QStringList { "W2=1680" } << "W2 ≥ W1" << advice << holds << "1.00 倍";
+        << QStringList { "W2=1680" } << CheckId::baseHeavyEnough << advice << holds << "1.00 倍";
     QTest::newRow("a base lighter than the pump is advised against")
-        << QStringList {} << "W2 ≥ W1" << advice << fails << "0.98 倍";
+        << QStringList {} << CheckId::baseHeavyEnough << advice << fails << "0.98 倍";
     QTest::newRow("a lowest speed above √2 still isolates")
-        << QStringList { "nmin=208" } << "λmin > √2" << requirement << holds << "< 100 %";
+        << QStringList { "nmin=208" } << CheckId::isolatesAtLowestSpeed << requirement << holds
+        << "< 100 %";
     QTest::newRow("a lowest speed below √2 amplifies")
-        << QStringList { "nmin=207" } << "λmin > √2" << requirement << fails << "λmin ≤ √2";
+        << QStringList { "nmin=207" } << CheckId::isolatesAtLowestSpeed << requirement << fails
+        << "λmin ≤ √2";
     QTest::newRow("a lowest speed that is not a number cannot be checked")
-        << QStringList { "nmin=slow" } << "λmin > √2" << requirement << cannot
+        << QStringList { "nmin=slow" } << CheckId::isolatesAtLowestSpeed << requirement << cannot
         << "最低转速 nmin 不是数字";
     QTest::newRow("a lowest speed above the speed is a fault of the data")
-        << QStringList { "nmin=2900" } << "nmin ≤ n" << requirement << fails
+        << QStringList { "nmin=2900" } << CheckId::lowestSpeedNotAboveSpeed << requirement << fails
         << "最低转速高于设备转速";
     QTest::newRow("a limit load below the rated load is a fault of the spring's data")
-        << QStringList { "Ws=900" } << "Wo ≤ Ws" << requirement << fails << "自相矛盾";
+        << QStringList { "Ws=900" } << CheckId::ratedNotAboveLimit << requirement << fails
+        << "自相矛盾";
 }
 
 void CalculationSheetTest::checksAtTheirBoundaries()
 {
     QFETCH(QStringList, edits);
-    QFETCH(QString, condition);
+    QFETCH(CheckId, id);
     QFETCH(CheckLevel, level);
     QFETCH(Verdict, verdict);
     QFETCH(QString, reasonHas);
 
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    const SheetCheck* check = checkFor(sheet, condition);
-    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    const SheetCheck* check = checkFor(sheet, id);
+    QVERIFY2(check, "no check " + nameOf(id));
     QCOMPARE(check->level, level);
     QCOMPARE(verdictText(check->verdict), verdictText(verdict));
     QVERIFY2(check->reason.contains(reasonHas), qUtf8Printable(check->reason));
@@ -183,9 +205,8 @@ void CalculationSheetTest::checksAtTheirBoundaries()
     const SheetCheck& same = alone.checks[check - sheet.checks.constData()];
     QCOMPARE(same.level, level);
     QCOMPARE(verdictText(same.verdict), verdictText(verdict));
-    if (verdict != Verdict::Holds)
-        QCOMPARE(same.title, check->title);
-    QVERIFY(same.reason.isEmpty());
+    QCOMPARE(same.id, check->id);
+    QVERIFY(same.title.isEmpty() && same.condition.isEmpty() && same.reason.isEmpty());
     // A failure between values that round alike is shown in full.
     if (QTest::currentDataTag()
         == QByteArray("a deflection just beyond the working range fails "
@@ -193,48 +214,48 @@ void CalculationSheetTest::checksAtTheirBoundaries()
         QCOMPARE(check->left + u" / "_s + check->right, u"δ = 41.5375 mm / δmax = 41.5 mm"_s);
 }
 
-void CalculationSheetTest::checksNameTheQuantitiesTheyCompare_data()
+void CalculationSheetTest::checksReadWhatTheirRowsSay_data()
 {
-    QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<QString>("condition");
-    QTest::addColumn<QStringList>("compared"); // by their sheet symbols
-    QTest::newRow("the load against the rated load")
-        << QStringList {} << u"W ≤ Wo"_s << QStringList { u"W"_s, u"Wo"_s };
-    QTest::newRow("the load against the limit load")
-        << QStringList {} << u"W ≤ Ws"_s << QStringList { u"W"_s, u"Ws"_s };
-    QTest::newRow("the spring's own data against each other")
-        << QStringList {} << u"Wo ≤ Ws"_s << QStringList { u"Wo"_s, u"Ws"_s };
-    QTest::newRow("the deflection against the working range")
-        << QStringList {} << u"δ ≤ δmax"_s << QStringList { u"δ"_s, u"δmax"_s };
-    QTest::newRow("the height left against the solid height, as a requirement")
-        << QStringList { "Hs=200" } << u"H − δ ≥ H_s"_s << QStringList { u"δ"_s, u"H"_s, u"H_s"_s };
-    QTest::newRow("and as information without H_s")
-        << QStringList {} << u"H − δ ≥ H_s"_s << QStringList { u"δ"_s, u"H"_s, u"H_s"_s };
-    QTest::newRow("isolation, on the frequency ratio alone")
-        << QStringList {} << u"λ > √2"_s << QStringList { u"λ"_s };
-    QTest::newRow("the design requirement, on T and T_req")
-        << QStringList {} << u"T ≥ T_req"_s << QStringList { u"T"_s, u"T_req"_s };
-    QTest::newRow("and at the lowest speed on Tmin")
-        << QStringList { "nmin=980" } << u"Tmin ≥ T_req"_s << QStringList { u"Tmin"_s, u"T_req"_s };
-    QTest::newRow("the two speeds against each other")
-        << QStringList { "nmin=980" } << u"nmin ≤ n"_s << QStringList { u"nmin"_s, u"n"_s };
+    // A datum that no result rests on, typed as no number: exactly the checks whose rows say they
+    // compare it can no longer be judged, the rest judge as before. A selection leans on this to
+    // leave out the checks on a column a catalogue lacks.
+    QTest::addColumn<QuantityId>("datum");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("the rated load") << QuantityId::Wo << u"Wo=abc"_s;
+    QTest::newRow("the limit load") << QuantityId::Ws << u"Ws=abc"_s;
+    QTest::newRow("the working range") << QuantityId::deltaMax << u"δmax=abc"_s;
+    QTest::newRow("the free height") << QuantityId::H << u"H=abc"_s;
+    QTest::newRow("the solid height") << QuantityId::Hs << u"Hs=abc"_s;
+    QTest::newRow("the design requirement") << QuantityId::Treq << u"Treq=abc"_s;
 }
 
-void CalculationSheetTest::checksNameTheQuantitiesTheyCompare()
+void CalculationSheetTest::checksReadWhatTheirRowsSay()
 {
-    QFETCH(QStringList, edits);
-    QFETCH(QString, condition);
-    QFETCH(QStringList, compared);
-    const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    const SheetCheck* check = checkFor(sheet, condition);
-    QVERIFY2(check, qUtf8Printable(condition));
-    QStringList named;
-    using enum QuantityId;
-    for (const QuantityId datum : { W, delta, lambda, lambdaAtLowestSpeed, T, TAtLowestSpeed, nMin,
-             n, Wo, Ws, deltaMax, H, Hs, K, A, Treq })
-        if (check->compares.contains(datum))
-            named << quantity(datum).sheetSymbol.toString();
-    QCOMPARE(named, compared);
+    QFETCH(QuantityId, datum);
+    QFETCH(QString, edit);
+    // Every check a sheet can have by itself: a lowest speed, a requirement, a solid height and a
+    // layout whose loads hold, with room enough in the spring's ratings.
+    const QStringList everything { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600", "δmax=60",
+        "Lx=1200", "Ly=800", "x1=100", "y1=0" };
+    const CalculationSheet whole = buildSheet(inputsWith(everything));
+    for (const CheckRow& row : checkTable)
+        QVERIFY2(
+            row.presence == CheckPresence::WhenNoModelQualifies || findCheck(whole.checks, row.id),
+            "the sheet lacks " + nameOf(row.id));
+    const CalculationSheet edited = buildSheet(inputsWith(QStringList(everything) << edit));
+    QCOMPARE(edited.checks.size(), whole.checks.size());
+    for (qsizetype i = 0; i < whole.checks.size(); ++i) {
+        const SheetCheck& before = whole.checks[i];
+        const SheetCheck& after = edited.checks[i];
+        QCOMPARE(after.id, before.id);
+        if (before.verdict == Verdict::NotJudged)
+            continue;
+        QVERIFY2(before.verdict == Verdict::Holds || before.verdict == Verdict::Fails,
+            "not judged to begin with: " + nameOf(before.id));
+        const bool reads = checkRow(before.id).reads.contains(datum);
+        QVERIFY2((after.verdict == Verdict::CannotCheck) == reads,
+            nameOf(before.id) + (reads ? " still judges" : " no longer judges"));
+    }
 }
 
 void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
@@ -250,8 +271,8 @@ void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck()
     QFETCH(QStringList, edits);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     for (const SheetCheck& check : sheet.checks)
-        QVERIFY2(!check.condition.contains(u"min"_s), qUtf8Printable(check.condition));
-    QVERIFY(!checkFor(sheet, QStringLiteral("λmin > √2")));
+        QVERIFY2(checkRow(check.id).presence != CheckPresence::WithLowestSpeed, nameOf(check.id));
+    QVERIFY(!checkFor(sheet, CheckId::isolatesAtLowestSpeed));
     QVERIFY(!sheet.lowestSpeedResults);
     for (const SheetResultLine& line : sheet.resultLines)
         QVERIFY2(!line.symbol.contains(u"min"_s), qUtf8Printable(line.symbol));
@@ -443,69 +464,70 @@ void CalculationSheetTest::readingPrecision()
 void CalculationSheetTest::aReviewerWouldSendItBack_data()
 {
     QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<QString>("condition"); // of the check that must say so
+    QTest::addColumn<CheckId>("id"); // of the check that must say so
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("shows"); // in what the check prints
     const auto fails = Verdict::Fails;
     const auto cannot = Verdict::CannotCheck;
     // Wo 1000, Ws 1000 from the window; spring data typed over where a case needs them.
     QTest::newRow("isolating at all is not isolating well: T = 37.45 % against 90 %")
-        << QStringList { "W1=2000", "W2=2000", "K=900", "D=0.05", "Ws=1350" } << "T ≥ T_req"
-        << fails << "T = 37.45 %";
+        << QStringList { "W1=2000", "W2=2000", "K=900", "D=0.05", "Ws=1350" }
+        << CheckId::meetsRequirement << fails << "T = 37.45 %";
     QTest::newRow("a stiffness just short of resonance: T of a few 1e-10 % is not 满足")
         << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
-        << "T ≥ T_req" << fails << "e-10 %";
+        << CheckId::meetsRequirement << fails << "e-10 %";
     QTest::newRow("just above √2, η does not read as 100.00 % < 100 %")
-        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" } << "λ > √2"
-        << Verdict::Holds << "η = 99.99999999";
+        << QStringList { "W1=2000", "W2=2000", "K=1175.15924036", "D=0.05", "Ws=1350" }
+        << CheckId::isolates << Verdict::Holds << "η = 99.99999999";
     QTest::newRow("a variable-speed pump is judged at its lowest speed")
-        << QStringList { "W1=1500", "W2=2000", "N=6", "K=25", "nmin=600" } << "Tmin ≥ T_req"
-        << fails << "nmin = 600 rpm 时 Tmin = ";
+        << QStringList { "W1=1500", "W2=2000", "N=6", "K=25", "nmin=600" }
+        << CheckId::meetsRequirement << fails << "nmin = 600 rpm 时 Tmin = ";
     QTest::newRow("a free height far above the deflection says nothing of solid")
-        << QStringList { "K=4.15375" } << "H − δ ≥ H_s" << Verdict::NotJudged
+        << QStringList { "K=4.15375" } << CheckId::notSolid << Verdict::NotJudged
         << "未给出压并高度 H_s";
     QTest::newRow("a negative stiffness gives no deflection verdict")
-        << QStringList { "K=-20" } << "δ ≤ δmax" << cannot
+        << QStringList { "K=-20" } << CheckId::deflectionWithinRange << cannot
         << "刚度 K = -20 kg/mm（-196.0 N/mm），应大于 0";
     QTest::newRow("a negative stiffness fails its range")
-        << QStringList { "K=-20" } << "K > 0" << fails << "应大于 0";
+        << QStringList { "K=-20" } << CheckId::KInRange << fails << "应大于 0";
     QTest::newRow("a negative pump weight fails its range")
-        << QStringList { "W1=-1500" } << "W1 > 0" << fails << "应大于 0";
+        << QStringList { "W1=-1500" } << CheckId::W1InRange << fails << "应大于 0";
     QTest::newRow("a negative pump weight gives no verdict on the base")
-        << QStringList { "W1=-1500" } << "W2 ≥ W1" << cannot << "W1 = -1500 kg";
+        << QStringList { "W1=-1500" } << CheckId::baseHeavyEnough << cannot << "W1 = -1500 kg";
     QTest::newRow("a negative damping ratio fails its range")
-        << QStringList { "D=-0.05" } << "0 ≤ D < 1" << fails << "应满足 0 ≤ D < 1";
+        << QStringList { "D=-0.05" } << CheckId::DInRange << fails << "应满足 0 ≤ D < 1";
     QTest::newRow("a negative damping ratio gives no verdict on the efficiency")
-        << QStringList { "D=-0.05" } << "T ≥ T_req" << cannot << "阻尼比 D = -0.05";
+        << QStringList { "D=-0.05" } << CheckId::meetsRequirement << cannot << "阻尼比 D = -0.05";
     QTest::newRow("half a spring is no count")
-        << QStringList { "N=4.5" } << "N 为 ≥ 1 的整数" << fails << "应为不小于 1 的整数";
+        << QStringList { "N=4.5" } << CheckId::NInRange << fails << "应为不小于 1 的整数";
     QTest::newRow("a lowest speed above the speed is named")
-        << QStringList { "nmin=2900" } << "nmin ≤ n" << fails << "nmin = 2900 rpm";
+        << QStringList { "nmin=2900" } << CheckId::lowestSpeedNotAboveSpeed << fails
+        << "nmin = 2900 rpm";
     QTest::newRow("a requirement beyond 100 % fails its range")
-        << QStringList { "Treq=120" } << "0 < T_req < 100 %" << fails << "应在 0 与 100 % 之间";
+        << QStringList { "Treq=120" } << CheckId::TreqInRange << fails << "应在 0 与 100 % 之间";
     QTest::newRow("a requirement written as a fraction fails its range, and says so")
-        << QStringList { "Treq=0.9" } << "0 < T_req < 100 %" << fails
+        << QStringList { "Treq=0.9" } << CheckId::TreqInRange << fails
         << "像是把 90 % 写成了小数 0.9（应写 90）";
     QTest::newRow("and gives no verdict on the efficiency, for the same reason")
-        << QStringList { "Treq=0.95" } << "T ≥ T_req" << cannot << "像是把 95 % 写成了小数 0.95";
+        << QStringList { "Treq=0.95" } << CheckId::meetsRequirement << cannot << "像是把 95 % 写成了小数 0.95";
     // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
-        << QStringList { "W1=2000.0000000000005", "W2=2000" } << "W ≤ Wo" << fails
+        << QStringList { "W1=2000.0000000000005", "W2=2000" } << CheckId::loadWithinRated << fails
         << "W = 1000.0000000000001 kg";
     QTest::newRow("one that reads alike and holds prints them in full too")
-        << QStringList { "W1=1999.9999999999995", "W2=2000" } << "W ≤ Wo" << Verdict::Holds
-        << "W = 999.9999999999999 kg";
+        << QStringList { "W1=1999.9999999999995", "W2=2000" } << CheckId::loadWithinRated
+        << Verdict::Holds << "W = 999.9999999999999 kg";
 }
 
 void CalculationSheetTest::aReviewerWouldSendItBack()
 {
     QFETCH(QStringList, edits);
-    QFETCH(QString, condition);
+    QFETCH(CheckId, id);
     QFETCH(Verdict, verdict);
     QFETCH(QString, shows);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
-    const SheetCheck* check = checkFor(sheet, condition);
-    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    const SheetCheck* check = checkFor(sheet, id);
+    QVERIFY2(check, "no check " + nameOf(id));
     QCOMPARE(verdictText(check->verdict), verdictText(verdict));
     const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
     QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
@@ -518,6 +540,32 @@ void CalculationSheetTest::aReviewerWouldSendItBack()
 // With the window's loads, T = 95 % needs δ ≥ 9.53 mm: a spring of δmax = 5 mm cannot give it. The
 // sheet says so, keeps the stiffness out of the results, and gives the best the spring allows:
 // K ≥ 830.75 / 5 = 166.15 kg/mm, at which T is what the calculation gives for it.
+// Spring data at the edge of the doubles: a working range so small that the stiffness it allows
+// overflows, a stiffness so small that the deflection does. Each figure prints as ∞, or the sheet
+// says why it cannot be found.
+void CalculationSheetTest::figuresBeyondTheDoublesSayWhy_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("advice"); // of the usual 90 %, headline and detail
+    QTest::newRow("a working range of 1e-307 mm")
+        << QStringList { "δmax=1e-307" }
+        << u"T ≥ 90 %（n = 1450 rpm）：需 δ ≥ 4.84 mm，超过 δmax = 1e-307 mm | δmax 过小：δ ≤ "
+           u"δmax 所需的刚度超出可计算的范围"_s;
+    QTest::newRow("a working range of the smallest double")
+        << QStringList { "δmax=4.9e-324" }
+        << u"T ≥ 90 %（n = 1450 rpm）：需 δ ≥ 4.84 mm，超过 δmax = 4.94e-324 mm | δmax 过小：δ ≤ "
+           u"δmax 所需的刚度超出可计算的范围"_s;
+}
+
+void CalculationSheetTest::figuresBeyondTheDoublesSayWhy()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QVERIFY(!sheet.stiffnessTargets.isEmpty());
+    const StiffnessForTarget& usual = sheet.stiffnessTargets[0];
+    QTEST(usual.headline + u" | "_s + usual.detail, "advice");
+}
+
 void CalculationSheetTest::adviceStaysWithinTheWorkingRange()
 {
     const CalculationSheet sheet = buildSheet(inputsWith({ "δmax=5" }));
@@ -611,63 +659,81 @@ void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven()
 void CalculationSheetTest::supportsOfALayout_data()
 {
     QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<CheckId>("id");
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("shows");
     const QStringList corners { "Lx=1200", "Ly=800", "x1=300", "y1=0" };
     QTest::newRow("the equal share holds where the heaviest corner does not")
-        << (QStringList(corners) << "Wo=1000") << "W ≤ Wo" << Verdict::Holds << "W = 830.8 kg";
-    QTest::newRow("the heaviest corner is over the rated load") << (QStringList(corners)
-        << "Wo=1000") << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
-    QTest::newRow("the heaviest corner within a larger spring") << (QStringList(corners)
-        << "Wo=1100"
-        << "Ws=1400") << "Pmax ≤ Wo" << Verdict::Holds << "Pmax = 1040.8 kg";
+        << (QStringList(corners) << "Wo=1000") << CheckId::loadWithinRated << Verdict::Holds
+        << "W = 830.8 kg";
+    QTest::newRow("the heaviest corner is over the rated load")
+        << (QStringList(corners) << "Wo=1000") << CheckId::heaviestWithinRated << Verdict::Fails
+        << "Pmax = 1040.8 kg";
+    QTest::newRow("the heaviest corner within a larger spring")
+        << (QStringList(corners) << "Wo=1100"
+                                 << "Ws=1400")
+        << CheckId::heaviestWithinRated << Verdict::Holds << "Pmax = 1040.8 kg";
     QTest::newRow("the lightest corner still carries load")
-        << corners << "Pmin > 0" << Verdict::Holds << "Pmin = 620.8 kg";
+        << corners << CheckId::noSupportLiftsOff << Verdict::Holds << "Pmin = 620.8 kg";
     QTest::newRow("the largest deflection is the heaviest corner's")
-        << corners << "δi,max ≤ δmax" << Verdict::Fails << "δi,max = 52.0 mm";
+        << corners << CheckId::deepestWithinRange << Verdict::Fails << "δi,max = 52.0 mm";
     QTest::newRow("with a solid height, the heaviest corner is checked against it")
-        << (QStringList(corners) << "Hs=238.9") << "H − δi,max ≥ H_s" << Verdict::Holds
+        << (QStringList(corners) << "Hs=238.9") << CheckId::heaviestNotSolid << Verdict::Holds
         << "H − δi,max = 239.0 mm";
     QTest::newRow("and is found pressed solid where the equal share is not")
-        << (QStringList(corners) << "Hs=239") << "H − δi,max ≥ H_s" << Verdict::Fails
+        << (QStringList(corners) << "Hs=239") << CheckId::heaviestNotSolid << Verdict::Fails
         << "低于压并高度 0.0375 mm";
     QTest::newRow("the eccentricity is shown with the shift that removes it")
-        << corners << "ex = ey = 0" << Verdict::NotJudged << "ex = 151.7 mm";
-    QTest::newRow("an offset far enough lifts a corner off") << QStringList { "Lx=1200", "Ly=800",
-        "x1=900", "y1=300" } << "Pmin > 0" << Verdict::Fails << "地台将离开该支座";
+        << corners << CheckId::stiffnessUnderGravity << Verdict::NotJudged << "ex = 151.7 mm";
+    QTest::newRow("an offset far enough lifts a corner off")
+        << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << CheckId::noSupportLiftsOff
+        << Verdict::Fails << "地台将离开该支座";
     QTest::newRow("and then the loads of the others are not valid")
-        << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << "Pmax ≤ Wo"
+        << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << CheckId::heaviestWithinRated
         << Verdict::CannotCheck << "平面求得的各支座荷载无效";
-    QTest::newRow("a layout left incomplete names what is missing") << QStringList { "Lx=1200",
-        "x1=300" } << "Pmax ≤ Wo" << Verdict::CannotCheck << "缺少 Ly、y1";
+    QTest::newRow("a layout left incomplete names what is missing")
+        << QStringList { "Lx=1200", "x1=300" } << CheckId::heaviestWithinRated
+        << Verdict::CannotCheck << "缺少 Ly、y1";
     QTest::newRow("an odd count cannot stand on the rectangle")
-        << (QStringList(corners) << "N=5") << "支座不在一条直线上" << Verdict::CannotCheck
+        << (QStringList(corners) << "N=5") << CheckId::supportsStable << Verdict::CannotCheck
         << "奇数";
     QTest::newRow("supports on one line leave the base unstable")
-        << QStringList { "points=0,0;400,0;800,0;1200,0", "x1=300", "y1=0" } << "支座不在一条直线上"
-        << Verdict::Fails << "同一直线";
+        << QStringList { "points=0,0;400,0;800,0;1200,0", "x1=300", "y1=0" }
+        << CheckId::supportsStable << Verdict::Fails << "同一直线";
     QTest::newRow("a list of points of another count than N is named")
-        << QStringList { "points=0,0;1200,0;0,800", "x1=300", "y1=0" } << "Pmax ≤ Wo"
-        << Verdict::CannotCheck << "支座坐标有 3 点，而弹簧数量 N = 4";
+        << QStringList { "points=0,0;1200,0;0,800", "x1=300", "y1=0" }
+        << CheckId::heaviestWithinRated << Verdict::CannotCheck
+        << "支座坐标有 3 点，而弹簧数量 N = 4";
     QTest::newRow("a point that does not read is named")
-        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << "Pmax ≤ Wo"
+        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << CheckId::heaviestWithinRated
         << Verdict::CannotCheck << "第 4 点";
+    // The loads rest on the layout and the weights alone.
+    QTest::newRow("a blank stiffness still gives the heaviest corner's load")
+        << (QStringList(corners) << "K="
+                                 << "Wo=1000")
+        << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
+    QTest::newRow("and the lightest's")
+        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds << "Pmin = 620.8 kg";
+    QTest::newRow("but not the deflection, and names the stiffness") << (QStringList(corners)
+        << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck << "δi,max 为 NaN：刚度 K 未填写";
+    QTest::newRow("nor with a negative stiffness")
+        << (QStringList(corners) << "K=-20") << CheckId::deepestWithinRange << Verdict::CannotCheck
+        << "δi,max 为 NaN：刚度 K = -20 kg/mm";
     QTest::newRow("a custom layout in the user's own frame") << QStringList {
         "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
-    } << "Pmax ≤ Wo" << Verdict::Fails << "Pmax = 1040.8 kg";
+    } << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
 }
 
 void CalculationSheetTest::supportsOfALayout()
 {
     QFETCH(QStringList, edits);
-    QFETCH(QString, condition);
+    QFETCH(CheckId, id);
     QFETCH(Verdict, verdict);
     QFETCH(QString, shows);
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     QVERIFY(sheet.supports);
-    const SheetCheck* check = checkFor(sheet, condition);
-    QVERIFY2(check, qUtf8Printable(u"no check "_s + condition));
+    const SheetCheck* check = checkFor(sheet, id);
+    QVERIFY2(check, "no check " + nameOf(id));
     QCOMPARE(verdictText(check->verdict), verdictText(verdict));
     const QString printed = check->left + u" | "_s + check->right + u" | "_s + check->reason;
     QVERIFY2(printed.contains(shows), qUtf8Printable(printed));
@@ -701,6 +767,20 @@ void CalculationSheetTest::adviceKeepsTheHeaviestSupportInItsWorkingRange()
     // would need 1040.75 / 171.97 = 6.05 mm, beyond it.
     QVERIFY(!shared.stiffnessTargets[0].beyondWorkingRange);
     QVERIFY(layout.stiffnessTargets[0].beyondWorkingRange);
+}
+
+// The layout's problems and the loads' outcomes, which the supports' library leaves to the sheet to
+// word: each has its words, and a layout without a problem has none.
+void CalculationSheetTest::everyProblemOfTheSupportsIsWorded()
+{
+    using enum LayoutProblem;
+    for (const LayoutProblem problem : { None, CountNotWhole, CountBelowFour, CountOdd,
+             CountTooLarge, SideNotPositive, CountMismatch })
+        QCOMPARE(layoutProblemWording(problem).isEmpty(), problem == None);
+    using enum SupportLoadStatus;
+    for (const SupportLoadStatus status : { Valid, LiftsOff, Unstable, NoSupports, NotFinite,
+             WeightNotPositive, StiffnessNotPositive })
+        QVERIFY(!loadStatusWording(status).isEmpty());
 }
 
 void CalculationSheetTest::curveSpansTheOperatingPoint_data()

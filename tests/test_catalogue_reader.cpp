@@ -34,6 +34,8 @@ private slots:
     void catalogues();
     void faults_data();
     void faults();
+    void noMoreModelsThanASheetHasRows_data();
+    void noMoreModelsThanASheetHasRows();
     void theExampleIsSoundAndSaysItIsTheExample();
 };
 
@@ -89,6 +91,46 @@ void CatalogueReaderTest::catalogues_data()
     QTest::newRow("a title row with the example's label marks the example")
         << QByteArray("示例型录，请换用厂家样本\nA,Wo,K\nE-1,100,4\n") << 1 << u"E-1"_s << u"4"_s
         << 100.0 << u"|"_s << required << QStringList {} << true;
+    QTest::newRow("empty header cells at the end of its row do not count")
+        << QByteArray("A,Wo,K,,\nM-1,100,4\n") << 1 << u"M-1"_s << u"4"_s << 100.0 << u"|"_s
+        << required << QStringList {} << false;
+    QTest::newRow("a formula's first character after an apostrophe reads without it")
+        << QByteArray("A,Wo,K,系列,备注\n'=1+1,100,4,'-S,'@x\n") << 1 << u"=1+1"_s << u"4"_s
+        << 100.0 << u"-S|@x"_s << required << QStringList {} << false;
+    QTest::newRow("an apostrophe of its own is kept")
+        << QByteArray("A,Wo,K,备注\n'M-1,100,4,''=x\n") << 1 << u"'M-1"_s << u"4"_s << 100.0
+        << u"|'=x"_s << required << QStringList {} << false;
+    QTest::newRow("a stiffness so small that Wo ÷ K overflows prints it as ∞")
+        << QByteArray("A,Wo,K,δmax\nM-1,1000,1e-307,40\n") << 1 << u"M-1"_s << u"1e-307"_s << 1000.0
+        << u"|"_s << QStringList { u"A"_s, u"Wo"_s, u"K"_s, u"δmax"_s }
+        << QStringList { u"cat.csv:2: A: 型号“M-1”的数据自相矛盾：额定变形 Wo ÷ K = ∞ mm 超过 "
+                         u"δmax = 40 mm"_s }
+        << false;
+
+    // A catalogue with more columns it does not read, and more models that disagree, than a
+    // message lists: twenty of each, then their count, each name cut at 40 characters.
+    QByteArray unread = "A,Wo,Ws,K";
+    QStringList unreadListed;
+    for (int column = 1; column <= 25; ++column) {
+        unread += ",c" + QByteArray::number(column);
+        if (column <= 20)
+            unreadListed << u"c%1"_s.arg(column);
+    }
+    unread += ',' + QByteArray(1 << 20, 'x') + '\n';
+    QStringList disagreeing { u"cat.csv:1: 未读取的列：%1…等共 26 列"_s.arg(
+        unreadListed.join(u'，')) };
+    for (int model = 1; model <= 25; ++model) {
+        const QByteArray name = QByteArray(50, 'N') + QByteArray::number(model);
+        unread += name + ",100,90,4" + QByteArray(26, ',') + '\n';
+        if (model <= 20)
+            disagreeing << u"cat.csv:%1: A: 型号“%2…”的数据自相矛盾：Ws = 90 kg 低于 Wo = 100 kg"_s
+                               .arg(model + 1)
+                               .arg(QString(40, u'N'));
+    }
+    disagreeing << u"cat.csv: 数据自相矛盾的型号共 25 个，以上只列出前 20 个"_s;
+    QTest::newRow("lists of columns not read and of models that disagree are capped")
+        << unread << 25 << QString(50, u'N') + u"25"_s << u"4"_s << 100.0 << u"|"_s
+        << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s } << disagreeing << false;
     const QStringList withHeights { u"A"_s, u"Wo"_s, u"K"_s, u"H"_s, u"H_s"_s };
     QTest::newRow("a maker's short headers with units, converted at g = 9.8")
         << QByteArray("型号,额定荷载(N),刚度（N/mm）,自由高度 (MM),压并高度\nN-1,9800,196,200,80\n")
@@ -129,6 +171,7 @@ void CatalogueReaderTest::catalogues()
     QTEST(catalogue.example, "example");
     QCOMPARE(catalogue.find(last.name()), &last);
     QCOMPARE(catalogue.find(u" "_s + last.name() + u" "_s), &last);
+    QCOMPARE(catalogue.find(u"\u200b"_s + last.name()), &last); // a zero-width space
 }
 
 void CatalogueReaderTest::faults_data()
@@ -157,8 +200,10 @@ void CatalogueReaderTest::faults_data()
         "A,Wo,刚度（K）\nM-1,100,0\n") << u"cat.csv:2: 刚度（K）: 刚度应为正数，不是 0"_s;
     QTest::newRow("a negative stiffness")
         << QByteArray("A,Wo,K\nM-1,100,-4\n") << u"cat.csv:2: K: 刚度应为正数，不是 -4"_s;
-    QTest::newRow("an infinite rated load") << QByteArray("A,Wo,K\nM-1,1e999,4\n")
-                                            << u"cat.csv:2: Wo: 额定工作荷载应为正数，不是 1e999"_s;
+    QTest::newRow("a rated load beyond the doubles is out of range") << QByteArray(
+        "A,Wo,K\nM-1,1e309,4\n") << u"cat.csv:2: Wo: 额定工作荷载超出可计算的范围：1e309"_s;
+    QTest::newRow("a negative one beyond them is not positive") << QByteArray(
+        "A,Wo,K\nM-1,-1e999,4\n") << u"cat.csv:2: Wo: 额定工作荷载应为正数，不是 -1e999"_s;
     QTest::newRow("a rated load that is no number, written with a decimal comma") << QByteArray(
         "A,Wo,K\nM-1,\"1.000,5\",4\n") << u"cat.csv:2: Wo: 额定工作荷载不是数字：“1.000,5”"_s;
     QTest::newRow("a unit in the header that is none of the quantity's")
@@ -186,6 +231,27 @@ void CatalogueReaderTest::faults_data()
     QTest::newRow("bytes that are neither UTF-8 nor GB18030")
         << QByteArray("A,Wo,K\nM-1,100,4\nM-\x80\xff,200,8\n")
         << u"cat.csv:3: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK"_s;
+    QTest::newRow("a cell longer than a spreadsheet's in a column read")
+        << "A,Wo,K\n" + QByteArray(32768, 'M') + ",100,4\n"
+        << u"cat.csv:2: A: 此格有 32768 个字符，电子表格的一格最多 32767 个"_s;
+    QTest::newRow("a long cell in a quoted remark, by its length as read")
+        << "A,Wo,K,备注\nM-1,100,4,\"" + QByteArray(32767, 'x') + "\"\"\"\n"
+        << u"cat.csv:2: 备注: 此格有 32768 个字符，电子表格的一格最多 32767 个"_s;
+    QTest::newRow("two names that differ only by a zero-width space are one model")
+        << QByteArray("A,Wo,K\nM-1,100,4\nM\xe2\x80\x8b-1,200,8\n")
+        << u"cat.csv:3: A: 型号“M\u200b-1”与第 2 行的型号只差看不见的格式字符（如零宽空格），视为重复"_s;
+    QTest::newRow("or by a soft hyphen, a direction mark or a tag character")
+        << QByteArray("A,Wo,K\nM\xc2\xad-1\xe2\x80\x8e,100,4\nM-1\xf3\xa0\x80\x81,200,8\n")
+        << u"cat.csv:3: A: 型号“M-1\U000e0001”与第 2 行的型号只差看不见的格式字符（如零宽空格），视为重复"_s;
+    QTest::newRow("a long name named twice is named cut short")
+        << "A,Wo,K\n" + QByteArray(100, 'L') + ",100,4\n" + QByteArray(100, 'L') + ",200,8\n"
+        << u"cat.csv:3: A: 型号“%1…”重复：第 2 行已有"_s.arg(QString(40, u'L'));
+    QTest::newRow("a lone surrogate in UTF-16, by its line") << QByteArray("\xFF\xFE"
+                                                                           "A\0,\0W\0o\0,\0K\0\n\0"
+                                                                           "M\0\x00\xD8,\0"
+                                                                           "1\0,\0"
+                                                                           "2\0\n\0",
+        30) << u"cat.csv:2: 无法识别的编码：文件标明是 UTF-16，此行不是"_s;
     QTest::newRow("a fault below title rows, by its line in the file")
         << QByteArray("样本\n\n单位：kg\nA,Wo,K\nM-1,100,4\nM-2,0,8\n")
         << u"cat.csv:6: Wo: 额定工作荷载应为正数，不是 0"_s;
@@ -199,6 +265,28 @@ void CatalogueReaderTest::faults()
     const auto* fault = std::get_if<CatalogueError>(&read);
     QVERIFY2(fault, "read as sound");
     QCOMPARE(fault->text(), error);
+}
+
+// A catalogue holds no more models than a spreadsheet's sheet has rows below its header; here
+// with a bound of 3, for a small file.
+void CatalogueReaderTest::noMoreModelsThanASheetHasRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // empty for a catalogue read
+    QTest::newRow("as many as the bound, blank rows apart")
+        << QByteArray("A,Wo,K\nM-1,100,4\n\nM-2,200,8\nM-3,300,12\n,,\n") << QString();
+    QTest::newRow("one more, by the first beyond it")
+        << QByteArray("A,Wo,K\nM-1,100,4\n\nM-2,200,8\nM-3,300,12\nM-4,400,16\n")
+        << u"cat.csv:6: 型号多于 3 种：电子表格的一张表放不下这么多行"_s;
+}
+
+void CatalogueReaderTest::noMoreModelsThanASheetHasRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const auto read = readCatalogue(bytes, u"cat.csv"_s, 3);
+    const auto* fault = std::get_if<CatalogueError>(&read);
+    QCOMPARE(fault ? fault->text() : QString(), error);
 }
 
 void CatalogueReaderTest::theExampleIsSoundAndSaysItIsTheExample()

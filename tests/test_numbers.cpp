@@ -23,6 +23,8 @@ private slots:
     void textToNumber();
     void numberToText_data();
     void numberToText();
+    void roundedText_data();
+    void roundedText();
 };
 
 // A locale with a decimal comma: a conversion that consulted the locale would read "0.04" wrongly
@@ -135,6 +137,41 @@ void NumbersTest::numberToText()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(::numberToText(value), expected);
+}
+
+// decimalText (places after the point) and significantText (significant digits), half to even from
+// the 15-digit decimal; a figure beyond the doubles, such as a quotient that overflowed, prints as
+// the window prints it.
+void NumbersTest::roundedText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places"); // for decimalText
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("digits"); // for significantText
+    QTest::addColumn<QString>("significant");
+
+    QTest::newRow("a tie to even from the decimal the window shows")
+        << 1000.45 << 1 << u"1000.4"_s << 3 << u"1e+03"_s;
+    QTest::newRow("a tie that rounds up") << 1000.25 << 1 << u"1000.2"_s << 5 << u"1000.2"_s;
+    QTest::newRow("a carry out of the first digit") << 9.96 << 1 << u"10.0"_s << 2 << u"10"_s;
+    QTest::newRow("a negative value that rounds to zero loses its sign")
+        << -0.04 << 1 << u"0.0"_s << 1 << u"-0.04"_s;
+    QTest::newRow("a small value") << 1.234e-5 << 3 << u"0.000"_s << 3 << u"1.23e-05"_s;
+    QTest::newRow("the largest double")
+        << std::numeric_limits<double>::max() << 0 << u"179769313486232"_s + QString(294, u'0') << 3
+        << u"1.8e+308"_s;
+    QTest::newRow("a quotient that overflowed") << infinity << 1 << u"∞"_s << 3 << u"∞"_s;
+    QTest::newRow("negative infinity") << -infinity << 1 << u"-∞"_s << 3 << u"-∞"_s;
+    QTest::newRow("NaN") << notANumber << 2 << u"NaN"_s << 3 << u"NaN"_s;
+}
+
+void NumbersTest::roundedText()
+{
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(int, digits);
+    QTEST(::decimalText(value, places), "decimal");
+    QTEST(::significantText(value, digits), "significant");
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

@@ -1,11 +1,19 @@
 #include "model/numbers.h"
 #include "schedule/schedule_reader.h"
+#include "tables/input_file.h"
+#include "tables/spreadsheet_text.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <limits>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +75,10 @@ private slots:
     void findsTheHeader();
     void fieldForEachColumn_data();
     void fieldForEachColumn();
+    void inputFilesAreReadWithABound_data();
+    void inputFilesAreReadWithABound();
+    void textCellsGuardedAgainstFormulas_data();
+    void textCellsGuardedAgainstFormulas();
     void unitsAndCells_data();
     void unitsAndCells();
 };
@@ -124,6 +136,12 @@ void ScheduleReaderTest::readSchedule_data()
         << QByteArray("某办公楼空调水泵隔振表\n\n设备编号\tW1\tW2\tN\tK\tD\tn\nP-"
                       "1\t1680\t1643\t4\t20\t0.04\t1450\n")
         << QString() << 1 << u"P-1"_s << QString() << 1680.0 << 1450.0 << none;
+    QTest::newRow("a text cell written with an apostrophe before a formula's first character")
+        << header + "'=P-1,'@泵,1680,1643,4,20,0.04,1450\n"
+        << QString() << 1 << u"=P-1"_s << u"@泵"_s << 1680.0 << 1450.0 << none;
+    QTest::newRow("an apostrophe of its own before a name is kept")
+        << header + "'P-1,''-泵,1680,1643,4,20,0.04,1450\n"
+        << QString() << 1 << u"'P-1"_s << u"'-泵"_s << 1680.0 << 1450.0 << none;
     QTest::newRow("the last line needs no line break")
         << header + "P-1,泵,1680,1643,4,20,0.04,1450" << QString() << 1 << u"P-1"_s << u"泵"_s
         << 1680.0 << 1450.0 << none;
@@ -160,6 +178,14 @@ void ScheduleReaderTest::readSchedule_data()
         header + "P-1,\"冷冻水泵, 一用一备\",1680,1643,4,20,0.04,1450\n"
             + "P-2,\xc9\xe8\xb1\xb8,900,800,4,10,0.05,960\n",
         u"schedule.csv:3: 编码不一致：此行是 GB18030/GBK，别的行是 UTF-8"_s);
+    // "W1\tW2…" and a row with a high surrogate that no low one follows, in UTF-16LE.
+    QByteArray loneSurrogate = "\xFF\xFE";
+    for (const char16_t unit : u"W1\tW2\tN\tK\tD\tn\r\n\xD800\t1\t4\t20\t0.04\t1450\r\n") {
+        if (unit != 0)
+            loneSurrogate += QByteArray(1, char(unit & 0xFF)) + char(unit >> 8);
+    }
+    failure("a lone surrogate in UTF-16", loneSurrogate,
+        u"schedule.csv:2: 无法识别的编码：文件标明是 UTF-16，此行不是"_s);
     failure("an empty file", QByteArray(), u"schedule.csv:1: 文件是空的，没有表头"_s);
     failure("a header and no rows", header + ",,,,,,,\n", u"schedule.csv:1: 表头之后没有数据行"_s);
 }
@@ -434,6 +460,111 @@ void ScheduleReaderTest::fieldForEachColumn()
         if (input != field)
             QCOMPARE(fieldText(row, input), u"1"_s + input);
     }
+}
+
+// An input file read with its bound (1 MiB here): a regular one up to the bound whole, a larger
+// one refused unread, a device that never ends refused once past it; where only a regular file
+// will do (the window), a device, FIFO or folder refused without waiting on it.
+void ScheduleReaderTest::inputFilesAreReadWithABound_data()
+{
+    QTest::addColumn<QString>("path"); // {dir}/… for a file the test makes
+    QTest::addColumn<qint64>("size"); // of the file it makes; -1 for none
+    QTest::addColumn<bool>("regularOnly");
+    QTest::addColumn<int>("fault"); // InputFileFault::Kind, -1 for the bytes read
+    QTest::addColumn<QString>("text"); // of the fault
+
+    const qint64 bound = qint64(1) << 20;
+    QTest::newRow("a file of the bound is read whole")
+        << u"{dir}/s.csv"_s << bound << false << -1 << QString();
+    QTest::newRow("an empty file is read")
+        << u"{dir}/s.csv"_s << qint64(0) << true << -1 << QString();
+    QTest::newRow("a byte more is refused unread")
+        << u"{dir}/s.csv"_s << bound + 1 << false << int(InputFileFault::TooLarge)
+        << u"超过可读取的上限 1 MiB"_s;
+    QTest::newRow("where only a regular file will do, the same")
+        << u"{dir}/s.csv"_s << bound + 1 << true << int(InputFileFault::TooLarge)
+        << u"超过可读取的上限 1 MiB"_s;
+    QTest::newRow("a file that is not there") << u"{dir}/none.csv"_s << qint64(-1) << true
+                                              << int(InputFileFault::CannotOpen) << QString();
+    QTest::newRow("a folder where only a regular file will do")
+        << u"{dir}"_s << qint64(-1) << true << int(InputFileFault::Folder)
+        << u"是文件夹，不是文件"_s;
+#ifndef Q_OS_WIN
+    QTest::newRow("a device that never ends is refused past the bound")
+        << u"/dev/zero"_s << qint64(-1) << false << int(InputFileFault::TooLarge)
+        << u"超过可读取的上限 1 MiB"_s;
+    QTest::newRow("a device where only a regular file will do is refused unopened")
+        << u"/dev/zero"_s << qint64(-1) << true << int(InputFileFault::NotRegular)
+        << u"不是普通文件（设备、管道或套接字），不读取"_s;
+    QTest::newRow("a FIFO without a writer where only a regular file will do")
+        << u"{dir}/fifo"_s << qint64(-1) << true << int(InputFileFault::NotRegular)
+        << u"不是普通文件（设备、管道或套接字），不读取"_s;
+#endif
+}
+
+void ScheduleReaderTest::inputFilesAreReadWithABound()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, size);
+    QFETCH(bool, regularOnly);
+    QFETCH(int, fault);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    path.replace(u"{dir}"_s, folder.path());
+    if (size >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(size, 'x')) == size);
+    }
+#ifndef Q_OS_WIN
+    if (path.endsWith(u"/fifo"_s))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    const auto read = readInputFile(
+        path, regularOnly ? InputKinds::RegularOnly : InputKinds::Any, qint64(1) << 20);
+    if (fault < 0) {
+        const auto* bytes = std::get_if<QByteArray>(&read);
+        QVERIFY2(bytes,
+            qUtf8Printable(bytes ? QString() : inputFileFaultText(std::get<InputFileFault>(read))));
+        QCOMPARE(bytes->size(), size);
+        return;
+    }
+    const auto* refused = std::get_if<InputFileFault>(&read);
+    QVERIFY(refused);
+    QCOMPARE(int(refused->kind), fault);
+    QFETCH(QString, text);
+    if (!text.isEmpty())
+        QCOMPARE(inputFileFaultText(*refused, qint64(1) << 20), text);
+    else
+        QVERIFY(!inputFileFaultText(*refused).isEmpty());
+}
+
+void ScheduleReaderTest::textCellsGuardedAgainstFormulas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell"); // as a table writes it
+    QTest::newRow("a sum") << u"=1+1"_s << u"'=1+1"_s;
+    QTest::newRow("a plus") << u"+86"_s << u"'+86"_s;
+    QTest::newRow("a minus before a name") << u"-甲"_s << u"'-甲"_s;
+    QTest::newRow("an at sign") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
+    QTest::newRow("a tab") << u"\t=1"_s << u"'\t=1"_s;
+    QTest::newRow("a carriage return") << u"\r=1"_s << u"'\r=1"_s;
+    QTest::newRow("an apostrophe of its own before a formula") << u"'=1"_s << u"''=1"_s;
+    QTest::newRow("an apostrophe of its own before a name is left alone") << u"'甲"_s << u"'甲"_s;
+    QTest::newRow("a plain name") << u"ZT-1000"_s << u"ZT-1000"_s;
+    QTest::newRow("a sign inside a name") << u"A=B"_s << u"A=B"_s;
+    QTest::newRow("nothing") << QString() << QString();
+    QTest::newRow("an apostrophe alone") << u"'"_s << u"'"_s;
+}
+
+// Each text is written guarded where a spreadsheet would take it for a formula, and reads back as
+// itself.
+void ScheduleReaderTest::textCellsGuardedAgainstFormulas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    QCOMPARE(spreadsheetTextCell(text), cell);
+    QCOMPARE(textOfSpreadsheetCell(cell), text);
 }
 
 void ScheduleReaderTest::unitsAndCells_data()

@@ -845,7 +845,10 @@ void ScheduleWindowTest::aSaveThatFailsSaysWhyAndKeepsTheEdits()
     // Nor can it be saved over the catalogue in use.
     const QString catalogue
         = write(u"型录.csv"_s, fileBytes(ORVELAN_DOCS "/catalogue-example.csv"));
-    QVERIFY(!SelectionSession::of(window_)->openCatalogue(catalogue));
+    SelectionSession* session = SelectionSession::of(window_);
+    QVERIFY(session->openCatalogue(catalogue));
+    QVERIFY(QTest::qWaitFor([session] { return !session->isReading(); }));
+    QCOMPARE(session->catalogue()->fileName, QDir::toNativeSeparators(catalogue));
     QCOMPARE(schedule->saveTo(catalogue),
         u"输出文件 %1 就是型录 %1"_s.arg(QDir::toNativeSeparators(catalogue)));
 }

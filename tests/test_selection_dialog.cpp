@@ -17,11 +17,22 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+
+#ifndef Q_OS_WIN
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +70,77 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Waits until the catalogue being read, if any, is in use or refused, and its table is shown.
+bool catalogueRead(const SelectionDialog* dialog)
+{
+    return QTest::qWaitFor(
+        [dialog] { return !dialog->isReading() && !dialog->isChoosing(); }, 20'000);
+}
+
+// What a path names for a test of a catalogue that is no regular file: "{fifo}" a FIFO without a
+// writer in the folder, "{folder}" the folder itself, "{large}" a file a byte larger than the bound
+// (with a hole where the system has them), else a path as it is.
+QString placeFor(const QString& kind, const QTemporaryDir& folder)
+{
+    if (kind == u"{folder}")
+        return folder.path();
+    const QString path = folder.filePath(kind.mid(1, kind.size() - 2));
+    if (kind == u"{large}") {
+        QFile large(path);
+        if (!large.open(QIODevice::WriteOnly) || !large.resize((qint64(256) << 20) + 1))
+            return {};
+        return path;
+    }
+#ifndef Q_OS_WIN
+    if (kind == u"{fifo}")
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+#endif
+    return kind;
+}
+
+#ifndef Q_OS_WIN
+// A writer that comes to a FIFO once a reader has opened it, and goes at once, so that a program
+// that would wait for one goes on (and fails the test) rather than hanging it.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(const QString& path)
+        : path_(QFile::encodeName(path))
+        , thread_([this] {
+            for (int tries = 0; tries < 500 && !done_; ++tries) {
+                const int descriptor = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                if (descriptor >= 0) {
+                    ::close(descriptor);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+    ~FifoUnblocker()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+private:
+    QByteArray path_;
+    std::atomic<bool> done_ { false };
+    std::thread thread_;
+};
+#endif
+
+// A catalogue of many models, each a line, for a read that takes a while.
+QByteArray manyModels(int count)
+{
+    QByteArray bytes = "A,Wo,Ws,K,δmax,H\n";
+    for (int model = 0; model < count; ++model)
+        bytes += "G-" + QByteArray::number(model) + ",1000,1350,20,60,210\n";
+    return bytes;
+}
+
 } // namespace
 
 class SelectionDialogTest : public WindowTestCase {
@@ -79,6 +161,11 @@ private slots:
     void aCatalogueThatCannotBeReadChangesNothing_data();
     void aCatalogueThatCannotBeReadChangesNothing();
     void theCatalogueOpenedIsRemembered();
+    void aRememberedCatalogueThatIsNoRegularFileIsRefused_data();
+    void aRememberedCatalogueThatIsNoRegularFileIsRefused();
+    void aCatalogueIsReadWhileTheWindowAnswers();
+    void aCatalogueThatCannotBeRememberedIsKeptForTheRun();
+    void whatTheDialogShowsOfACatalogueIsBounded();
     void theSettingsLiveBesideAPortableProgramElseWithTheUser();
     void thePreviewSharesTheTargetAndCompletesFromTheCatalogue();
 
@@ -126,6 +213,8 @@ SelectionDialog* SelectionDialogTest::openDialog()
     // is, before its own activation has arrived.
     if (dialog && !QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }))
         qWarning("the selection dialog never became active");
+    if (dialog && !catalogueRead(dialog))
+        qWarning("the catalogue was never read");
     return dialog;
 }
 
@@ -166,6 +255,7 @@ void SelectionDialogTest::controlLOpensTheExampleWithItsRecommendation()
     SelectionDialog* dialog = dialogOf(window_);
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(catalogueRead(dialog));
     QCOMPARE(dialog->table().rowCount(), 20);
     QVERIFY2(dialog->findChild<QLabel*>(u"catalogueName"_s)
                  ->text()
@@ -255,6 +345,7 @@ void SelectionDialogTest::aChangeOfTargetRefillsTheTable()
     QVERIFY(dialog);
     auto* edit = dialog->findChild<QLineEdit*>(u"target"_s);
     QTest::keyClicks(edit, target);
+    QVERIFY(catalogueRead(dialog));
     const SpringCandidate* best = dialog->table().selection().recommended();
     QCOMPARE(best ? modelInRow(*dialog, 0) : QString(), recommended);
     QCOMPARE(dialog->selectedRow(), selected);
@@ -276,20 +367,40 @@ void SelectionDialogTest::aCatalogueThatCannotBeReadChangesNothing_data()
     QTest::newRow("a stiffness of zero")
         << QByteArray("A,Wo,K\nM-1,100,0\n") << u":2: K: 刚度应为正数，不是 0"_s;
     QTest::newRow("a file that is not there") << QByteArray() << u": 无法读取："_s;
+    QTest::newRow("a model name longer than a spreadsheet's cell")
+        << "A,Wo,K\n" + QByteArray(40000, 'M') + ",100,4\n"
+        << u":2: A: 此格有 40000 个字符，电子表格的一格最多 32767 个"_s;
+    QTest::newRow("a folder") << QByteArray("{folder}") << u": 无法读取：是文件夹，不是文件"_s;
+    QTest::newRow("a file larger than any catalogue")
+        << QByteArray("{large}") << u": 无法读取：超过可读取的上限 256 MiB"_s;
+#ifndef Q_OS_WIN
+    QTest::newRow("a device that never ends")
+        << QByteArray("/dev/zero") << u": 无法读取：不是普通文件（设备、管道或套接字），不读取"_s;
+    QTest::newRow("a FIFO that no one writes")
+        << QByteArray("{fifo}") << u": 无法读取：不是普通文件（设备、管道或套接字），不读取"_s;
+#endif
 }
 
 void SelectionDialogTest::aCatalogueThatCannotBeReadChangesNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
-    const QString path = directory_.filePath(u"bad.csv"_s);
+    QTemporaryDir folder;
+    QString path = directory_.filePath(u"bad.csv"_s);
     QFile::remove(path);
-    if (!bytes.isEmpty())
+    if (bytes.startsWith('{') || bytes.startsWith('/'))
+        path = placeFor(QString::fromLatin1(bytes), folder);
+    else if (!bytes.isEmpty())
         QVERIFY(writeFile(path, bytes));
+    QVERIFY(!path.isEmpty());
     const QStringList before = springBoxes(window_);
     SelectionDialog* dialog = openDialog();
     QVERIFY(dialog);
+#ifndef Q_OS_WIN
+    const FifoUnblocker unblocker(bytes == "{fifo}" ? path : QString());
+#endif
     dialog->openCatalogue(path);
+    QVERIFY(catalogueRead(dialog));
     QVERIFY2(dialog->errorText().contains(QDir::toNativeSeparators(path) + error),
         qUtf8Printable(dialog->errorText()));
     // The example is still the catalogue in use, its recommendation still selected, nothing
@@ -308,6 +419,7 @@ void SelectionDialogTest::theCatalogueOpenedIsRemembered()
     SelectionDialog* dialog = openDialog();
     QVERIFY(dialog);
     dialog->openCatalogue(path);
+    QVERIFY(catalogueRead(dialog));
     QCOMPARE(dialog->errorText(), QString());
     QCOMPARE(dialog->table().rowCount(), 2);
     QCOMPARE(modelInRow(*dialog, 0), u"X-900"_s);
@@ -335,6 +447,144 @@ void SelectionDialogTest::theCatalogueOpenedIsRemembered()
     QCOMPARE(dialog->table().rowCount(), 20);
     QVERIFY2(dialog->errorText().contains(u"maker.csv:2: Wo: 额定工作荷载应为正数，不是 0"_s),
         qUtf8Printable(dialog->errorText()));
+}
+
+void SelectionDialogTest::aRememberedCatalogueThatIsNoRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("error"); // after its path
+    QTest::newRow("a folder") << u"{folder}"_s << u": 无法读取：是文件夹，不是文件"_s;
+    QTest::newRow("a file larger than any catalogue")
+        << u"{large}"_s << u": 无法读取：超过可读取的上限 256 MiB"_s;
+#ifndef Q_OS_WIN
+    QTest::newRow("a device that never ends")
+        << u"/dev/zero"_s << u": 无法读取：不是普通文件（设备、管道或套接字），不读取"_s;
+    QTest::newRow("a FIFO that no one writes")
+        << u"{fifo}"_s << u": 无法读取：不是普通文件（设备、管道或套接字），不读取"_s;
+#endif
+}
+
+// A catalogue remembered from an earlier run that has since become a device, a FIFO or a folder
+// (or grown past the bound) is named, the example stands in, and the window's texts stay.
+void SelectionDialogTest::aRememberedCatalogueThatIsNoRegularFileIsRefused()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    const QString path = placeFor(remembered, folder);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(rememberCatalogue(path));
+#ifndef Q_OS_WIN
+    const FifoUnblocker unblocker(remembered == u"{fifo}" ? path : QString());
+#endif
+    typeOver(window_, u"编辑框1", u"1700"_s);
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QVERIFY(catalogueRead(dialog));
+    QCOMPARE(dialog->table().rowCount(), 20);
+    QVERIFY2(dialog->errorText().contains(u"上次打开的型录无法使用，改用示例型录："_s
+                 + QDir::toNativeSeparators(path) + error),
+        qUtf8Printable(dialog->errorText()));
+    QCOMPARE(textIn(window_, u"编辑框1"), u"1700"_s);
+}
+
+// Opening a catalogue returns before it is read: the dialog says it is reading, its table still
+// shows the catalogue in use, and the window's events go on; the table follows once it is read.
+void SelectionDialogTest::aCatalogueIsReadWhileTheWindowAnswers()
+{
+    const QString path = directory_.filePath(u"large.csv"_s);
+    QVERIFY(writeFile(path, manyModels(100'000)));
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QVERIFY(dialog->isReading());
+    QCOMPARE(dialog->table().rowCount(), 20); // the example, still
+    QVERIFY(dialog->findChild<QProgressBar*>(u"reading"_s)->isVisibleTo(dialog));
+    QVERIFY(!dialog->findChild<QPushButton*>(u"openCatalogue"_s)->isEnabled());
+    QVERIFY2(dialog->findChild<QLabel*>(u"catalogueName"_s)->text().contains(u"正在读取"_s),
+        qUtf8Printable(dialog->findChild<QLabel*>(u"catalogueName"_s)->text()));
+    bool answered = false;
+    QTimer::singleShot(0, dialog, [&answered] { answered = true; });
+    QVERIFY(catalogueRead(dialog));
+    QVERIFY(answered);
+    QCOMPARE(dialog->table().rowCount(), 100'000);
+    QVERIFY(!dialog->findChild<QProgressBar*>(u"reading"_s)->isVisibleTo(dialog));
+    QVERIFY(dialog->findChild<QPushButton*>(u"openCatalogue"_s)->isEnabled());
+    QCOMPARE(rememberedCatalogue().value_or(QString()), QDir::fromNativeSeparators(path));
+}
+
+// Where the INI file cannot be written (a read-only home, or here a folder in its place), the
+// catalogue opened is used for the run, and the dialog says it will not be remembered.
+void SelectionDialogTest::aCatalogueThatCannotBeRememberedIsKeptForTheRun()
+{
+    const QString settings = settingsFilePath();
+    QVERIFY(QDir().mkpath(settings));
+    const auto removeSettings = qScopeGuard([&settings] { QDir(settings).removeRecursively(); });
+    const QString path = directory_.filePath(u"unremembered.csv"_s);
+    QVERIFY(writeFile(path, "A,Wo,Ws,K,δmax,H\nX-900,900,1200,18,60,200\n"));
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QVERIFY(catalogueRead(dialog));
+    QCOMPARE(dialog->table().rowCount(), 1);
+    QCOMPARE(modelInRow(*dialog, 0), u"X-900"_s);
+    QVERIFY2(dialog->errorText().contains(u"无法记入设置文件"_s)
+            && dialog->errorText().contains(QDir::toNativeSeparators(settings)),
+        qUtf8Printable(dialog->errorText()));
+
+    // It stays the catalogue in use for the run.
+    dialog->reject();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(modelInRow(*dialog, 0), u"X-900"_s);
+}
+
+// A catalogue with more columns it does not read and more models that disagree than a list
+// holds, and a name of 32,767 characters: the warnings scroll in a list of their own, capped, the
+// notes keep their few lines, and the dialog stays within the screen, 确定 in reach.
+void SelectionDialogTest::whatTheDialogShowsOfACatalogueIsBounded()
+{
+    QByteArray bytes = "A,Wo,Ws,K,δmax,H";
+    for (int column = 1; column <= 30; ++column)
+        bytes += ",c" + QByteArray::number(column);
+    bytes += '\n';
+    const QByteArray longName(32767, 'L');
+    // Every model overloaded, so that the notes name the closest ones, the long one among them.
+    bytes += longName + ",100,90,4,60,210" + QByteArray(30, ',') + '\n';
+    for (int model = 1; model <= 40; ++model)
+        bytes += "X-" + QByteArray::number(model) + ",100,90,4,60,210" + QByteArray(30, ',') + '\n';
+    const QString path = directory_.filePath(u"hostile.csv"_s);
+    QVERIFY(writeFile(path, bytes));
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QVERIFY(catalogueRead(dialog));
+    QCOMPARE(dialog->errorText(), QString());
+    QCOMPARE(dialog->table().rowCount(), 41);
+
+    auto* warnings = dialog->findChild<QPlainTextEdit*>(u"catalogueWarnings"_s);
+    QVERIFY(warnings && warnings->isVisibleTo(dialog));
+    const QStringList lines = warnings->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 22); // the columns not read, twenty models, and their count
+    QVERIFY2(lines.first().endsWith(u"…等共 30 列"_s), qUtf8Printable(lines.first()));
+    QVERIFY2(lines[1].contains(QString(40, u'L') + u"…”"_s), qUtf8Printable(lines[1].left(200)));
+    QVERIFY2(lines.last().endsWith(u"数据自相矛盾的型号共 41 个，以上只列出前 20 个"_s),
+        qUtf8Printable(lines.last()));
+    QVERIFY(warnings->maximumHeight() < dialog->height() / 2);
+
+    const QString notes = dialog->findChild<QLabel*>(u"notes"_s)->text();
+    QVERIFY2(notes.size() < 1000, qUtf8Printable(notes.left(300)));
+    QVERIFY2(notes.contains(QString(40, u'L') + u"…（"_s), qUtf8Printable(notes.left(300)));
+
+    // The layout asks for no more than its usual width (the offscreen screen is 800 wide).
+    QApplication::processEvents();
+    QVERIFY2(dialog->minimumSizeHint().width() <= dialog->screen()->availableGeometry().width(),
+        qPrintable(QString::number(dialog->minimumSizeHint().width())));
+    QCOMPARE(dialog->width(), 1040);
+    auto* ok = dialog->findChild<QPushButton*>(u"ok"_s);
+    QVERIFY(dialog->rect().contains(QRect(ok->mapTo(dialog, QPoint()), ok->size())));
 }
 
 void SelectionDialogTest::theSettingsLiveBesideAPortableProgramElseWithTheUser()
@@ -381,9 +631,8 @@ void SelectionDialogTest::thePreviewSharesTheTargetAndCompletesFromTheCatalogue(
     QVERIFY(sheet.selection->example);
     QCOMPARE(sheet.selection->lines.first().model, u"OV50-1250"_s);
     QVERIFY(sheet.selection->lines.first().recommended && sheet.selection->lines.first().inUse);
-    const auto solid = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [](const SheetCheck& check) { return check.condition == u"H − δ ≥ H_s"; });
-    QVERIFY(solid != sheet.checks.cend());
+    const SheetCheck* solid = findCheck(sheet.checks, CheckId::notSolid);
+    QVERIFY(solid);
     QCOMPARE(solid->level, CheckLevel::Requirement);
 
     // A change of T_req in the preview is the dialog's next target.

@@ -31,7 +31,7 @@ QStringList textsOf(const CalculationSheet& sheet)
     texts << sheet.precisionNote;
     for (const SheetCheck& check : sheet.checks) {
         // The inputs' ranges that hold stand in one row, by their conditions.
-        if (check.aboutInputs && check.verdict == Verdict::Holds)
+        if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             texts << check.condition;
         else
             texts << check.title << check.condition << check.left << check.right
@@ -222,7 +222,7 @@ void SheetPdfTest::everyCharacterReadsBackInTheShippedFace()
                 characters.insert(c);
     for (const QChar c :
         u"一二三四、输入数据计算过程校核传递率曲线与调整建议第页共水泵惯性基础弹簧隔振计算书"
-        u"工程名称设备编号设备名称弹簧型号计算人日期汇总表序号结论放大区频率比"
+        u"工程名称设备编号设备名称弹簧选型型号计算人日期汇总表序号结论放大区频率比"
         u"曲线阻尼比达到目标隔振效率所需刚度按相同荷载弹簧数量阻尼比与转速在一侧反算"
         u"工作点最低转速类别条件计算值限值说明 (kg) (mm) (Hz) (%) 0123456789./"_s)
         characters.insert(c);

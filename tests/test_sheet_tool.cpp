@@ -1,6 +1,7 @@
 // orvelan-sheet run as a user runs it: a schedule file in, the PDF and the results table out, and
 // on any fault an error line, an exit status and no file touched.
 
+#include "model/checks.h"
 #include "schedule/schedule_reader.h"
 #include "tables/csv_records.h"
 
@@ -28,6 +29,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The results table heads the verdict of a check with its title, as the table of checks words it.
+QString titleOf(CheckId id)
+{
+    return checkTitle(checkRow(id));
+}
 
 const QByteArray earlier = "an earlier file that a failed run must leave alone";
 
@@ -251,6 +258,8 @@ private slots:
     void resultsTable_data();
     void resultsTable();
     void resultsTableReadsBackAsASchedule();
+    void textCellsThatLookLikeFormulasAreWrittenAsText_data();
+    void textCellsThatLookLikeFormulasAreWrittenAsText();
     void unitsOfTheFileInTheResults_data();
     void unitsOfTheFileInTheResults();
     void exampleSchedules_data();
@@ -274,6 +283,7 @@ private:
     QByteArray resultsOfSchedule();
     QByteArray results;
     QByteArray catalogueResultsTable;
+    QByteArray formulaResultsTable;
 };
 
 void SheetToolTest::run_data()
@@ -376,6 +386,14 @@ void SheetToolTest::run_data()
     QTest::newRow("a schedule that is not there")
         << QStringList { u"{missing}"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
         << exactly(u"{missing}: 无法读取：文件不存在\n"_s) << false;
+    QTest::newRow("a schedule larger than any a spreadsheet saves is refused unread")
+        << QStringList { u"{large}"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
+        << exactly(u"{large}: 无法读取：超过可读取的上限 256 MiB\n"_s) << false;
+#ifndef Q_OS_WIN
+    QTest::newRow("a schedule that never ends is refused at the bound")
+        << QStringList { u"/dev/zero"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
+        << exactly(u"/dev/zero: 无法读取：超过可读取的上限 256 MiB\n"_s) << false;
+#endif
     QTest::newRow("an output that cannot be created leaves the other one alone")
         << QStringList { u"{schedule}"_s, u"-o"_s, u"{nowhere}/sheet.pdf"_s, u"--csv"_s,
                u"{csv}"_s }
@@ -411,8 +429,14 @@ void SheetToolTest::run()
         { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) },
         { u"{csv}"_s, folder.filePath(u"结果.csv"_s) },
         { u"{missing}"_s, folder.filePath(u"没有的表.csv"_s) },
-        { u"{nowhere}"_s, folder.filePath(u"没有的文件夹"_s) } };
+        { u"{nowhere}"_s, folder.filePath(u"没有的文件夹"_s) },
+        { u"{large}"_s, folder.filePath(u"大表.csv"_s) } };
     write(files[u"{schedule}"_s], schedule);
+    // A byte more than the bound, without the bytes: a file with a hole where the system has them.
+    if (arguments.contains(u"{large}"_s)) {
+        QFile large(files[u"{large}"_s]);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((qint64(256) << 20) + 1));
+    }
     write(files[u"{pdf}"_s], earlier);
     write(files[u"{csv}"_s], earlier);
     auto substituted = [&files](QString text) {
@@ -440,7 +464,9 @@ void SheetToolTest::run()
         QCOMPARE(pdf, earlier);
         QCOMPARE(csv, earlier);
     }
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // no temporary file left
+    // No temporary file left.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(),
+        arguments.contains(files[u"{large}"_s]) ? 4 : 3);
 }
 
 // The results table of the schedule above, made once for the rows of the tests that read it.
@@ -494,13 +520,15 @@ void SheetToolTest::resultsTable_data()
     QTest::newRow("the design's requirement, 90 % when left blank, is the same")
         << 0 << u"设计要求所需刚度（K）"_s << u"171.976830118713"_s;
     QTest::newRow("a load within the rating holds")
-        << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::loadWithinRated) << u"满足"_s;
     QTest::newRow("a blank rating cannot be checked")
-        << 1 << u"荷载不超过额定工作荷载"_s << u"无法校核"_s;
-    QTest::newRow("three springs are not in pairs") << 1 << u"支承成对布置"_s << u"不满足"_s;
+        << 1 << titleOf(CheckId::loadWithinRated) << u"无法校核"_s;
+    QTest::newRow("three springs are not in pairs")
+        << 1 << titleOf(CheckId::springsInPairs) << u"不满足"_s;
     QTest::newRow("no lowest-speed check for a fixed-speed pump")
-        << 0 << u"最低转速下仍隔振"_s << QString();
-    QTest::newRow("the lowest speed still isolates") << 1 << u"最低转速下仍隔振"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::isolatesAtLowestSpeed) << QString();
+    QTest::newRow("the lowest speed still isolates")
+        << 1 << titleOf(CheckId::isolatesAtLowestSpeed) << u"满足"_s;
     QTest::newRow("advice not followed is marked as advice")
         << 0 << u"结论"_s << u"不满足（建议）"_s;
     QTest::newRow("a failed requirement outweighs one that cannot be checked")
@@ -536,6 +564,64 @@ void SheetToolTest::resultsTableReadsBackAsASchedule()
     QCOMPARE(results.row(1).nMin.value, 960.0);
 }
 
+void SheetToolTest::textCellsThatLookLikeFormulasAreWrittenAsText_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("cell"); // as the results table writes it
+    QTest::addColumn<QString>("readBack"); // as a schedule reads that table
+    QTest::newRow("a model named as a sum") << u"弹簧选型型号（A）"_s << u"'=1+1"_s << u"=1+1"_s;
+    QTest::newRow("a tag that calls a function")
+        << u"设备编号"_s << u"'=HYPERLINK(\"http://x\",\"y\")"_s
+        << u"=HYPERLINK(\"http://x\",\"y\")"_s;
+    QTest::newRow("a name with an at sign first")
+        << u"设备名称"_s << u"'@SUM(A1)"_s << u"@SUM(A1)"_s;
+    QTest::newRow("a project that begins with a plus")
+        << u"工程名称"_s << u"'+86 大厦"_s << u"+86 大厦"_s;
+    QTest::newRow("a name that was guarded in the schedule keeps its guard")
+        << u"计算人"_s << u"'-张工"_s << u"-张工"_s;
+    QTest::newRow("an apostrophe of its own, and a formula after it")
+        << u"审核"_s << u"''=x"_s << u"'=x"_s;
+    QTest::newRow("an apostrophe of its own before a name")
+        << u"校对"_s << u"'李工"_s << u"'李工"_s;
+    QTest::newRow("a negative number is a number") << u"惯性地台重量（W2）"_s << u"-5"_s << u"-5"_s;
+}
+
+// Texts a spreadsheet would take for formulas are written so that it shows them as text, and
+// read back as they were.
+void SheetToolTest::textCellsThatLookLikeFormulasAreWrittenAsText()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, cell);
+    QFETCH(QString, readBack);
+    if (formulaResultsTable.isEmpty()) {
+        QTemporaryDir folder;
+        const QString input = folder.filePath(u"schedule.csv"_s);
+        const QString output = folder.filePath(u"results.csv"_s);
+        write(input,
+            "设备编号,设备名称,工程名称,计算人,审核,校对,W1,W2,N,K,D,n,A\n"
+            "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",@SUM(A1),+86 "
+            "大厦,'-张工,''=x,'李工,1680,-5,4,"
+            "20,0.04,1450,=1+1\n"_ba);
+        QCOMPARE(runTool({ input, u"--csv"_s, output }).exitCode, 0);
+        formulaResultsTable = contents(output);
+    }
+    const auto table = tableOf(formulaResultsTable);
+    QCOMPARE(table.size(), 1);
+    QCOMPARE(table[0].value(header, u"(no column)"_s), cell);
+
+    const auto read = readSchedule(formulaResultsTable, u"results.csv"_s);
+    QVERIFY(std::holds_alternative<Schedule>(read));
+    const SheetInputs row = std::get<Schedule>(read).row(0);
+    const QHash<QString, QString> texts { { u"弹簧选型型号（A）"_s, row.A.text },
+        { u"设备编号"_s, row.identification.tag },
+        { u"设备名称"_s, row.identification.equipmentName },
+        { u"工程名称"_s, row.identification.projectName },
+        { u"计算人"_s, row.identification.calculatedBy },
+        { u"审核"_s, row.identification.approvedBy }, { u"校对"_s, row.identification.checkedBy },
+        { u"惯性地台重量（W2）"_s, row.W2.text } };
+    QCOMPARE(texts.value(header), readBack);
+}
+
 void SheetToolTest::unitsOfTheFileInTheResults_data()
 {
     QTest::addColumn<QByteArray>("schedule");
@@ -550,7 +636,7 @@ void SheetToolTest::unitsOfTheFileInTheResults_data()
     QTest::newRow("so the set is judged there: Tmin = 87.58 %")
         << variableSpeed << u"最低转速时隔振效率（T）"_s << u"87.5843906136823"_s;
     QTest::newRow("which is below the usual 90 %, and fails")
-        << variableSpeed << u"隔振效率满足设计要求"_s << u"不满足"_s;
+        << variableSpeed << titleOf(CheckId::meetsRequirement) << u"不满足"_s;
     QTest::newRow("and the whole sheet with it") << variableSpeed << u"结论"_s << u"不满足"_s;
     const QByteArray inNewtons = "设备编号,水泵工作重量(N),W2,N,刚度(N/mm),D,n\n"
                                  "P-1,8085,1643,4,196,0.04,1450\n";
@@ -592,7 +678,7 @@ void SheetToolTest::exampleSchedules_data()
     QTest::newRow("the GB18030 schedule with captions as headers")
         << u"schedule-gb18030.csv"_s << 20 << u"{file}:1: 未读取的列：备注\n"_s
         << QStringList { u"隔振计算汇总表"_s, u"CHWP-01"_s, u"地源侧循环泵（变频）"_s,
-               u"潜污泵（试算）"_s, u"隔振效率"_s, u"最低转速下仍隔振"_s };
+               u"潜污泵（试算）"_s, u"隔振效率"_s, titleOf(CheckId::isolatesAtLowestSpeed) };
     QTest::newRow("the UTF-8 schedule with symbols as headers")
         << u"schedule-example.csv"_s << 6 << QString()
         << QStringList { u"隔振计算汇总表"_s, u"PHWP-01"_s, u"一次热水泵"_s,
@@ -676,6 +762,48 @@ void SheetToolTest::withACatalogue_data()
     QTest::newRow("a catalogue without a K column writes nothing")
         << both << QByteArray("A,Wo\nM-10,900\n") << 2
         << u"{catalogue}:1: K: 缺少必需的列（表头写 K 或 刚度（K））\n"_s << false;
+    QTest::newRow("a model name longer than a spreadsheet's cell writes nothing")
+        << both << "A,Wo,K\n" + QByteArray(40000, 'M') + ",900,18\n"
+        << 2 << u"{catalogue}:2: A: 此格有 40000 个字符，电子表格的一格最多 32767 个\n"_s << false;
+    QByteArray manyColumns = catalogue.first(catalogue.indexOf('\r'));
+    QStringList firstColumns;
+    for (int column = 1; column <= 1'000'000; ++column) {
+        manyColumns += ",c" + QByteArray::number(column);
+        if (column <= 20)
+            firstColumns << u"c%1"_s.arg(column);
+    }
+    for (const QByteArray& model : catalogue.trimmed().split('\n').sliced(1))
+        manyColumns += "\r\n" + model.trimmed() + QByteArray(1'000'000, ',');
+    manyColumns += "\r\n";
+    QTest::newRow("a million columns it does not read are listed twenty, then counted")
+        << both << manyColumns << 0
+        << u"{catalogue}:1: 未读取的列：%1…等共 1000000 列\n"
+           u"{schedule}:5: A: 型录 型录.csv 中没有型号“ZT-9”，按表中的弹簧数据计算\n"_s.arg(
+               firstColumns.join(u'，'))
+        << true;
+    QByteArray odd = catalogue;
+    QString oddLines;
+    for (int model = 1; model <= 22; ++model) {
+        odd += "X-" + QByteArray::number(model) + ",1000,900,20,60,210,85,X\r\n";
+        if (model <= 20)
+            oddLines += u"{catalogue}:%1: 型号: 型号“X-%2”的数据自相矛盾：Ws = 900 kg 低于 Wo = "
+                        u"1000 kg\n"_s.arg(model + 3)
+                            .arg(model);
+    }
+    QTest::newRow("models whose data disagree are named up to twenty, then counted")
+        << both << odd << 0
+        << oddLines
+            + u"{catalogue}: 数据自相矛盾的型号共 22 个，以上只列出前 20 个\n"
+              u"{schedule}:5: A: 型录 型录.csv 中没有型号“ZT-9”，按表中的弹簧数据计算\n"_s
+        << true;
+    QTest::newRow("a catalogue larger than any a spreadsheet saves is refused unread")
+        << QStringList { u"{schedule}"_s, u"--catalogue"_s, u"{large}"_s, u"-o"_s, u"{pdf}"_s }
+        << QByteArray() << 66 << u"{large}: 无法读取：超过可读取的上限 256 MiB\n"_s << false;
+#ifndef Q_OS_WIN
+    QTest::newRow("a catalogue that never ends is refused at the bound")
+        << QStringList { u"{schedule}"_s, u"--catalogue"_s, u"/dev/zero"_s, u"-o"_s, u"{pdf}"_s }
+        << QByteArray() << 66 << u"/dev/zero: 无法读取：超过可读取的上限 256 MiB\n"_s << false;
+#endif
     QTest::newRow("a catalogue that is not there")
         << QStringList { u"{schedule}"_s, u"--catalogue"_s, u"{missing}"_s, u"-o"_s, u"{pdf}"_s }
         << QByteArray() << 66 << u"{missing}: 无法读取：文件不存在\n"_s << false;
@@ -705,9 +833,14 @@ void SheetToolTest::withACatalogue()
         { u"{catalogue}"_s, folder.filePath(u"型录.csv"_s) },
         { u"{pdf}"_s, folder.filePath(u"计算书.pdf"_s) },
         { u"{csv}"_s, folder.filePath(u"结果.csv"_s) },
-        { u"{missing}"_s, folder.filePath(u"没有的型录.csv"_s) } };
+        { u"{missing}"_s, folder.filePath(u"没有的型录.csv"_s) },
+        { u"{large}"_s, folder.filePath(u"大型录.csv"_s) } };
     write(files[u"{schedule}"_s], catalogueSchedule);
     write(files[u"{catalogue}"_s], catalogue);
+    if (arguments.contains(u"{large}"_s)) {
+        QFile large(files[u"{large}"_s]);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((qint64(256) << 20) + 1));
+    }
     write(files[u"{pdf}"_s], earlier);
     write(files[u"{csv}"_s], earlier);
     for (auto file = files.begin(); file != files.end(); ++file) {
@@ -750,7 +883,7 @@ void SheetToolTest::catalogueResults_data()
     QTest::newRow("its limit load, a column it does not have, too")
         << 1 << u"极限工作荷载（Ws）"_s << u"1350"_s;
     QTest::newRow("and the solid height, so solidity is checked")
-        << 1 << u"弹簧未被压并"_s << u"满足"_s;
+        << 1 << titleOf(CheckId::notSolid) << u"满足"_s;
     QTest::newRow("a stiffness the row gives wins over the catalogue's")
         << 2 << u"刚度（K）"_s << u"19"_s;
     QTest::newRow("while its other blanks are filled") << 2 << u"额定工作荷载（Wo）"_s << u"1000"_s;
@@ -758,7 +891,7 @@ void SheetToolTest::catalogueResults_data()
         << 3 << u"额定工作荷载（Wo）"_s << u"1000"_s;
     QTest::newRow("and says they are as given") << 3 << source << u"按表填写"_s;
     QTest::newRow("without a solid height solidity is not judged")
-        << 3 << u"弹簧未被压并"_s << u"—"_s;
+        << 3 << titleOf(CheckId::notSolid) << u"—"_s;
     QTest::newRow("a row for which no model qualifies is still chosen for")
         << 4 << source << u"型录选型"_s;
     QTest::newRow("with the closest model: of those failing fewest requirements the larger T")
@@ -1269,15 +1402,17 @@ void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport_data()
     QTest::newRow("the largest deflection")
         << 0 << u"最大支座变形（mm）"_s << u"20.7944444444444"_s;
     QTest::newRow("the heaviest support against the rated load")
-        << 0 << u"最重支座不超过额定工作荷载"_s << u"不满足"_s;
-    QTest::newRow("where the equal share holds") << 0 << u"荷载不超过额定工作荷载"_s << u"满足"_s;
+        << 0 << titleOf(CheckId::heaviestWithinRated) << u"不满足"_s;
+    QTest::newRow("where the equal share holds")
+        << 0 << titleOf(CheckId::loadWithinRated) << u"满足"_s;
     QTest::newRow("a list of points, quoted, read as the layout")
         << 1 << u"最大支座荷载（kg）"_s << u"623.833333333333"_s;
     QTest::newRow("no layout leaves the support columns blank")
         << 2 << u"最大支座荷载（kg）"_s << QString();
-    QTest::newRow("nor any verdict on supports") << 2 << u"各支座均受压"_s << QString();
+    QTest::newRow("nor any verdict on supports")
+        << 2 << titleOf(CheckId::noSupportLiftsOff) << QString();
     QTest::newRow("a list of another count than N cannot be checked, and is no fault of the file")
-        << 3 << u"各支座均受压"_s << u"无法校核"_s;
+        << 3 << titleOf(CheckId::noSupportLiftsOff) << u"无法校核"_s;
 }
 
 void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport()

@@ -11,7 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
+// The check a candidate fails first, if any.
+using MaybeCheck = std::optional<CheckId>;
 Q_DECLARE_METATYPE(SpringSource)
+Q_DECLARE_METATYPE(MaybeCheck)
 
 namespace {
 
@@ -56,53 +59,60 @@ void SpringSelectionTest::theRuleRecommends_data()
     QTest::addColumn<QString>("recommended"); // empty for none
     QTest::addColumn<QStringList>("order"); // the candidates as listed
     QTest::addColumn<int>("qualifying");
-    QTest::addColumn<QString>("trapFails"); // the first requirement the last candidate fails
+    QTest::addColumn<MaybeCheck>("trapFails"); // the first requirement the last candidate fails
 
     // K = 25 gives δ = 40 mm and T = 98.6394 % at 1450 rpm, 89.83 % at 500 rpm.
     QTest::newRow("a model overloaded by 1 kg is passed over for a larger one")
         << header + u"TRAP,999,1400,25,60,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
-        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"荷载不超过额定工作荷载"_s;
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << MaybeCheck { CheckId::loadWithinRated };
     QTest::newRow("a model loaded to exactly its rating is the least oversized")
         << header + u"EXACT,1000,1400,25,60,150,60\n"_s + right << QStringList {} << u"EXACT"_s
-        << QStringList { u"EXACT"_s, u"RIGHT"_s } << 2 << QString();
+        << QStringList { u"EXACT"_s, u"RIGHT"_s } << 2 << MaybeCheck {};
     QTest::newRow("a working range 0.1 mm short of the deflection is passed over")
         << header + u"TRAP,1000,1400,25,39.9,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
-        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"变形不超过最大工作变形量"_s;
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1
+        << MaybeCheck { CheckId::deflectionWithinRange };
     QTest::newRow("a spring whose height left falls 0.1 mm short of solid is passed over")
         << header + u"TRAP,1000,1400,25,60,150,110.1\n"_s + right << QStringList {} << u"RIGHT"_s
-        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"弹簧未被压并"_s;
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << MaybeCheck { CheckId::notSolid };
     QTest::newRow("a catalogue without an H_s column does not judge solidity")
         << u"A,Wo,Ws,K,δmax,H\nTRAP,1000,1400,25,60,100\nRIGHT,1200,1620,20,60,150\n"_s
-        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2
+        << MaybeCheck {};
     QTest::newRow("T just under the target is passed over for a softer spring")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"Treq=98.64"_s }
-        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"隔振效率满足设计要求"_s;
+        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1
+        << MaybeCheck { CheckId::meetsRequirement };
     QTest::newRow("T met at the speed but not at the lowest one is passed over")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"nmin=500"_s }
-        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"隔振效率满足设计要求"_s;
+        << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1
+        << MaybeCheck { CheckId::meetsRequirement };
     QTest::newRow("of two models tied on Wo the one with the larger T wins, whatever their order")
         << header + u"STIFF,1000,1400,25,60,150,60\nSOFT,1000,1400,20,60,150,60\n"_s
-        << QStringList {} << u"SOFT"_s << QStringList { u"SOFT"_s, u"STIFF"_s } << 2 << QString();
+        << QStringList {} << u"SOFT"_s << QStringList { u"SOFT"_s, u"STIFF"_s } << 2
+        << MaybeCheck {};
     QTest::newRow("of two models alike in Wo and T the catalogue's first wins")
         << header + u"FIRST,1000,1400,25,60,150,60\nSECOND,1000,1400,25,60,150,60\n"_s
         << QStringList {} << u"FIRST"_s << QStringList { u"FIRST"_s, u"SECOND"_s } << 2
-        << QString();
+        << MaybeCheck {};
     QTest::newRow("a blank Ws cell keeps its model from being shown to qualify")
         << header + u"TRAP,1000,,25,60,150,60\n"_s + right << QStringList {} << u"RIGHT"_s
-        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << u"额定荷载不超过极限荷载"_s;
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << MaybeCheck { CheckId::ratedNotAboveLimit };
     QTest::newRow("a catalogue without a Ws column does not count the checks on Ws")
         << u"A,Wo,K,δmax,H,H_s\nTRAP,1000,25,60,150,60\nRIGHT,1200,20,60,150,60\n"_s
-        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+        << QStringList {} << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2
+        << MaybeCheck {};
     QTest::newRow("advice not followed does not keep a model from qualifying")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right
         << QStringList { u"W1=2500"_s, u"W2=1500"_s } << u"TRAP"_s
-        << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << QString();
+        << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << MaybeCheck {};
     QTest::newRow("where none qualifies none is recommended and the closest in T comes first")
         << header
             + u"STIFF,1000,1400,25,60,150,60\nSOFTEST,1000,1400,10,120,250,60\n"
               u"SOFT,1000,1400,20,60,150,60\n"_s
         << QStringList { u"Treq=99.5"_s } << QString()
-        << QStringList { u"SOFTEST"_s, u"SOFT"_s, u"STIFF"_s } << 0 << u"隔振效率满足设计要求"_s;
+        << QStringList { u"SOFTEST"_s, u"SOFT"_s, u"STIFF"_s } << 0
+        << MaybeCheck { CheckId::meetsRequirement };
     // The pump's centre of gravity 500 mm along a 2000 × 1000 mm base: W0 = 4000 kg at
     // xg = 2000 · 500 / 4000 = 250 mm, so the two supports at x = +1000 mm carry
     // 1000 + 4000 · 250 · 1000 / (4 · 1000²) = 1250 kg each, although W = 1000 kg.
@@ -110,14 +120,15 @@ void SpringSelectionTest::theRuleRecommends_data()
         "with a layout, a model rated for W but not for the heaviest support is passed over")
         << header + u"EQUAL,1000,1400,25,60,150,60\nBIG,1300,1750,26,60,150,60\n"_s
         << heavierAtOneEnd << u"BIG"_s << QStringList { u"BIG"_s, u"EQUAL"_s } << 1
-        << u"最重支座不超过额定工作荷载"_s;
+        << MaybeCheck { CheckId::heaviestWithinRated };
     QTest::newRow("with a layout, a working range short of the deepest support is passed over")
         << header + u"SHORT,1300,1750,26,45,150,60\nLONG,1300,1750,26,60,150,60\n"_s
         << heavierAtOneEnd << u"LONG"_s << QStringList { u"LONG"_s, u"SHORT"_s } << 1
-        << u"最大支座变形不超过最大工作变形量"_s;
+        << MaybeCheck { CheckId::deepestWithinRange };
     QTest::newRow("a damping ratio out of its range leaves no model to qualify")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"D=1.2"_s }
-        << QString() << QStringList { u"RIGHT"_s, u"TRAP"_s } << 0 << u"阻尼比在 0 与 1 之间"_s;
+        << QString() << QStringList { u"RIGHT"_s, u"TRAP"_s } << 0
+        << MaybeCheck { CheckId::DInRange };
 }
 
 void SpringSelectionTest::theRuleRecommends()
@@ -127,7 +138,7 @@ void SpringSelectionTest::theRuleRecommends()
     QFETCH(QString, recommended);
     QFETCH(QStringList, order);
     QFETCH(int, qualifying);
-    QFETCH(QString, trapFails);
+    QFETCH(MaybeCheck, trapFails);
 
     const SpringCatalogue models = catalogueOf(catalogue);
     const SpringSelection selection = chooseSpring(inputsWith(thousandPerSpring + edits), models);
@@ -139,7 +150,9 @@ void SpringSelectionTest::theRuleRecommends()
     QCOMPARE(listed, order);
     QCOMPARE(int(selection.qualifying), qualifying);
     const SpringCandidate& last = selection.candidates.last();
-    QCOMPARE(last.qualifies ? QString() : last.failingTitle, trapFails);
+    QVERIFY(last.qualifies != last.failing.has_value());
+    QVERIFY2(last.failing == trapFails,
+        qUtf8Printable(last.failing ? checkTitle(checkRow(*last.failing)) : u"none"_s));
 }
 
 void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
@@ -258,7 +271,7 @@ void SpringSelectionTest::manyModelsOnWorkersComeOutAsOnOneThread()
     QCOMPARE(shared.candidates.size(), alone.candidates.size());
     for (qsizetype i = 0; i < alone.candidates.size(); ++i) {
         QCOMPARE(shared.candidates[i].model, alone.candidates[i].model);
-        QCOMPARE(shared.candidates[i].failingTitle, alone.candidates[i].failingTitle);
+        QVERIFY(shared.candidates[i].failing == alone.candidates[i].failing);
         QCOMPARE(shared.candidates[i].efficiency, alone.candidates[i].efficiency);
     }
 }

@@ -130,6 +130,8 @@ private slots:
     void loadsDoNotDependOnTheStiffness();
     void inputsThatGiveNoLoads_data();
     void inputsThatGiveNoLoads();
+    void loadsWithoutAStiffnessHaveNoDeflections_data();
+    void loadsWithoutAStiffnessHaveNoDeflections();
     void randomLayoutsAreInEquilibrium();
 };
 
@@ -192,7 +194,6 @@ void SupportLoadsTest::aRectangleOfSupports()
 
     const SupportLayout layout = rectangularLayout(N, Lx, Ly);
     QCOMPARE(layout.problem, problem);
-    QCOMPARE(layoutProblemText(problem).empty(), problem == LayoutProblem::None);
     QCOMPARE(layout.rectangular, problem == LayoutProblem::None);
     QCOMPARE(layout.points.size(), std::size_t(points.size()));
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -359,6 +360,16 @@ void SupportLoadsTest::loadsMatchHandResults_data()
         << Points { { 0, 0 }, { 0, 0 }, { 1200, 0 }, { 0, 900 } } << 1800.0
         << SupportPoint { 300, 200 } << valid << Loads { 475, 475, 450, 400 } << 1e-9
         << SupportPoint { 300, 225 } << SupportPoint { 0, -25.0 / 900 } << 1 << 4 << 3.75;
+    // Scaled before the moments are taken: they would underflow to zero, or overflow.
+    QTest::newRow("a rectangle of 4e-100 mm stands, its moments not underflowing")
+        << Points { { -2e-100, -2e-100 }, { 2e-100, -2e-100 }, { -2e-100, 2e-100 },
+               { 2e-100, 2e-100 } }
+        << 2000.0 << SupportPoint { 1e-100, 0 } << valid << Loads { 250, 750, 250, 750 } << 1e-9
+        << origin << SupportPoint { 0.25, 0 } << 2 << 1 << 25.0;
+    QTest::newRow("supports 2e200 mm apart stand, their moments not overflowing")
+        << Points { { -1e200, -1e200 }, { 1e200, -1e200 }, { -1e200, 1e200 }, { 1e200, 1e200 } }
+        << 2000.0 << SupportPoint { 0, 5e199 } << valid << Loads { 250, 250, 750, 750 } << 1e-9
+        << origin << SupportPoint { 0, 0.25 } << 3 << 1 << 25.0;
     QTest::newRow("a triangle only 1 mm wide still stands")
         << Points { { 0, 0 }, { 1000, 0 }, { 500, 1 } } << 3000.0 << SupportPoint { 400, 0.25 }
         << valid << Loads { 1425, 825, 750 } << 1e-6 << SupportPoint { 500, 1.0 / 3 }
@@ -487,30 +498,18 @@ void SupportLoadsTest::inputsThatGiveNoLoads_data()
         << corners << 2000.0 << SupportPoint { notANumber, 0 } << 20.0 << notFinite;
     QTest::newRow("a centre of gravity at infinity")
         << corners << 2000.0 << SupportPoint { 0, -infinity } << 20.0 << notFinite;
-    QTest::newRow("a stiffness that is not a number")
-        << corners << 2000.0 << origin << notANumber << notFinite;
-    QTest::newRow("an infinite stiffness") << corners << 2000.0 << origin << infinity << notFinite;
     QTest::newRow("a support at infinity")
         << Points { { -500, -400 }, { infinity, -400 }, { -500, 400 }, { 500, 400 } } << 2000.0
         << origin << 20.0 << notFinite;
     QTest::newRow("a support whose y is not a number")
         << Points { { -500, -400 }, { 500, -400 }, { -500, notANumber }, { 500, 400 } } << 2000.0
         << origin << 20.0 << notFinite;
-    QTest::newRow("supports so far apart that their moments overflow")
-        << Points { { -1e200, -1e200 }, { 1e200, -1e200 }, { -1e200, 1e200 }, { 1e200, 1e200 } }
-        << 2000.0 << origin << 20.0 << notFinite;
     QTest::newRow("a centre of gravity so far off that the loads overflow")
         << corners << 1e10 << SupportPoint { 1e305, 0 } << 20.0 << notFinite;
-    QTest::newRow("a stiffness so small that the deflections overflow")
-        << corners << 2000.0 << origin << 1e-310 << notFinite;
     QTest::newRow("no weight") << corners << 0.0 << origin << 20.0
                                << SupportLoadStatus::WeightNotPositive;
     QTest::newRow("a negative weight")
         << corners << -2000.0 << origin << 20.0 << SupportLoadStatus::WeightNotPositive;
-    QTest::newRow("springs of no stiffness")
-        << corners << 2000.0 << origin << 0.0 << SupportLoadStatus::StiffnessNotPositive;
-    QTest::newRow("springs of negative stiffness")
-        << corners << 2000.0 << origin << -20.0 << SupportLoadStatus::StiffnessNotPositive;
 }
 
 void SupportLoadsTest::inputsThatGiveNoLoads()
@@ -524,7 +523,6 @@ void SupportLoadsTest::inputsThatGiveNoLoads()
     const SupportLoads result = supportLoads(spanOf(points), W0, gravity.x, gravity.y, K);
     QCOMPARE(result.status, status);
     QVERIFY(!result.hasLoads());
-    QVERIFY(!supportLoadStatusText(status).empty());
     // Every support is still listed, numbered, with nothing computed for it.
     QCOMPARE(result.supports.size(), std::size_t(points.size()));
     for (std::size_t i = 0; i < result.supports.size(); ++i) {
@@ -538,6 +536,40 @@ void SupportLoadsTest::inputsThatGiveNoLoads()
         QVERIFY(std::isfinite(result.centreOfStiffness.x)
             && std::isfinite(result.centreOfStiffness.y) && std::isfinite(result.ex)
             && std::isfinite(result.ey));
+}
+
+void SupportLoadsTest::loadsWithoutAStiffnessHaveNoDeflections_data()
+{
+    QTest::addColumn<double>("K");
+    QTest::addColumn<SupportLoadStatus>("problem"); // of the deflections
+
+    QTest::newRow("a blank stiffness") << notANumber << SupportLoadStatus::NotFinite;
+    QTest::newRow("an infinite stiffness") << infinity << SupportLoadStatus::NotFinite;
+    QTest::newRow("springs of no stiffness") << 0.0 << SupportLoadStatus::StiffnessNotPositive;
+    QTest::newRow("springs of negative stiffness")
+        << -20.0 << SupportLoadStatus::StiffnessNotPositive;
+    QTest::newRow("a stiffness so small that the deflections overflow")
+        << 1e-310 << SupportLoadStatus::NotFinite;
+}
+
+// The loads rest on the layout and the weights alone: whatever K is, they are found, and only the
+// deflections are not.
+void SupportLoadsTest::loadsWithoutAStiffnessHaveNoDeflections()
+{
+    QFETCH(double, K);
+    const SupportLoads loads = supportLoads(spanOf(six), 3000, 150, 0, K);
+    QCOMPARE(loads.status, SupportLoadStatus::Valid);
+    QVERIFY(loads.hasLoads());
+    QVERIFY(!loads.hasDeflections());
+    QVERIFY(loads.deflectionProblem);
+    QTEST(*loads.deflectionProblem, "problem");
+    const Loads expected { 312.5, 500, 687.5, 312.5, 500, 687.5 };
+    for (std::size_t i = 0; i < loads.supports.size(); ++i) {
+        QVERIFY(within(loads.supports[i].P, expected[qsizetype(i)], 1e-9));
+        QVERIFY(!std::isfinite(loads.supports[i].delta));
+    }
+    QCOMPARE(loads.largestLoad.number, 3);
+    QVERIFY(!std::isfinite(loads.largestDeflection.value));
 }
 
 void SupportLoadsTest::randomLayoutsAreInEquilibrium()

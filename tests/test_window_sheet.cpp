@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QuantityId)
+Q_DECLARE_METATYPE(CheckId)
 
 namespace {
 
@@ -48,6 +49,8 @@ private slots:
     void exportWritesThePdfUnderTheTagsName();
     void aFailedExportSaysWhy();
     void copyPutsTheFieldsOnTheClipboardAsATable();
+    void copyPastesFormulaLikeTextsAsText_data();
+    void copyPastesFormulaLikeTextsAsText();
 
 private:
     QTemporaryDir directory_;
@@ -112,9 +115,8 @@ void WindowSheetTest::controlPShowsTheSheetOfTheCurrentTexts()
     const CalculationSheet& sheet = preview->sheet();
     QCOMPARE(sheet.input(input).valueText, inputText);
     QCOMPARE(sheet.resultLines[0].valueText, W0);
-    const auto loadCheck = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [](const SheetCheck& check) { return check.condition == u"W ≤ Wo"; });
-    QVERIFY(loadCheck != sheet.checks.cend());
+    const SheetCheck* loadCheck = findCheck(sheet.checks, CheckId::loadWithinRated);
+    QVERIFY(loadCheck);
     QCOMPARE(verdictText(loadCheck->verdict), firstVerdict);
     QCOMPARE(getControlText(window_, u"编辑框3").value_or(u"?"_s), QString()); // nothing computed
 
@@ -128,21 +130,21 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
 {
     QTest::addColumn<QString>("field"); // the form's edit box, by the name the sheet gives it
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("condition"); // a check the field changes
+    QTest::addColumn<CheckId>("id"); // of a check the field changes
     QTest::addColumn<QString>("shows"); // in that check's values and reason
     QTest::newRow("a requirement of its own replaces the usual 90 %")
-        << u"设计要求隔振效率"_s << u"99"_s << u"T ≥ T_req"_s << u"T_req = 99 %"_s;
+        << u"设计要求隔振效率"_s << u"99"_s << CheckId::meetsRequirement << u"T_req = 99 %"_s;
     QTest::newRow("a lowest speed moves the requirement there")
-        << u"最低转速"_s << u"600"_s << u"Tmin ≥ T_req"_s << u"nmin = 600 rpm 时"_s;
+        << u"最低转速"_s << u"600"_s << CheckId::meetsRequirement << u"nmin = 600 rpm 时"_s;
     QTest::newRow("a solid height makes solidity a requirement")
-        << u"减振器压并高度"_s << u"200"_s << u"H − δ ≥ H_s"_s << u"H_s = 200.0 mm"_s;
+        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200.0 mm"_s;
 }
 
 void WindowSheetTest::theFormFillsWhatTheWindowLacks()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
-    QFETCH(QString, condition);
+    QFETCH(CheckId, id);
     QFETCH(QString, shows);
     QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
     SheetPreview* preview = previewOf(window_);
@@ -151,9 +153,8 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks()
     QVERIFY2(edit, qUtf8Printable(field));
     QTest::keyClicks(edit, typed);
     const CalculationSheet& sheet = preview->sheet();
-    const auto check = std::find_if(sheet.checks.cbegin(), sheet.checks.cend(),
-        [&](const SheetCheck& each) { return each.condition == condition; });
-    QVERIFY2(check != sheet.checks.cend(), qUtf8Printable(condition));
+    const SheetCheck* check = findCheck(sheet.checks, id);
+    QVERIFY2(check, qUtf8Printable(checkTitle(checkRow(id))));
     QVERIFY2((check->left + check->right + check->reason).contains(shows),
         qUtf8Printable(check->left + u" | "_s + check->right + u" | "_s + check->reason));
     QCOMPARE(check->level, CheckLevel::Requirement);
@@ -290,6 +291,37 @@ void WindowSheetTest::copyPutsTheFieldsOnTheClipboardAsATable()
         u"频率比（λ）\t9.88060493558672\t"_s, u"传递率（η）\t1.3191403053093\t%"_s,
         u"隔振效率（T）\t98.6808596946907\t%"_s, QString() };
     QCOMPARE(lines, expected);
+}
+
+void WindowSheetTest::copyPastesFormulaLikeTextsAsText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line"); // of the table on the clipboard
+    QTest::newRow("a model named as a sum")
+        << u"编辑框5"_s << u"=1+1"_s << u"弹簧选型型号（A）\t'=1+1\t"_s;
+    QTest::newRow("a model that calls a function")
+        << u"编辑框5"_s << u"=HYPERLINK(\"http://x\")"_s
+        << u"弹簧选型型号（A）\t'=HYPERLINK(\"http://x\")\t"_s;
+    QTest::newRow("a model with an at sign first")
+        << u"编辑框5"_s << u"@A1"_s << u"弹簧选型型号（A）\t'@A1\t"_s;
+    QTest::newRow("a model with an apostrophe of its own")
+        << u"编辑框5"_s << u"'OV50"_s << u"弹簧选型型号（A）\t'OV50\t"_s;
+    QTest::newRow("a negative number is a number")
+        << u"编辑框1"_s << u"-5"_s << u"水泵工作重量（W1）\t-5\tkg"_s;
+    QTest::newRow("a formula typed into a number's box is no number")
+        << u"编辑框1"_s << u"=2*840"_s << u"水泵工作重量（W1）\t'=2*840\tkg"_s;
+}
+
+void WindowSheetTest::copyPastesFormulaLikeTextsAsText()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    typeOver(window_, box, typed);
+    QTest::keyClick(window_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    QVERIFY2(lines.contains(line), qUtf8Printable(lines.join(u'\n')));
 }
 
 QTEST_MAIN(WindowSheetTest)

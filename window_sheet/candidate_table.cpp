@@ -1,6 +1,7 @@
 #include "window_sheet/candidate_table.h"
 
 #include "sheet/sheet_checks.h"
+#include "sheet/verdict_colours.h"
 
 #include <QBrush>
 #include <QColor>
@@ -10,9 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor holdsColour(0x1a, 0x6e, 0x2e);
-const QColor failsColour(0xc0, 0x00, 0x00);
-const QColor cannotCheckColour(0xa8, 0x5c, 0x00);
+QColor colourOf(Verdict verdict)
+{
+    return QColor(QRgb(verdictRgb(verdict)));
+}
+
 const QColor recommendedBackground(0xe6, 0xf4, 0xea);
 
 QString withUnit(const QString& text, QStringView unit)
@@ -27,12 +30,12 @@ CandidateTable::CandidateTable(QObject* parent)
 {
 }
 
-void CandidateTable::show(
-    const SpringSelection& selection, const SpringCatalogue* catalogue, const SheetInputs& set)
+void CandidateTable::show(SpringSelection selection,
+    std::shared_ptr<const SpringCatalogue> catalogue, const SheetInputs& set)
 {
     beginResetModel();
-    selection_ = selection;
-    catalogue_ = catalogue;
+    selection_ = std::move(selection);
+    catalogue_ = std::move(catalogue);
     set_ = set;
     endResetModel();
 }
@@ -87,9 +90,9 @@ QString CandidateTable::text(const SpringCandidate& candidate, int column) const
     case T:
         return printedWithUnit(QuantityId::T, candidate.efficiency);
     case Verdict:
-        return candidate.qualifies
-            ? verdictText(::Verdict::Holds)
-            : verdictText(candidate.failingVerdict) + u"："_s + candidate.failingTitle;
+        return candidate.qualifies || !candidate.failing ? verdictText(::Verdict::Holds)
+                                                         : verdictText(candidate.failingVerdict)
+                + u"："_s + checkTitle(checkRow(*candidate.failing));
     }
     return {};
 }
@@ -109,9 +112,8 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (index.column() == Verdict)
-            return QBrush(candidate.qualifies                      ? holdsColour
-                    : candidate.failingVerdict == ::Verdict::Fails ? failsColour
-                                                                   : cannotCheckColour);
+            return QBrush(
+                colourOf(candidate.qualifies ? ::Verdict::Holds : candidate.failingVerdict));
         return {};
     case Qt::BackgroundRole:
         return recommended ? QVariant(QBrush(recommendedBackground)) : QVariant();
@@ -123,13 +125,13 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::ToolTipRole:
-        if (index.column() == Verdict && !candidate.qualifies) {
+        if (index.column() == Verdict && candidate.failing) {
             // The reason as the sheet words it, for this row alone.
             const SheetInputs inputs = withModel(set_, catalogue_->models[candidate.model]);
             const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
                 candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
-            if (candidate.failing >= 0 && candidate.failing < checks.size())
-                return checks[candidate.failing].title + u"："_s + checks[candidate.failing].reason;
+            if (const SheetCheck* failing = findCheck(checks, *candidate.failing))
+                return failing->title + u"："_s + failing->reason;
         }
         if (index.column() == Model) {
             const SpringModel& model = catalogue_->models[candidate.model];

@@ -8,6 +8,7 @@
 #include "selection/spring_selection.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 
 class CandidateTable : public QAbstractTableModel {
     Q_OBJECT
@@ -18,10 +19,10 @@ public:
 
     explicit CandidateTable(QObject* parent = nullptr);
 
-    // Shows the selection from the catalogue for the set; the catalogue must outlive the table or
-    // the next call. The verdicts' reasons are worded for the set when asked for.
-    void show(
-        const SpringSelection& selection, const SpringCatalogue* catalogue, const SheetInputs& set);
+    // Shows the selection from the catalogue for the set, keeping the catalogue until the next
+    // call. The verdicts' reasons are worded for the set when asked for.
+    void show(SpringSelection selection, std::shared_ptr<const SpringCatalogue> catalogue,
+        const SheetInputs& set);
 
     const SpringSelection& selection() const { return selection_; }
     // The model of a row, nullptr for none.
@@ -36,6 +37,6 @@ private:
     QString text(const SpringCandidate& candidate, int column) const;
 
     SpringSelection selection_;
-    const SpringCatalogue* catalogue_ = nullptr;
+    std::shared_ptr<const SpringCatalogue> catalogue_;
     SheetInputs set_;
 };

@@ -2,9 +2,12 @@
 
 #include "model/numbers.h"
 #include "runtime/runtime.h"
+#include "sheet/verdict_colours.h"
+#include "tables/capped_list.h"
 #include "window_sheet/candidate_table.h"
 #include "window_sheet/selection_session.h"
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,10 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +43,21 @@ QString missingColumnsNote(const SpringCatalogue& catalogue)
         return {};
     return u"型录没有 %1 列：依赖它的校核对每种型号都无法校核，选型时不计。"_s.arg(
         missing.join(u"、"_s));
+}
+
+// The target's caption: "设计要求隔振效率 T_req（%）：".
+QString requirementCaption()
+{
+    const Quantity& required = quantity(QuantityId::Treq);
+    return sheetNameAndSymbol(required) + u"（"_s + required.unit.toString() + u"）："_s;
+}
+
+// What a blank target stands for: "空白为 90 %；与计算书的 T_req 是同一个值".
+QString requirementNote()
+{
+    const Quantity& required = quantity(QuantityId::Treq);
+    return u"空白为 %1 %2；与计算书的 %3 是同一个值"_s.arg(
+        numberToText(usualRequiredEfficiency), required.unit, required.sheetSymbol);
 }
 
 } // namespace
@@ -71,10 +92,19 @@ void SelectionDialog::build()
     catalogue_ = new QLabel(this);
     catalogue_->setObjectName(u"catalogueName"_s);
     catalogue_->setTextFormat(Qt::PlainText);
-    auto* open = new QPushButton(u"打开型录…"_s, this);
-    open->setObjectName(u"openCatalogue"_s);
-    open->setAutoDefault(false);
-    connect(open, &QPushButton::clicked, this, &SelectionDialog::askForCatalogue);
+    // A long path or name is cut by the label, not allowed to widen the dialog.
+    catalogue_->setMinimumWidth(0);
+    catalogue_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    open_ = new QPushButton(u"打开型录…"_s, this);
+    open_->setObjectName(u"openCatalogue"_s);
+    open_->setAutoDefault(false);
+    connect(open_, &QPushButton::clicked, this, &SelectionDialog::askForCatalogue);
+    reading_ = new QProgressBar(this);
+    reading_->setObjectName(u"reading"_s);
+    reading_->setRange(0, 0); // busy, for as long as it takes
+    reading_->setMaximumWidth(120);
+    reading_->setTextVisible(false);
+    reading_->hide();
 
     target_ = new QLineEdit(request_ ? request_->target : session_.target(), this);
     target_->setObjectName(u"target"_s);
@@ -99,6 +129,14 @@ void SelectionDialog::build()
     notes_->setObjectName(u"notes"_s);
     notes_->setTextFormat(Qt::PlainText);
     notes_->setWordWrap(true);
+    // The catalogue's warnings, at most twenty of a kind and their counts, in a list that
+    // scrolls rather than a label that grows.
+    warnings_ = new QPlainTextEdit(this);
+    warnings_->setObjectName(u"catalogueWarnings"_s);
+    warnings_->setReadOnly(true);
+    warnings_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    warnings_->setMaximumHeight(fontMetrics().lineSpacing() * 4 + 12);
+    warnings_->hide();
 
     table_ = new CandidateTable(this);
     view_ = new QTableView(this);
@@ -114,6 +152,10 @@ void SelectionDialog::build()
     view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setHighlightSections(false);
+    // A model's name of thousands of characters widens its column no further than this, and the
+    // widths are fitted to the rows in view, not to a thousand of a large catalogue's.
+    view_->horizontalHeader()->setMaximumSectionSize(320);
+    view_->horizontalHeader()->setResizeContentsPrecision(0);
     connect(view_, &QTableView::doubleClicked, this, &SelectionDialog::accept);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -129,13 +171,14 @@ void SelectionDialog::build()
     auto* catalogueRow = new QHBoxLayout;
     catalogueRow->addWidget(new QLabel(u"型录："_s, this));
     catalogueRow->addWidget(catalogue_, 1);
-    catalogueRow->addWidget(open);
+    catalogueRow->addWidget(reading_);
+    catalogueRow->addWidget(open_);
     auto* targetRow = new QHBoxLayout;
-    targetRow->addWidget(new QLabel(u"设计要求隔振效率 T_req（%）："_s, this));
+    targetRow->addWidget(new QLabel(requirementCaption(), this));
     targetRow->addWidget(target_);
-    targetRow->addWidget(new QLabel(request_ ? u"空白为 %1 %"_s.arg(target_->placeholderText())
-                                             : u"空白为 %1 %；与计算书的 T_req 是同一个值"_s.arg(
-                                                 numberToText(usualRequiredEfficiency)),
+    targetRow->addWidget(new QLabel(request_ ? u"空白为 %1 %2"_s.arg(target_->placeholderText(),
+                                        quantity(QuantityId::Treq).unit.toString())
+                                             : requirementNote(),
                              this),
         1);
 
@@ -144,15 +187,28 @@ void SelectionDialog::build()
     layout->addLayout(targetRow);
     layout->addWidget(error_);
     layout->addWidget(notes_);
+    layout->addWidget(warnings_);
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
     resize(1040, 600);
 
-    showCatalogue();
+    connect(&session_, &SelectionSession::readingStarted, this, &SelectionDialog::showReading);
+    connect(&session_, &SelectionSession::catalogueRefused, this, [this](const QString& error) {
+        showCatalogue();
+        showError(u"无法使用此型录，仍用原来的型录：%1"_s.arg(error));
+    });
+    connect(&session_, &SelectionSession::catalogueChanged, this, [this] {
+        error_->hide();
+        error_->clear();
+        showCatalogue();
+        fitColumns_ = true;
+        refill();
+    });
+    if (session_.catalogue())
+        showCatalogue();
+    else
+        showReading(session_.reading());
     refill();
-    // Column widths from the first fill's texts, kept afterwards: a change of target refills the
-    // rows, not the layout.
-    view_->resizeColumnsToContents();
     view_->setFocus();
 }
 
@@ -164,23 +220,55 @@ int SelectionDialog::selectedRow() const
 
 QString SelectionDialog::errorText() const
 {
-    return error_->isVisible() || !error_->isHidden() ? error_->text() : QString();
+    return error_->isHidden() ? QString() : error_->text();
+}
+
+bool SelectionDialog::isReading() const
+{
+    return session_.isReading();
+}
+
+bool SelectionDialog::isChoosing() const
+{
+    return session_.isChoosing();
+}
+
+void SelectionDialog::showError(const QString& text)
+{
+    error_->setText(text);
+    error_->show();
+}
+
+void SelectionDialog::showReading(const QString& path)
+{
+    catalogue_->setText(u"正在读取 %1 …"_s.arg(path));
+    catalogue_->setToolTip(path);
+    catalogue_->setStyleSheet(QString());
+    reading_->show();
+    open_->setEnabled(false);
 }
 
 void SelectionDialog::showCatalogue()
 {
-    const SpringCatalogue& catalogue = session_.catalogue();
-    if (catalogue.example) {
-        catalogue_->setText(catalogue.name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
-        catalogue_->setStyleSheet(u"color: #a85c00; font-weight: bold;"_s);
+    reading_->setVisible(session_.isReading());
+    open_->setEnabled(!session_.isReading());
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    if (!catalogue)
+        return;
+    if (catalogue->example) {
+        catalogue_->setText(catalogue->name + u"（程序自带的示例数据，不是任何厂家的产品）"_s);
+        // In the colour of a verdict that cannot be given: the example is no maker's data.
+        catalogue_->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(
+            QColor(QRgb(verdictRgb(Verdict::CannotCheck))).name()));
     } else {
-        catalogue_->setText(QDir::toNativeSeparators(catalogue.fileName));
+        catalogue_->setText(QDir::toNativeSeparators(catalogue->fileName));
         catalogue_->setStyleSheet(QString());
     }
-    if (!session_.rememberedProblem().isEmpty()) {
-        error_->setText(session_.rememberedProblem());
-        error_->show();
-    }
+    catalogue_->setToolTip(catalogue_->text());
+    warnings_->setPlainText(catalogue->warnings.join(u'\n'));
+    warnings_->setVisible(!catalogue->warnings.isEmpty());
+    if (!session_.problem().isEmpty())
+        showError(session_.problem());
 }
 
 void SelectionDialog::refill()
@@ -188,32 +276,53 @@ void SelectionDialog::refill()
     SheetInputs set = inputs_;
     set.Treq = sheetFieldFromText(
         target_->text().trimmed().isEmpty() && request_ ? request_->blankTarget : target_->text());
-    const SpringCatalogue& catalogue = session_.catalogue();
-    table_->show(chooseSpring(set, catalogue, session_.workers()), &catalogue, set);
+    const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
+    if (!catalogue) {
+        table_->show({}, nullptr, set);
+        notes_->setText(u"型录读取完毕后列出各型号。"_s);
+        return;
+    }
+    session_.choose(
+        set, this, [this](SelectionSession::Choice choice) { showChoice(std::move(choice)); });
+}
+
+void SelectionDialog::showChoice(SelectionSession::Choice choice)
+{
+    const std::shared_ptr<const SpringCatalogue> catalogue = choice.catalogue;
+    table_->show(std::move(choice.selection), catalogue, choice.set);
+    // Column widths from the first fill's texts of the visible rows, kept afterwards: a change of
+    // target refills the rows, not the layout.
+    if (fitColumns_) {
+        view_->resizeColumnsToContents();
+        fitColumns_ = false;
+    }
 
     const SpringSelection& selection = table_->selection();
-    QString basis = u"窗口中没有支座布置，按每只弹簧荷载 W = W0 ÷ N 选型。"_s;
+    // The window holds no layout of the supports; a row of a schedule may.
+    QString basis = u"窗口中没有支座布置，按%1 = W0 ÷ N 选型。"_s.arg(
+        sheetNameAndSymbol(quantity(QuantityId::W)));
     if (request_)
-        basis = selection.byHeaviestSupport
-            ? u"按此行的支座布置求各支座荷载，按最重支座的荷载 Pmax 选型。"_s
-            : u"此行没有支座布置，按每只弹簧荷载 W = W0 ÷ N 选型。"_s;
+        basis = selection.byHeaviestSupport ? u"按此行的支座布置求各支座荷载，按%1选型。"_s.arg(
+                    sheetNameAndSymbol(quantity(QuantityId::heaviestSupport)))
+                                            : u"此行没有支座布置，按%1 = W0 ÷ N 选型。"_s.arg(
+                                                sheetNameAndSymbol(quantity(QuantityId::W)));
     QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。"_s.arg(
-                            QString::number(catalogue.models.size()),
+                            QString::number(catalogue->models.size()),
                             QString::number(selection.qualifying))
         + basis };
     if (selection.qualifying == 0 && !selection.candidates.isEmpty()) {
         QStringList closest;
         for (const qsizetype i : closestCandidates(selection, 3)) {
             const SpringCandidate& candidate = selection.candidates[i];
-            closest << catalogue.models[candidate.model].name() + u"（"_s
+            closest << shortenedForList(catalogue->models[candidate.model].name()) + u"（"_s
                     + shortfallText(candidate, selection) + u"）"_s;
         }
         notes << u"没有满足全部要求的型号；最接近的：%1。"_s.arg(closest.join(u"；"_s));
     }
-    if (const QString missing = missingColumnsNote(catalogue); !missing.isEmpty())
+    if (const QString missing = missingColumnsNote(*catalogue); !missing.isEmpty())
         notes << missing;
-    if (!catalogue.warnings.isEmpty())
-        notes << u"型录提示：%1"_s.arg(catalogue.warnings.join(u"；"_s));
+    if (!catalogue->warnings.isEmpty())
+        notes << u"型录提示 %1 条，见下方列表。"_s.arg(catalogue->warnings.size());
     notes << u"推荐规则：满足全部要求的型号中取 Wo 最小者，Wo 相同取 T 较大者，再按型录顺序。"_s;
     notes_->setText(notes.join(u'\n'));
 
@@ -222,6 +331,8 @@ void SelectionDialog::refill()
     else
         view_->clearSelection();
     view_->scrollToTop();
+    if (std::exchange(acceptWhenChosen_, false))
+        accept();
 }
 
 std::optional<QString> askForCatalogueFile(QWidget* parent)
@@ -244,20 +355,19 @@ void SelectionDialog::askForCatalogue()
 
 void SelectionDialog::openCatalogue(const QString& path)
 {
-    if (const auto error = session_.openCatalogue(path)) {
-        error_->setText(u"无法使用此型录，仍用原来的型录：%1"_s.arg(*error));
-        error_->show();
-        return;
+    if (session_.openCatalogue(path)) {
+        error_->hide();
+        error_->clear();
     }
-    error_->hide();
-    error_->clear();
-    showCatalogue();
-    refill();
-    view_->resizeColumnsToContents();
 }
 
 void SelectionDialog::accept()
 {
+    // Enter pressed right after a change of target takes the choice for that target.
+    if (session_.isChoosing()) {
+        acceptWhenChosen_ = true;
+        return;
+    }
     const SpringModel* model = table_->modelAt(selectedRow());
     if (!model)
         return;

@@ -5,9 +5,14 @@
 // or a double click on a row) writes the chosen model's A, Wo, Ws, δmax, K and H into the
 // window's edit boxes with the catalogue's own texts, then runs what 计算 runs; 取消 (Escape)
 // changes nothing. The window holds no support layout, so the springs share W0 equally.
+//
+// A catalogue is read off the window's thread: while it is, the dialog says so and its table
+// waits for it. What the dialog shows of a catalogue is bounded whatever the file holds: names cut
+// short, its warnings (capped by the reader) in a list that scrolls, columns no wider than a part
+// of the dialog.
 
 #include "model/sheet_inputs.h"
-#include "selection/spring_catalogue.h"
+#include "window_sheet/selection_session.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,9 +21,10 @@
 class CandidateTable;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
-class SelectionSession;
 
 // What the dialog chooses for and where the choice goes, for a set other than the window's: a row
 // of a schedule, with its own layout of the supports, lowest speed and T_req.
@@ -34,8 +40,7 @@ class SelectionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The dialog for the window's inputs, sharing T_req with the preview through the session;
-    // it deletes itself when closed.
+    // The dialog for the window's inputs; it deletes itself when closed.
     SelectionDialog(const SheetInputs& inputs, SelectionSession& session, QWidget* window);
     // The dialog for another set, whose T_req is its own.
     SelectionDialog(SelectionRequest request, SelectionSession& session, QWidget* parent);
@@ -43,10 +48,17 @@ public:
     const CandidateTable& table() const { return *table_; }
     // The row selected in the table, -1 for none.
     int selectedRow() const;
-    // The message of a catalogue that could not be opened, as shown; empty when there is none.
+    // The message of a catalogue that could not be opened or remembered, as shown; empty when
+    // there is none.
     QString errorText() const;
+    // Whether a catalogue is being read, and the table waits for it.
+    bool isReading() const;
+    // Whether the table waits for a choice being made off the window's thread, after a change of
+    // catalogue or target.
+    bool isChoosing() const;
 
-    // Opens the catalogue at path, as 打开型录… does after its file dialog.
+    // Starts opening the catalogue at path, as 打开型录… does after its file dialog; the table
+    // follows once it has been read.
     void openCatalogue(const QString& path);
 
     void accept() override;
@@ -54,20 +66,30 @@ public:
 private:
     void build();
     void askForCatalogue();
-    void refill(); // the table for the catalogue and the target as they stand
+    void refill(); // asks for the table of the catalogue and the target as they stand
+    void showChoice(SelectionSession::Choice choice);
     void showCatalogue();
+    void showReading(const QString& path);
+    void showError(const QString& text);
 
     SheetInputs inputs_;
     SelectionSession& session_;
     QWidget* window_;
     std::optional<SelectionRequest> request_; // none for the window's own set
     QLabel* catalogue_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QProgressBar* reading_ = nullptr;
     QLabel* notes_ = nullptr;
+    QPlainTextEdit* warnings_ = nullptr;
     QLabel* error_ = nullptr;
     QLineEdit* target_ = nullptr;
     QTableView* view_ = nullptr;
     CandidateTable* table_ = nullptr;
     QPushButton* ok_ = nullptr;
+    // The column widths follow the first table of each catalogue, and stay while its target
+    // changes.
+    bool fitColumns_ = true;
+    bool acceptWhenChosen_ = false;
 };
 
 // 打开型录…'s file dialog: the file chosen, nothing when none was.

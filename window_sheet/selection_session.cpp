@@ -2,10 +2,10 @@
 
 #include "selection/catalogue_reader.h"
 #include "selection/example_catalogue.h"
+#include "tables/input_file.h"
 #include "window_sheet/catalogue_settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +17,15 @@ SelectionSession::SelectionSession(QWidget* window, std::function<void()> comput
     setObjectName(u"selectionSession"_s);
 }
 
+SelectionSession::~SelectionSession()
+{
+    // Their answers, posted to this object, go with it.
+    if (reader_.joinable())
+        reader_.join();
+    if (chooser_.joinable())
+        chooser_.join();
+}
+
 SelectionSession* SelectionSession::of(const QWidget* window)
 {
     return window
@@ -24,39 +33,111 @@ SelectionSession* SelectionSession::of(const QWidget* window)
         : nullptr;
 }
 
-const SpringCatalogue& SelectionSession::catalogue()
+std::shared_ptr<const SpringCatalogue> SelectionSession::catalogue()
 {
-    return *sharedCatalogue();
-}
-
-std::shared_ptr<const SpringCatalogue> SelectionSession::sharedCatalogue()
-{
-    if (catalogue_)
+    if (catalogue_ || rememberedAsked_)
         return catalogue_;
-    if (const auto remembered = rememberedCatalogue()) {
-        auto loaded = loadCatalogueFile(*remembered);
-        if (auto* read = std::get_if<SpringCatalogue>(&loaded)) {
-            catalogue_ = std::make_shared<const SpringCatalogue>(std::move(*read));
-            return catalogue_;
-        }
-        rememberedProblem_
-            = u"上次打开的型录无法使用，改用示例型录：%1"_s.arg(std::get<QString>(loaded));
-    }
-    catalogue_ = std::make_shared<const SpringCatalogue>(exampleCatalogue());
+    rememberedAsked_ = true;
+    if (const auto remembered = rememberedCatalogue())
+        startReading(*remembered, Purpose::Remembered);
+    else
+        catalogue_ = std::make_shared<const SpringCatalogue>(exampleCatalogue());
     return catalogue_;
 }
 
-std::optional<QString> SelectionSession::openCatalogue(const QString& path)
+bool SelectionSession::openCatalogue(const QString& path)
 {
-    auto loaded = loadCatalogueFile(path);
-    if (auto* error = std::get_if<QString>(&loaded))
-        return *error;
-    catalogue_
-        = std::make_shared<const SpringCatalogue>(std::get<SpringCatalogue>(std::move(loaded)));
-    rememberedProblem_.clear();
-    rememberCatalogue(path);
+    if (isReading())
+        return false;
+    // The remembered one is not asked for once another is opened.
+    rememberedAsked_ = true;
+    startReading(path, Purpose::Opened);
+    return true;
+}
+
+void SelectionSession::startReading(const QString& path, Purpose purpose)
+{
+    if (reader_.joinable())
+        reader_.join(); // it has posted its answer already
+    reading_ = QDir::toNativeSeparators(path);
+    reader_ = std::thread([this, path, purpose] {
+        auto loaded = std::make_shared<Loaded>(loadCatalogueFile(path));
+        QMetaObject::invokeMethod(
+            this, [this, path, purpose, loaded] { finishReading(path, purpose, *loaded); },
+            Qt::QueuedConnection);
+    });
+    emit readingStarted(reading_);
+}
+
+void SelectionSession::finishReading(const QString& path, Purpose purpose, Loaded& loaded)
+{
+    reading_.clear();
+    auto* read = std::get_if<SpringCatalogue>(&loaded);
+    if (purpose == Purpose::Opened) {
+        if (!read) {
+            emit catalogueRefused(std::get<QString>(loaded));
+            if (catalogue_)
+                return;
+            catalogue_ = std::make_shared<const SpringCatalogue>(exampleCatalogue());
+            emit catalogueChanged();
+            return;
+        }
+        catalogue_ = std::make_shared<const SpringCatalogue>(std::move(*read));
+        problem_.clear();
+        // The catalogue serves this run either way; only the next start would not find it.
+        if (!rememberCatalogue(path))
+            problem_
+                = u"此型录本次运行可用，但无法记入设置文件 %1（不可写），下次启动不会自动打开它"_s
+                      .arg(QDir::toNativeSeparators(settingsFilePath()));
+    } else if (read) {
+        catalogue_ = std::make_shared<const SpringCatalogue>(std::move(*read));
+    } else {
+        problem_ = u"上次打开的型录无法使用，改用示例型录：%1"_s.arg(std::get<QString>(loaded));
+        catalogue_ = std::make_shared<const SpringCatalogue>(exampleCatalogue());
+    }
     emit catalogueChanged();
-    return std::nullopt;
+}
+
+void SelectionSession::choose(
+    const SheetInputs& set, QObject* receiver, std::function<void(Choice)> shown)
+{
+    ChoiceAsked asked { set, receiver, std::move(shown) };
+    if (choosing_) {
+        nextChoice_ = std::move(asked);
+        return;
+    }
+    startChoosing(std::move(asked));
+}
+
+void SelectionSession::startChoosing(ChoiceAsked asked)
+{
+    const std::shared_ptr<const SpringCatalogue> catalogue = catalogue_;
+    if (!catalogue)
+        return;
+    choosing_ = true;
+    if (chooser_.joinable())
+        chooser_.join(); // it has posted its answer already
+    auto waiting = std::make_shared<ChoiceAsked>(std::move(asked));
+    chooser_ = std::thread([this, waiting, catalogue] {
+        auto choice = std::make_shared<Choice>(
+            Choice { chooseSpring(waiting->set, *catalogue, &workers_), catalogue, waiting->set });
+        QMetaObject::invokeMethod(
+            this, [this, waiting, choice] { finishChoosing(*waiting, *choice); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SelectionSession::finishChoosing(ChoiceAsked& asked, Choice& choice)
+{
+    choosing_ = false;
+    if (nextChoice_) {
+        ChoiceAsked next = std::move(*nextChoice_);
+        nextChoice_.reset();
+        startChoosing(std::move(next));
+        return;
+    }
+    if (asked.receiver)
+        asked.shown(std::move(choice));
 }
 
 void SelectionSession::setTarget(const QString& target)
@@ -76,13 +157,10 @@ void SelectionSession::compute() const
 std::variant<SpringCatalogue, QString> loadCatalogueFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"%1: 无法读取：%2"_s.arg(shown, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return u"%1: 无法读取：%2"_s.arg(shown, file.errorString());
-    auto read = readCatalogue(bytes, shown);
+    auto bytes = readInputFile(path, InputKinds::RegularOnly);
+    if (const auto* fault = std::get_if<InputFileFault>(&bytes))
+        return u"%1: 无法读取：%2"_s.arg(shown, inputFileFaultText(*fault));
+    auto read = readCatalogue(std::get<QByteArray>(std::move(bytes)), shown);
     if (const auto* fault = std::get_if<CatalogueError>(&read))
         return fault->text();
     return std::get<SpringCatalogue>(std::move(read));

@@ -4,15 +4,22 @@
 // use (the last one opened, remembered in the INI file; the example until one is opened) and the
 // design requirement T_req that the selection dialog and the preview's form share. It lives as a
 // child of the main window, so it goes with it, and it reads nothing until first asked.
+//
+// A catalogue file is read on a thread of its own, never on the window's: a file of a hundred
+// thousand models, or one on a slow disk, leaves the window answering. Only a regular file is
+// read; a device or a FIFO (which would wait for a writer) is refused unopened.
 
 #include "selection/spring_catalogue.h"
+#include "selection/spring_selection.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 class QWidget;
@@ -23,21 +30,47 @@ class SelectionSession : public QObject {
 public:
     // compute runs what 计算 runs, after a chosen model is written into the window.
     SelectionSession(QWidget* window, std::function<void()> compute);
+    // Waits for a catalogue being read, which the bound on a file's size keeps short, and for a
+    // choice being made.
+    ~SelectionSession() override;
 
     // The session of the main window, made by installSheetCommands; nullptr for any other widget.
     static SelectionSession* of(const QWidget* window);
 
-    // The catalogue in use, read when first asked for.
-    const SpringCatalogue& catalogue();
-    // The same, for whoever keeps using it on other threads after another is opened.
-    std::shared_ptr<const SpringCatalogue> sharedCatalogue();
-    // Why the catalogue remembered from an earlier run could not be used, with its FILE:LINE
-    // error, when the example stands in for it; empty otherwise.
-    const QString& rememberedProblem() const { return rememberedProblem_; }
+    // The catalogue in use. Null while the one remembered from an earlier run is being read: the
+    // first call starts reading it, and catalogueChanged says when it (or the example, in its
+    // stead) is in use. Kept alive by whoever holds it, should another be opened meanwhile.
+    std::shared_ptr<const SpringCatalogue> catalogue();
 
-    // Reads the catalogue at path and, when it is sound, uses it from now on and remembers it.
-    // Otherwise nothing changes and the error is returned, as FILE:LINE: column: what is wrong.
-    std::optional<QString> openCatalogue(const QString& path);
+    // The file being read, as the window shows it; empty when none is.
+    const QString& reading() const { return reading_; }
+    bool isReading() const { return !reading_.isEmpty(); }
+
+    // What the dialog should say about the catalogue in use: that the one remembered from an
+    // earlier run could not be used (with its FILE:LINE error) and the example stands in, or that
+    // the one opened could not be remembered; empty otherwise.
+    const QString& problem() const { return problem_; }
+
+    // Starts reading the catalogue at path and returns at once; false when another is being read
+    // already. When it is sound it is used from now on and remembered (catalogueChanged);
+    // otherwise nothing changes and catalogueRefused gives the error, as FILE:LINE: what is wrong
+    // or FILE: 无法读取：why.
+    bool openCatalogue(const QString& path);
+
+    // A choice from the catalogue in use, with what it was made from.
+    struct Choice {
+        SpringSelection selection;
+        std::shared_ptr<const SpringCatalogue> catalogue;
+        SheetInputs set;
+    };
+    // Chooses for the set from the catalogue in use on a thread of its own, so that a catalogue
+    // of a hundred thousand models takes nothing of the window's time, and hands the choice to
+    // shown on the window's thread, unless receiver has gone. Choices asked for while one is being
+    // made are coalesced: only the last of them is made next, and the one under way is dropped.
+    // Nothing is chosen while no catalogue is in use.
+    void choose(const SheetInputs& set, QObject* receiver, std::function<void(Choice)> shown);
+    // Whether a choice is being made or waits to be.
+    bool isChoosing() const { return choosing_; }
 
     // T_req as typed, empty for the usual 90 %.
     const QString& target() const { return target_; }
@@ -50,16 +83,37 @@ public:
 
 signals:
     void targetChanged(const QString& target);
-    // Another catalogue is in use.
+    void readingStarted(const QString& path);
     void catalogueChanged();
+    void catalogueRefused(const QString& error);
 
 private:
+    enum class Purpose { Remembered, Opened };
+    using Loaded = std::variant<SpringCatalogue, QString>;
+
+    void startReading(const QString& path, Purpose purpose);
+    void finishReading(const QString& path, Purpose purpose, Loaded& loaded);
+    struct ChoiceAsked {
+        SheetInputs set;
+        QPointer<QObject> receiver;
+        std::function<void(Choice)> shown;
+    };
+    void startChoosing(ChoiceAsked asked);
+    void finishChoosing(ChoiceAsked& asked, Choice& choice);
+
     std::function<void()> compute_;
     std::shared_ptr<const SpringCatalogue> catalogue_;
-    QString rememberedProblem_;
+    bool rememberedAsked_ = false;
+    QString reading_;
+    QString problem_;
     QString target_;
     QThreadPool workers_;
+    std::thread reader_;
+    bool choosing_ = false;
+    std::optional<ChoiceAsked> nextChoice_;
+    std::thread chooser_;
 };
 
-// The catalogue file's bytes read, or the line that says why they cannot be: FILE:LINE: what.
+// The catalogue file read, as a regular file within the bound on an input's size, or the line that
+// says why it cannot be: FILE:LINE: what, or FILE: 无法读取：why. Blocks; for a thread of its own.
 std::variant<SpringCatalogue, QString> loadCatalogueFile(const QString& path);

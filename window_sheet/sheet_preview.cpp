@@ -132,6 +132,7 @@ void SheetPreview::build()
     } else if (session_) {
         fieldFor(Treq)->setText(session_->target());
         connect(fieldFor(Treq), &QLineEdit::textChanged, session_, &SelectionSession::setTarget);
+        connect(session_, &SelectionSession::catalogueChanged, this, &SheetPreview::rebuild);
     }
     fieldFor(Hs)->setPlaceholderText(u"样本给出时填写"_s);
     fieldFor(basis)->setPlaceholderText(u"所依规范，如 GB 50736"_s);
@@ -232,10 +233,12 @@ void SheetPreview::rebuild()
         preview_->updatePreview();
         return;
     }
-    if (session_ && !isBlank(inputs.A) && session_->catalogue().find(inputs.A.text)) {
-        const SpringCatalogue& catalogue = session_->catalogue();
+    // A catalogue still being read is not waited for: the sheet follows once it is in use.
+    const std::shared_ptr<const SpringCatalogue> catalogue
+        = session_ && !isBlank(inputs.A) ? session_->catalogue() : nullptr;
+    if (catalogue && catalogue->find(inputs.A.text)) {
         sheet_ = buildCatalogueSheet(
-            applyCatalogue(inputs, catalogue, false, session_->workers()), catalogue);
+            applyCatalogue(inputs, *catalogue, false, session_->workers()), *catalogue);
     } else {
         sheet_ = buildSheet(inputs);
     }

@@ -1,7 +1,11 @@
 #include "window_sheet/window_fields.h"
 
+#include "model/numbers.h"
 #include "model/quantities.h"
 #include "runtime/runtime.h"
+#include "tables/spreadsheet_text.h"
+
+#include <cmath>
 
 namespace {
 
@@ -16,11 +20,14 @@ bool isEntry(const Quantity& quantity)
 }
 
 // One line of the table: caption, text and unit. A tab or line break typed into a field would
-// split the table's cells.
+// split the table's cells. A text a spreadsheet would take for a formula is pasted as text: a
+// model's name, or what was typed into a number's box and is no number.
 QString tableLine(const Quantity& quantity, const QString& text)
 {
     QString value = text;
     value.replace(u'\t', u' ').replace(u'\n', u' ');
+    if (quantity.type == QuantityType::Text || std::isnan(textToNumber(value)))
+        value = spreadsheetTextCell(value);
     return quantity.caption.toString() + u'\t' + value + u'\t' + quantity.unit.toString() + u'\n';
 }
 

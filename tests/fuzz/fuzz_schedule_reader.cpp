@@ -3,12 +3,15 @@
 // says: at least one row, each on a line below the header's and below the row before it, each
 // number field the number textToNumber reads from its text (the window reads a field read from a
 // file as the same number, whether the file wrote "1,680", "90%" or 8085 N), each text without
-// surrounding spaces, and each list on stderr capped.
+// surrounding spaces, and each list on stderr capped. The sheets of its first rows build, whatever
+// their figures.
 #include "model/file_units.h"
 #include "model/numbers.h"
 #include "schedule/schedule_reader.h"
+#include "sheet/calculation_sheet.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +89,9 @@ void checkRead(QByteArrayView bytes, std::span<const QuantityId> required)
         previous = schedule.line(row);
         checkRow(schedule.row(row));
     }
+    // Figures at the ends of the doubles go through every formula, the advice's included.
+    for (qsizetype row = 0; row < std::min<qsizetype>(schedule.rowCount(), 2); ++row)
+        require(!buildSheet(schedule.row(row)).checks.isEmpty());
 }
 
 } // namespace

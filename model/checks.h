@@ -1,0 +1,193 @@
+#pragma once
+
+// What the program knows about each check (校核), written once beside the table of quantities:
+// its title and condition as the sheet prints them, its level, when a sheet has it, the
+// quantities it compares, and whether the results table gives it a column. The sheet evaluates
+// these rows in their order; the results table heads its verdict columns with their titles; the
+// selection, the dialog and the tests find a check by its id, never by its wording. Adding a
+// check is one row below plus the code that evaluates it (sheet/sheet_checks.cpp).
+
+#include "model/quantities.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+// In the order of the table below, which is the order the sheet prints them in and the order of
+// the results table's verdict columns.
+enum class CheckId {
+    W1InRange,
+    W2InRange,
+    NInRange,
+    KInRange,
+    DInRange,
+    nInRange,
+    nMinInRange,
+    lowestSpeedNotAboveSpeed,
+    TreqInRange,
+    ratedNotAboveLimit,
+    loadWithinRated,
+    loadWithinLimit,
+    deflectionWithinRange,
+    notSolid,
+    supportsStable,
+    noSupportLiftsOff,
+    heaviestWithinRated,
+    heaviestWithinLimit,
+    deepestWithinRange,
+    heaviestNotSolid,
+    stiffnessUnderGravity,
+    isolates,
+    isolatesAtLowestSpeed,
+    meetsRequirement,
+    usualFrequencyRatio,
+    springsInPairs,
+    baseHeavyEnough,
+    modelQualifies,
+};
+
+enum class CheckLevel {
+    Requirement, // 要求: the design fails where it does not hold
+    Advice, // 建议: usual practice
+    Information, // 参考: shown beside the checks, without a verdict
+};
+
+// When a sheet has the check.
+enum class CheckPresence {
+    Always,
+    WithLowestSpeed, // a lowest speed is given
+    WithRequirement, // T_req is given; a blank one is the usual 90 %, whose range needs no check
+    WithLayout, // a layout of the supports is given, complete or not
+    WithLayoutAndSolidHeight, // a layout and the solid height H_s
+    WhenNoModelQualifies, // the rule was to choose the spring and no model of the catalogue
+                          // qualifies
+};
+
+struct CheckRow {
+    CheckId id;
+    QStringView title; // what is checked, as printed; empty for an input's range (see rangeOf)
+    QStringView condition; // when it holds, in symbols, as printed; empty for an input's range
+    CheckLevel level;
+    CheckPresence presence;
+    // The quantities whose values it sets against each other: a check that compares a spring
+    // datum a catalogue has no column for cannot be answered for any of its models.
+    QuantitySet reads;
+    // For the check of an input against its domain, the input: the title and condition are worded
+    // from its row and its domain ("刚度为正", "K > 0").
+    std::optional<QuantityId> rangeOf = std::nullopt;
+    // A check of the inputs themselves, which a page lists in brief where it holds.
+    bool aboutInputs = false;
+    // The condition at the lowest speed, where it is checked there when one is given.
+    QStringView conditionAtLowestSpeed = {};
+    // A column of the results table, headed by the title, in the order of the rows.
+    bool inResultsTable = true;
+};
+
+namespace check_table {
+using enum CheckId;
+using enum CheckLevel;
+using enum CheckPresence;
+using Q = QuantityId;
+
+// clang-format off
+inline constexpr std::array<CheckRow, 28> rows {{
+    // Each input of the calculation, and each condition that is given, within the values for
+    // which the calculation means anything.
+    { W1InRange, {}, {}, Requirement, Always, { Q::W1 }, Q::W1, true },
+    { W2InRange, {}, {}, Requirement, Always, { Q::W2 }, Q::W2, true },
+    { NInRange, {}, {}, Requirement, Always, { Q::N }, Q::N, true },
+    { KInRange, {}, {}, Requirement, Always, { Q::K }, Q::K, true },
+    { DInRange, {}, {}, Requirement, Always, { Q::D }, Q::D, true },
+    { nInRange, {}, {}, Requirement, Always, { Q::n }, Q::n, true },
+    { nMinInRange, {}, {}, Requirement, WithLowestSpeed, { Q::nMin }, Q::nMin, true },
+    { lowestSpeedNotAboveSpeed, u"最低转速不高于设备转速", u"nmin ≤ n", Requirement,
+        WithLowestSpeed, { Q::nMin, Q::n }, {}, true },
+    { TreqInRange, {}, {}, Requirement, WithRequirement, { Q::Treq }, Q::Treq, true },
+    { ratedNotAboveLimit, u"额定荷载不超过极限荷载", u"Wo ≤ Ws", Requirement, Always,
+        { Q::Wo, Q::Ws }, {}, true },
+
+    // The spring under the load per spring W = W0 / N, against its ratings. Without H_s the
+    // height left is shown as 参考, with no verdict: the free height says nothing of where the
+    // coils close.
+    { loadWithinRated, u"荷载不超过额定工作荷载", u"W ≤ Wo", Requirement, Always,
+        { Q::W, Q::Wo } },
+    { loadWithinLimit, u"荷载不超过极限工作荷载", u"W ≤ Ws", Requirement, Always,
+        { Q::W, Q::Ws } },
+    { deflectionWithinRange, u"变形不超过最大工作变形量", u"δ ≤ δmax", Requirement, Always,
+        { Q::delta, Q::deltaMax } },
+    { notSolid, u"弹簧未被压并", u"H − δ ≥ H_s", Requirement, Always, { Q::delta, Q::H, Q::Hs } },
+
+    // With a layout of the supports: the base standing on them, and the spring under the heaviest
+    // support against the same ratings.
+    { supportsStable, u"支座布置稳定", u"支座不在一条直线上", Requirement, WithLayout, {} },
+    { noSupportLiftsOff, u"各支座均受压", u"Pmin > 0", Requirement, WithLayout, {} },
+    { heaviestWithinRated, u"最重支座不超过额定工作荷载", u"Pmax ≤ Wo", Requirement, WithLayout,
+        { Q::heaviestSupport, Q::Wo } },
+    { heaviestWithinLimit, u"最重支座不超过极限工作荷载", u"Pmax ≤ Ws", Requirement, WithLayout,
+        { Q::heaviestSupport, Q::Ws } },
+    { deepestWithinRange, u"最大支座变形不超过最大工作变形量", u"δi,max ≤ δmax", Requirement,
+        WithLayout, { Q::deepestSupport, Q::deltaMax } },
+    { heaviestNotSolid, u"最重支座弹簧未被压并", u"H − δi,max ≥ H_s", Requirement,
+        WithLayoutAndSolidHeight, { Q::deepestSupport, Q::H, Q::Hs } },
+    { stiffnessUnderGravity, u"刚度中心对准重心", u"ex = ey = 0", Information, WithLayout, {} },
+
+    // Isolation, and the design's requirement at the governing speed.
+    { isolates, u"隔振有效", u"λ > √2", Requirement, Always, { Q::lambda } },
+    { isolatesAtLowestSpeed, u"最低转速下仍隔振", u"λmin > √2", Requirement, WithLowestSpeed,
+        { Q::lambdaAtLowestSpeed } },
+    { meetsRequirement, u"隔振效率满足设计要求", u"T ≥ T_req", Requirement, Always,
+        { Q::T, Q::TAtLowestSpeed, Q::Treq }, {}, false, u"Tmin ≥ T_req" },
+
+    // Usual practice.
+    { usualFrequencyRatio, u"频率比在常用范围内", u"λ ≥ 2.5", Advice, Always, { Q::lambda } },
+    { springsInPairs, u"支承成对布置", u"N 为 ≥ 4 的偶数", Advice, Always, { Q::N } },
+    { baseHeavyEnough, u"惯性地台足够重", u"W2 ≥ W1", Advice, Always, { Q::W2, Q::W1 } },
+
+    // Where the rule chose from a catalogue in which no model meets every requirement.
+    { modelQualifies, u"型录中有满足要求的型号", u"满足全部要求的型号 ≥ 1", Requirement,
+        WhenNoModelQualifies, {}, {}, false, {}, false },
+}};
+// clang-format on
+
+constexpr bool inOrderOfTheirIds()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (static_cast<std::size_t>(rows[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(inOrderOfTheirIds(), "the rows must stand in the order of CheckId");
+
+// An input's range is worded from the input, every other check from its own row.
+constexpr bool wordedOnce()
+{
+    for (const CheckRow& row : rows)
+        if (row.rangeOf.has_value() == !row.title.isEmpty()
+            || row.rangeOf.has_value() == !row.condition.isEmpty())
+            return false;
+    return true;
+}
+static_assert(wordedOnce(), "a row has a title and a condition, or the input whose range it is");
+} // namespace check_table
+
+inline constexpr std::span<const CheckRow> checkTable = check_table::rows;
+inline constexpr std::size_t checkCount = check_table::rows.size();
+
+constexpr const CheckRow& checkRow(CheckId id)
+{
+    return check_table::rows[static_cast<std::size_t>(id)];
+}
+
+// The title as printed: the row's, or for an input's range the input's name with its domain:
+// "刚度为正".
+QString checkTitle(const CheckRow& row);
+// The condition as printed: "W ≤ Wo", "K > 0"; at the lowest speed where the row has one for it.
+QString checkCondition(const CheckRow& row, bool atLowestSpeed = false);
+
+// The words of an input's domain beside its value: the bound it is compared with ("0", "[0, 1)")
+// and what the value should be where it lies outside ("应大于 0").
+QString domainBound(QuantityDomain domain);
+QString domainRule(const Quantity& input);
