@@ -3,6 +3,7 @@
 #include "model/file_cells.h"
 #include "schedule/schedule_columns.h"
 #include "tables/csv_records.h"
+#include "tables/spreadsheet_text.h"
 
 #include <cmath>
 
@@ -51,7 +52,8 @@ bool namesColumns(const QStringList& row)
 
 QString cellForSpreadsheet(const QString& text)
 {
-    return text;
+    // A file's cell may hold the apostrophe already, which its reader drops: it is put back once.
+    return spreadsheetTextCell(textOfSpreadsheetCell(text));
 }
 
 QString cellBlockText(const CellRows& rows)

@@ -26,6 +26,7 @@ bool namesColumns(const QStringList& row);
 // cellForSpreadsheet gives them.
 QString cellBlockText(const CellRows& rows);
 
-// A text cell as it goes into a copy that a spreadsheet pastes as a table: the one place where a
-// text is made to paste as the text it is.
+// A text cell as it goes into a copy that a spreadsheet pastes as a table: a text that a
+// spreadsheet would take for a formula (=, +, -, @, a tab or a CR first) with an apostrophe before
+// it, as every table the program writes has it (tables/spreadsheet_text.h).
 QString cellForSpreadsheet(const QString& text);

@@ -603,6 +603,18 @@ void ScheduleWindowTest::copyingGivesATableWithItsHeaders()
         u"设备编号\t水泵工作重量（W1）\t惯性地台重量（W2）\t弹簧数量（N）\t结论\r\n"
         u"P-1\t1680\t1643\t4\t\r\n"
         u"P-2\t1680\t1643\t4\t不满足\r\n"_s);
+
+    // A text a spreadsheet would take for a formula is copied as text; a negative number is
+    // none, and a cell with a line break is quoted.
+    typeInto(schedule, cell(schedule, 0, u"设备编号"_s), u"=P+1"_s);
+    typeInto(schedule, cell(schedule, 1, u"设备编号"_s), u"-P-2"_s);
+    typeInto(schedule, cell(schedule, 1, u"水泵工作重量（W1）"_s), u"-5"_s);
+    table->selectionModel()->select(QItemSelection(cell(schedule, 0, u"设备编号"_s),
+                                        cell(schedule, 1, u"水泵工作重量（W1）"_s)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+        u"设备编号\t水泵工作重量（W1）\r\n'=P+1\t1680\r\n'-P-2\t-5\r\n"_s);
 }
 
 void ScheduleWindowTest::undoAndRedo()
