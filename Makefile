@@ -61,7 +61,8 @@ sanitize-build: deps
 # checked build's corpus directories.
 fuzz: sanitize-build
 	for target in fuzz_numbers:numbers fuzz_compute_handler:compute \
-		fuzz_catalogue_reader:catalogue fuzz_schedule_reader:schedule; do \
+		fuzz_catalogue_reader:catalogue fuzz_schedule_reader:schedule \
+		fuzz_schedule_document:schedule; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \

@@ -108,7 +108,6 @@ private:
     QString fileName_;
     QStringList warnings_;
     RecordId header_ = 0;
-    qsizetype headerWidth_ = 0; // up to its last cell that is not blank
     QList<ScheduleColumn> columns_;
     std::vector<RecordId> rows_; // the records of the pump sets, in the file's order
 

@@ -82,6 +82,11 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return std::nullopt;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes.sliced(2));
+    // A byte left over at the end is half a character, which the decoder drops without a word:
+    // the file is not UTF-16 there, and would not be written back as it was.
+    if (bytes.size() % 2 != 0)
+        return UndecodableLine { 1 + static_cast<int>(text.count(u'\n')),
+            UndecodableLine::NotUtf16 };
     const qsizetype lone = loneSurrogate(text);
     if (decoder.hasError() || lone >= 0) {
         const qsizetype replaced
