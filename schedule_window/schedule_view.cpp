@@ -38,6 +38,11 @@ ScheduleView::ScheduleView(QWidget* parent)
         &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
         &QAbstractSlider::setValue);
+    connect(
+        horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &ScheduleView::alignAcross);
+    // A drag moves pixel by pixel, as the hand does; where it is let go, a column is aligned.
+    connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
+        [this] { alignAcross(horizontalScrollBar()->value()); });
 }
 
 void ScheduleView::setModel(QAbstractItemModel* model)
@@ -76,6 +81,46 @@ void ScheduleView::fitFrozenColumn()
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
         viewport()->height() + horizontalHeader()->height());
+}
+
+int ScheduleView::alignedAcross(int across, bool forward) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int edge = header->sectionSize(0);
+    const int under = across + edge; // the frozen column's edge, where the table's columns lie
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        const int begins = header->sectionPosition(column);
+        const int ends = begins + header->sectionSize(column);
+        if (under == begins)
+            return across;
+        if (under > begins && under < ends)
+            return (forward ? ends : begins) - edge;
+    }
+    return across;
+}
+
+void ScheduleView::alignAcross(int across)
+{
+    const bool forward = across > lastAcross_;
+    lastAcross_ = across;
+    if (!model() || horizontalScrollBar()->isSliderDown())
+        return;
+    const int aligned = alignedAcross(across, forward);
+    if (aligned != across)
+        horizontalScrollBar()->setValue(aligned); // comes back here, aligned
+}
+
+void ScheduleView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // Far enough that the last column can begin at the frozen column's edge, so that scrolled to
+    // its end the table shows its last columns whole (with room after them, as a spreadsheet does).
+    QScrollBar* across = horizontalScrollBar();
+    if (model() && across->maximum() > 0)
+        across->setMaximum(alignedAcross(across->maximum(), true));
 }
 
 void ScheduleView::resizeEvent(QResizeEvent* event)

@@ -38,6 +38,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -454,6 +455,31 @@ void ScheduleWindowTest::theTableHasTheToolsVerdicts()
     QCOMPARE(tableOf(schedule)->model()->headerData(0, Qt::Vertical).toInt(), 2);
     QVERIFY(schedule->findChild<QTableView*>(u"scheduleFrozenColumn"_s)->isVisible());
     QCOMPARE(schedule->statusText(), u"共 6 行：满足全部要求 6 行，不满足 0 行，无法校核 0 行"_s);
+
+    // Scrolled across step by step, as a wheel does, and back, a column always begins at the
+    // frozen column's edge, never a sliver of one; at the end the last column is whole.
+    QTableView* table = tableOf(schedule);
+    const QHeaderView* header = table->horizontalHeader();
+    QScrollBar* across = table->horizontalScrollBar();
+    const int edge = table->columnWidth(0);
+    QVERIFY(across->maximum() > 0);
+    for (const auto step :
+        { QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub }) {
+        for (int steps = 0; steps < 1000; ++steps) {
+            const int before = across->value();
+            across->triggerAction(step);
+            if (across->value() == before)
+                break;
+            const int column = header->logicalIndexAt(edge);
+            QVERIFY2(header->sectionViewportPosition(column) == edge,
+                qUtf8Printable(u"scrolled to %1"_s.arg(across->value())));
+        }
+    }
+    QCOMPARE(across->value(), 0);
+    across->setValue(across->maximum());
+    const int last = header->logicalIndex(header->count() - 1);
+    QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last)
+        <= table->viewport()->width());
 }
 
 void ScheduleWindowTest::savedWithNoEditIsTheVeryFile_data()
