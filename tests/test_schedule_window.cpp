@@ -204,6 +204,7 @@ private slots:
     void savedWithNoEditIsTheVeryFile_data();
     void savedWithNoEditIsTheVeryFile();
     void anEditChangesItsRowsVerdictAndOnlyItsBytes();
+    void theRequirementIsTheRowsElseTheWindowsElseNinety();
     void pastingASpreadsheetBlock_data();
     void pastingASpreadsheetBlock();
     void copyingGivesATableWithItsHeaders();
@@ -323,6 +324,7 @@ void ScheduleWindowTest::typeInto(
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY2(editor && table->isAncestorOf(editor), "F2 opened no editor");
     editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
     type(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The table takes the editor's text, and closes it, once the key has been handled.
@@ -522,7 +524,8 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
     QVERIFY(schedule);
     QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
     QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足"_s);
-    QCOMPARE(schedule->statusText(), u"共 2 行：满足全部要求 1 行，不满足 1 行，无法校核 0 行"_s);
+    QTRY_COMPARE(
+        schedule->statusText(), u"共 2 行：满足全部要求 1 行，不满足 1 行，无法校核 0 行"_s);
 
     // A stiffness that isolates, typed with a Chinese input method's fullwidth digits.
     typeInto(schedule, cell(schedule, 1, u"刚度（K）"_s), u"２０"_s);
@@ -552,6 +555,44 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
     QCOMPARE(schedule->windowTitle(), u"编辑.csv - 水泵表"_s);
 }
 
+void ScheduleWindowTest::theRequirementIsTheRowsElseTheWindowsElseNinety()
+{
+    // Both rows isolate 98.7 % (and the base is lighter than advised); the second asks for 90 %
+    // itself, written as a spreadsheet shows a percentage.
+    const QString path = write(u"要求.csv"_s,
+        "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,T_req\r\n"
+        "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,\r\n"
+        "P-2,1680,1643,4,20,0.04,1450,1000,1350,50,291,90%\r\n"_ba);
+    ScheduleWindow* schedule = open(path);
+    QVERIFY(schedule);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+
+    // The window's T_req is the rows' that give none.
+    QLineEdit* target = schedule->findChild<QLineEdit*>(u"scheduleTarget"_s);
+    type(target, u"99.5"_s);
+    QVERIFY(waitUntilIdle(schedule));
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+    QTRY_COMPARE(
+        schedule->statusText(), u"共 2 行：满足全部要求 1 行，不满足 1 行，无法校核 0 行"_s);
+    // As orvelan-sheet --target says of the same file.
+    const QString results = directory_.filePath(u"要求-结果.csv"_s);
+    QCOMPARE(runSheetTool({ path, u"--target"_s, u"99.5"_s, u"--csv"_s, results }), 0);
+    const auto tool = resultsTable(fileBytes(results));
+    QCOMPARE(tool[0][u"结论"_s], u"不满足"_s);
+    QCOMPARE(tool[1][u"结论"_s], u"不满足（建议）"_s);
+
+    // A row's own T_req taken away, the window's holds for it too.
+    typeInto(schedule, cell(schedule, 1, u"设计要求隔振效率（T_req）"_s), QString());
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足"_s);
+    // The window's left blank, 90 %.
+    target->clear();
+    QVERIFY(waitUntilIdle(schedule));
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+}
+
 void ScheduleWindowTest::pastingASpreadsheetBlock_data()
 {
     QTest::addColumn<QString>("block"); // as a spreadsheet puts it on the clipboard
@@ -559,12 +600,15 @@ void ScheduleWindowTest::pastingASpreadsheetBlock_data()
     QTest::addColumn<QString>("currentColumn");
     QTest::addColumn<bool>("select"); // the current cell selected, or nothing selected
     QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("flagged"); // a pasted cell of the current row that is no number
+    QTest::addColumn<QString>("flag"); // its tooltip, in the reader's words
 
     QTest::newRow("a block with a header over the selected row, matched by name")
         << u"K\t设备编号\t额定工作荷载（Wo）\r\n25\tP-9\t1,250\r\n"_s << 1 << u"W2"_s << true
         << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
            "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-           "P-9,1680,1643,4,25,0.04,1450,\"1,250\",1350,50,291,13\r\n"_ba;
+           "P-9,1680,1643,4,25,0.04,1450,\"1,250\",1350,50,291,13\r\n"_ba
+        << QString() << QString();
     QTest::newRow("a block with a header and nothing selected is added, a new column too")
         << u"设备编号\tW1\tW2\tN\tK\tD\tn\t备注\tH_s\r\nP-3\t900\t950\t4\t12\t0.05\t2900\t\"新\n"
            u"泵\"\t60\r\n"_s
@@ -572,13 +616,21 @@ void ScheduleWindowTest::pastingASpreadsheetBlock_data()
         << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格,减振器压并高度（H_s）\r\n"
            "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12,\r\n"
            "P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13,\r\n"
-           "P-3,900,950,4,12,0.05,2900,,,,,,60\r\n"_ba;
+           "P-3,900,950,4,12,0.05,2900,,,,,,60\r\n"_ba
+        << QString() << QString();
     QTest::newRow("a block without a header fills from the current cell, rows added below")
         << u"2000\t2100\r\n2200\t2300\r\n2400\t2500\r\n"_s << 0 << u"水泵工作重量（W1）"_s << true
         << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
            "P-1,2000,2100,4,20,0.04,1450,1000,1350,50,291,12\r\n"
            "P-2,2200,2300,4,400,0.04,1450,1000,1350,50,291,13\r\n"
-           ",2400,2500,,,,,,,,,\r\n"_ba;
+           ",2400,2500,,,,,,,,,\r\n"_ba
+        << QString() << QString();
+    QTest::newRow("a cell that is no number is pasted as it is and flagged")
+        << u"约2000\t2100\r\n"_s << 0 << u"水泵工作重量（W1）"_s << true
+        << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
+           "P-1,约2000,2100,4,20,0.04,1450,1000,1350,50,291,12\r\n"
+           "P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13\r\n"_ba
+        << u"水泵工作重量（W1）"_s << u"不是数字：“约2000”"_s;
 }
 
 void ScheduleWindowTest::pastingASpreadsheetBlock()
@@ -588,6 +640,8 @@ void ScheduleWindowTest::pastingASpreadsheetBlock()
     QFETCH(QString, currentColumn);
     QFETCH(bool, select);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, flagged);
+    QFETCH(QString, flag);
     const QString path = write(u"粘贴.csv"_s, twoRows);
     ScheduleWindow* schedule = open(path);
     QVERIFY(schedule);
@@ -605,6 +659,10 @@ void ScheduleWindowTest::pastingASpreadsheetBlock()
     QApplication::clipboard()->setText(block);
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(waitUntilIdle(schedule));
+    if (!flagged.isEmpty()) {
+        QCOMPARE(cell(schedule, currentRow, flagged).data(Qt::ToolTipRole).toString(), flag);
+        QCOMPARE(textAt(schedule, currentRow, u"结论"_s), u"无法校核"_s);
+    }
     QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fileBytes(path)), QString::fromUtf8(saved));
     // One step undoes the whole paste.
