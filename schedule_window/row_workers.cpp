@@ -21,8 +21,9 @@ RowWorkers::RowWorkers(QObject* parent)
 {
     // One thread is left to the window.
     const int count = std::max(1, QThread::idealThreadCount() - 1);
+    stop_.assign(std::size_t(count), false);
     for (int i = 0; i < count; ++i) {
-        threads_.emplace_back(QThread::create([this] { work(); }));
+        threads_.emplace_back(QThread::create([this, i] { work(std::size_t(i)); }));
         threads_.back()->start();
     }
 }
@@ -31,12 +32,19 @@ RowWorkers::~RowWorkers()
 {
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
         queue_.clear();
     }
-    wake_.notify_all();
-    for (const auto& thread : threads_)
-        thread->wait();
+    // One thread ends at a time. Under Wine, with all of them woken to end at once, the program
+    // hung as it exited, in the C runtime's last destructor waiting for the lock of MinGW's
+    // threads library on its thread-local keys, which the ended threads had left taken.
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_[i] = true;
+        }
+        wake_.notify_all();
+        threads_[i]->wait();
+    }
 }
 
 void RowWorkers::submit(std::vector<RowJob> jobs)
@@ -63,14 +71,14 @@ qsizetype RowWorkers::outstanding() const
     return outstanding_;
 }
 
-void RowWorkers::work()
+void RowWorkers::work(std::size_t index)
 {
     std::vector<RowJob> taken;
     while (true) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_)
+            wake_.wait(lock, [this, index] { return stop_[index] || !queue_.empty(); });
+            if (stop_[index])
                 return;
             while (!queue_.empty() && taken.size() < jobsTaken) {
                 taken.push_back(std::move(queue_.front()));

@@ -65,7 +65,7 @@ signals:
     void judged(const std::vector<RowDone>& done);
 
 private:
-    void work();
+    void work(std::size_t index);
     void deliver();
 
     mutable std::mutex mutex_;
@@ -73,7 +73,7 @@ private:
     std::deque<RowJob> queue_;
     std::vector<RowDone> finished_;
     qsizetype outstanding_ = 0;
-    bool stopping_ = false;
+    std::vector<bool> stop_; // a thread's, by its index
     bool deliveryPosted_ = false;
     std::vector<std::unique_ptr<QThread>> threads_;
 };

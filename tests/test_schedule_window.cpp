@@ -985,8 +985,13 @@ void ScheduleWindowTest::aRowsPreviewAndDialogWriteIntoTheRow()
     auto* dialog = schedule->findChild<SelectionDialog*>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }));
+    // The catalogue's models are judged off the window's thread; the table fills once they are.
+    QVERIFY(
+        QTest::qWaitFor([dialog] { return !dialog->isReading() && !dialog->isChoosing(); }, 20000));
     QCOMPARE(dialog->findChild<QLineEdit*>(u"target"_s)->text(), QString());
-    const QString chosen = dialog->table().modelAt(dialog->selectedRow())->name();
+    const SpringModel* recommended = dialog->table().modelAt(dialog->selectedRow());
+    QVERIFY(recommended);
+    const QString chosen = recommended->name();
     QTest::keyClick(dialog, Qt::Key_Return);
     QCOMPARE(textAt(schedule, 0, u"弹簧选型型号（A）"_s), chosen);
     QCOMPARE(textAt(schedule, 0, u"减振器压并高度（H_s）"_s).isEmpty(), false);
