@@ -90,12 +90,13 @@ bench:
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
 		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_schedule_window_bench \
-		orvelan_modes_bench
+		orvelan_modes_bench orvelan_modes_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
 	$(BUILD_DIR)-bench/bench/orvelan_sheet_bench
 	$(BUILD_DIR)-bench/bench/orvelan_layout_bench
+	$(BUILD_DIR)-bench/bench/orvelan_modes_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
@@ -115,6 +116,11 @@ sheet-picture: build
 	last=$$(pdfinfo $(BUILD_DIR)/sheet-supports.pdf | awk '/^Pages:/ { print $$2 }') && \
 	pdftoppm -png -r 110 -f $$last -l $$last -x 60 -y 60 -W 800 -H 520 -singlefile \
 		$(BUILD_DIR)/sheet-supports.pdf docs/sheet-supports
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/orvelan_sheet_example $(BUILD_DIR)/sheet-modes.pdf \
+		--modes
+	last=$$(pdfinfo $(BUILD_DIR)/sheet-modes.pdf | awk '/^Pages:/ { print $$2 }') && \
+	pdftoppm -png -r 110 -f $$last -l $$last -x 60 -y 60 -W 800 -H 520 -singlefile \
+		$(BUILD_DIR)/sheet-modes.pdf docs/sheet-modes
 
 # The README's picture of the selection dialog, rendered from the real dialog without a display.
 selection-picture: build

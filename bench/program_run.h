@@ -1,7 +1,8 @@
 #pragma once
 
 // A program run as a process by the benchmarks that time a whole tool: its wall time from just
-// before the process is created to its exit, and its peak resident memory.
+// before the process is created to its exit, the processor time it used (user and system, which a
+// loaded machine disturbs less than the wall time), and its peak resident memory.
 
 #include <chrono>
 #include <optional>
@@ -16,6 +17,7 @@ extern char** environ;
 struct ProgramRun {
     double seconds;
     double peakMiB;
+    double cpuSeconds;
 };
 
 // The first argument is the program's path. Nothing when it cannot be started or does not exit
@@ -36,5 +38,9 @@ inline std::optional<ProgramRun> runProgram(std::vector<std::string> arguments)
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return ProgramRun { elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0 };
+    const auto secondsOf = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    return ProgramRun { elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
+        secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime) };
 }

@@ -47,6 +47,17 @@ enum class CheckId {
     springsInPairs,
     baseHeavyEnough,
     modelQualifies,
+    BxInRange,
+    ByInRange,
+    BtInRange,
+    axInRange,
+    ayInRange,
+    azInRange,
+    KhOverKInRange,
+    modesIsolate,
+    modesInUsualRange,
+    verticalRockingCoupling,
+    highestModeRatio,
 };
 
 enum class CheckLevel {
@@ -64,6 +75,7 @@ enum class CheckPresence {
     WithLayoutAndSolidHeight, // a layout and the solid height H_s
     WhenNoModelQualifies, // the rule was to choose the spring and no model of the catalogue
                           // qualifies
+    WithRigidBody, // any of the rigid body's data is given, complete or not
 };
 
 struct CheckRow {
@@ -93,7 +105,7 @@ using enum CheckPresence;
 using Q = QuantityId;
 
 // clang-format off
-inline constexpr std::array<CheckRow, 28> rows {{
+inline constexpr std::array<CheckRow, 39> rows {{
     // Each input of the calculation, and each condition that is given, within the values for
     // which the calculation means anything.
     { W1InRange, {}, {}, Requirement, Always, { Q::W1 }, Q::W1, true },
@@ -149,6 +161,26 @@ inline constexpr std::array<CheckRow, 28> rows {{
     // Where the rule chose from a catalogue in which no model meets every requirement.
     { modelQualifies, u"型录中有满足要求的型号", u"满足全部要求的型号 ≥ 1", Requirement,
         WhenNoModelQualifies, {}, {}, false, {}, false },
+
+    // The six modes of the rigid body, where any of its data is given: the blocks' sides and the
+    // springs' horizontal stiffness within their ranges, and every mode isolated at the governing
+    // speed, where λi is lowest; the coupling of bounce and rocking, and the highest mode's ratio,
+    // shown beside them. A results table has their columns after all the others'.
+    { BxInRange, {}, {}, Requirement, WithRigidBody, { Q::Bx }, Q::Bx, true },
+    { ByInRange, {}, {}, Requirement, WithRigidBody, { Q::By }, Q::By, true },
+    { BtInRange, {}, {}, Requirement, WithRigidBody, { Q::Bt }, Q::Bt, true },
+    { axInRange, {}, {}, Requirement, WithRigidBody, { Q::ax }, Q::ax, true },
+    { ayInRange, {}, {}, Requirement, WithRigidBody, { Q::ay }, Q::ay, true },
+    { azInRange, {}, {}, Requirement, WithRigidBody, { Q::az }, Q::az, true },
+    { KhOverKInRange, {}, {}, Requirement, WithRigidBody, { Q::KhOverK }, Q::KhOverK, true },
+    { modesIsolate, u"各振型均隔振", u"λi > √2", Requirement, WithRigidBody,
+        { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi > √2" },
+    { modesInUsualRange, u"各振型频率比在常用范围内", u"λi ≥ 2.5", Advice, WithRigidBody,
+        { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi ≥ 2.5" },
+    { verticalRockingCoupling, u"竖向与摇摆耦合", u"ex = ey = 0 时不耦合", Information,
+        WithRigidBody, {}, {}, false, {}, false },
+    { highestModeRatio, u"最高振型的频率比", u"λ6 与 λ 相比", Information, WithRigidBody, {}, {},
+        false, {}, false },
 }};
 // clang-format on
 

@@ -19,7 +19,7 @@
 
 // In the order of the table below: the inputs and spring data in the order the sheet lists them,
 // the identification, the results in the order 计算 writes them, then what choosing a spring from
-// a catalogue adds.
+// a catalogue adds, then what the rigid body's six modes read and give.
 enum class QuantityId {
     W1,
     W2,
@@ -72,6 +72,18 @@ enum class QuantityId {
     deepestSupport,
     stiffnessForTarget,
     deflectionForTarget,
+    z1,
+    z2,
+    Bx,
+    By,
+    Bt,
+    ax,
+    ay,
+    az,
+    KhOverK,
+    modeFrequency,
+    lowestModeRatio,
+    momentOfInertia,
 };
 
 enum class QuantityRole {
@@ -85,6 +97,11 @@ enum class QuantityRole {
     SelectionOutcome, // what choosing from a catalogue finds, which no file fills
     SupportResult, // what the loads support by support give
     TargetResult, // what the stiffness advice gives for a target efficiency
+    // What the six modes of the rigid body rest on beside the layout: the heights and sizes of the
+    // pump set and its base, and the springs' horizontal stiffness ratio (a catalogue's column
+    // too); listed with the modes' section, not among the inputs.
+    RigidBody,
+    ModeResult, // what the rigid body's modes give
 };
 
 enum class QuantityType { Number, Text };
@@ -137,7 +154,7 @@ inline constexpr std::array<QStringView, 1> freeHeightHeaders { u"自由高度" 
 inline constexpr std::array<QStringView, 1> solidHeightHeaders { u"压并高度" };
 
 // clang-format off
-inline constexpr std::array<Quantity, 51> rows {{
+inline constexpr std::array<Quantity, 63> rows {{
     { W1, Input, Number, u"W1", u"水泵工作重量（W1）", u"水泵工作重量", u"W1", u"kg", 1, Positive,
         u"编辑框1", {}, {}, &SheetInputs::W1 },
     { W2, Input, Number, u"W2", u"惯性地台重量（W2）", u"惯性地台重量", u"W2", u"kg", 1, NonNegative,
@@ -266,6 +283,38 @@ inline constexpr std::array<Quantity, 51> rows {{
         2, Any, u"" },
     { deflectionForTarget, TargetResult, Number, u"δ", u"压缩深度（δ）", u"压缩深度", u"δ", u"mm", 1,
         Any, u"", u"时压缩深度（δ）" },
+
+    // The rigid body's six modes, in mm in the layout's frame: the centres of gravity's heights
+    // above the springs' top plane (either sign: a base hung in side brackets stands lower), each
+    // body a uniform block about its own centre, and each spring's horizontal stiffness (the same
+    // along x and y) over its vertical K, which a catalogue may give as well.
+    { z1, RigidBody, Number, u"z1", u"水泵重心高度（z1）", u"水泵重心高度", u"z1", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::z1 },
+    { z2, RigidBody, Number, u"z2", u"地台重心高度（z2）", u"地台重心高度", u"z2", u"mm", 1, Any,
+        u"", {}, {}, &SheetInputs::z2 },
+    { Bx, RigidBody, Number, u"Bx", u"地台长度（Bx）", u"地台长度", u"Bx", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Bx },
+    { By, RigidBody, Number, u"By", u"地台宽度（By）", u"地台宽度", u"By", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::By },
+    { Bt, RigidBody, Number, u"Bt", u"地台厚度（Bt）", u"地台厚度", u"Bt", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::Bt },
+    { ax, RigidBody, Number, u"ax", u"机组外形长度（ax）", u"机组外形长度", u"ax", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::ax },
+    { ay, RigidBody, Number, u"ay", u"机组外形宽度（ay）", u"机组外形宽度", u"ay", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::ay },
+    { az, RigidBody, Number, u"az", u"机组外形高度（az）", u"机组外形高度", u"az", u"mm", 1, Positive,
+        u"", {}, {}, &SheetInputs::az },
+    { KhOverK, RigidBody, Number, u"Kh/K", u"水平刚度比（Kh/K）", u"水平刚度比", u"Kh/K", u"", -1,
+        Positive, u"", {}, {}, &SheetInputs::KhOverK },
+    // What the modes give: each mode's frequency (a results table has one for each, "f1" … "f6",
+    // by ascending frequency), the lowest frequency ratio among them at the governing speed, and
+    // the moments of inertia about the combined centre of gravity.
+    { modeFrequency, ModeResult, Number, u"fi", u"刚体振型频率（fi）", u"刚体振型频率", u"fi", u"Hz",
+        3, Any, u"" },
+    { lowestModeRatio, ModeResult, Number, u"λi,min", u"最小振型频率比（λi,min）",
+        u"最小振型频率比", u"λi,min", u"", 3, Any, u"" },
+    { momentOfInertia, ModeResult, Number, u"J", u"转动惯量（J）", u"转动惯量", u"J", u"kg·m²", 1,
+        Any, u"" },
 }};
 // clang-format on
 
@@ -290,25 +339,42 @@ public:
         for (const QuantityId id : ids)
             add(id);
     }
-    constexpr void add(QuantityId id) { bits_ |= bit(id); }
-    constexpr bool contains(QuantityId id) const { return (bits_ & bit(id)) != 0; }
-    constexpr bool intersects(QuantitySet other) const { return (bits_ & other.bits_) != 0; }
-    constexpr bool isEmpty() const { return bits_ == 0; }
+    constexpr void add(QuantityId id) { words_[word(id)] |= bit(id); }
+    constexpr bool contains(QuantityId id) const { return (words_[word(id)] & bit(id)) != 0; }
+    constexpr bool intersects(QuantitySet other) const
+    {
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            if ((words_[i] & other.words_[i]) != 0)
+                return true;
+        return false;
+    }
+    constexpr bool isEmpty() const
+    {
+        for (const std::uint64_t bits : words_)
+            if (bits != 0)
+                return false;
+        return true;
+    }
     constexpr QuantitySet& operator|=(QuantitySet other)
     {
-        bits_ |= other.bits_;
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            words_[i] |= other.words_[i];
         return *this;
     }
     constexpr bool operator==(const QuantitySet&) const = default;
 
+    static constexpr std::size_t capacity = 128;
+
 private:
+    static constexpr std::size_t word(QuantityId id) { return static_cast<std::size_t>(id) / 64; }
     static constexpr std::uint64_t bit(QuantityId id)
     {
-        return std::uint64_t { 1 } << static_cast<unsigned>(id);
+        return std::uint64_t { 1 } << (static_cast<unsigned>(id) % 64);
     }
-    std::uint64_t bits_ = 0;
+    std::array<std::uint64_t, capacity / 64> words_ {};
 };
-static_assert(quantity_table::rows.size() <= 64, "a QuantitySet holds a bit for each quantity");
+static_assert(quantity_table::rows.size() <= QuantitySet::capacity,
+    "a QuantitySet holds a bit for each quantity");
 
 constexpr const Quantity& quantity(QuantityId id)
 {
@@ -328,7 +394,7 @@ constexpr bool isReadFromFiles(const Quantity& quantity)
 {
     return quantity.role != QuantityRole::Result && quantity.role != QuantityRole::SupportResult
         && quantity.role != QuantityRole::SelectionOutcome
-        && quantity.role != QuantityRole::TargetResult;
+        && quantity.role != QuantityRole::TargetResult && quantity.role != QuantityRole::ModeResult;
 }
 
 // The quantity whose window field is the named control, if any.

@@ -35,3 +35,12 @@ bool hasSupportLayout(const SheetInputs& inputs)
             return true;
     return false;
 }
+
+bool hasRigidBodyData(const SheetInputs& inputs)
+{
+    for (const SheetField* field : { &inputs.z1, &inputs.z2, &inputs.Bx, &inputs.By, &inputs.Bt,
+             &inputs.ax, &inputs.ay, &inputs.az, &inputs.KhOverK })
+        if (!isBlank(*field))
+            return true;
+    return false;
+}

@@ -73,6 +73,18 @@ struct SheetInputs {
     SheetField y2;
     SheetField supportPoints; // "x,y;x,y;…" in place of the rectangle
 
+    // The six modes of the rigid body on its springs, with the layout; all blank when they are
+    // not asked for (hasRigidBodyData). Heights up from the springs' top plane, mm.
+    SheetField z1; // the pump set's centre of gravity
+    SheetField z2; // the base's
+    SheetField Bx; // the base as a block: its length along x, its width and thickness
+    SheetField By;
+    SheetField Bt;
+    SheetField ax; // the pump set as a block about its centre of gravity
+    SheetField ay;
+    SheetField az;
+    SheetField KhOverK; // each spring's horizontal stiffness over its vertical one
+
     SheetIdentification identification;
 };
 
@@ -94,6 +106,11 @@ double requiredEfficiency(const SheetInputs& inputs);
 
 // Whether any of the layout of the supports was given: with none, the weight is shared equally.
 bool hasSupportLayout(const SheetInputs& inputs);
+
+// Whether any of the rigid body's data was given: with none, the sheet has no modes. The one place
+// that decides it; a catalogue fills Kh/K only where this holds, so that choosing a spring never
+// asks for modes by itself.
+bool hasRigidBodyData(const SheetInputs& inputs);
 
 // The speed the design requirement is checked at: the lowest one where given, since a
 // variable-speed pump must isolate where it runs slowest; else the speed.

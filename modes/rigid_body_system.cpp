@@ -155,30 +155,3 @@ RigidBodySystem rigidBodySystem(const RigidBodyInputs& in, std::span<const Suppo
     system.status = RigidBodyStatus::Valid;
     return system;
 }
-
-std::string_view rigidBodyStatusText(RigidBodyStatus status)
-{
-    switch (status) {
-    case RigidBodyStatus::Valid:
-        return {};
-    case RigidBodyStatus::NotFinite:
-        return "重量、尺寸、重心高度、刚度、水平刚度比或支座坐标不是有限数";
-    case RigidBodyStatus::WeightNotPositive:
-        return "水泵工作重量 W1 不为正，或惯性地台重量 W2 为负";
-    case RigidBodyStatus::SizeNotPositive:
-        return "地台或机组的外形尺寸不为正";
-    case RigidBodyStatus::StiffnessNotPositive:
-        return "刚度 K 不为正";
-    case RigidBodyStatus::HorizontalRatioNotPositive:
-        return "水平刚度比 Kh/K 不为正，水平方向无约束";
-    case RigidBodyStatus::TooFewSprings:
-        return "支座少于 3 个，惯性地台不稳定";
-    case RigidBodyStatus::SpringsOnOneLine:
-        return "支座位于同一直线上或重合，惯性地台不稳定";
-    case RigidBodyStatus::OutOfRange:
-        return "输入数值超出计算范围";
-    case RigidBodyStatus::Singular:
-        return "质量或刚度矩阵奇异或接近奇异（各振型频率相差过大），振型不可信";
-    }
-    return {};
-}

@@ -18,7 +18,6 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <string_view>
 
 struct RigidBodyInputs {
     // The pump set: W1 (kg) with its centre of gravity at (x1, y1, z1), a block ax × ay × az (mm).
@@ -42,7 +41,7 @@ struct RigidBodyInputs {
     double KhOverK; // each spring's horizontal stiffness over its vertical one, Kh/K
 };
 
-// Why there are no modes; rigidBodyStatusText gives the sheet's wording.
+// Why there are no modes; the sheet words it (sheet/sheet_modes.h).
 enum class RigidBodyStatus {
     Valid,
     NotFinite, // an input or a spring's coordinate is NaN or ±∞
@@ -90,6 +89,3 @@ struct RigidBodySystem {
 // support (supports/support_loads.h), so that the two never disagree on whether the base can tip.
 RigidBodySystem rigidBodySystem(
     const RigidBodyInputs& inputs, std::span<const SupportPoint> springs);
-
-// The status as one line of the sheet, in UTF-8; empty for Valid.
-std::string_view rigidBodyStatusText(RigidBodyStatus status);

@@ -4,6 +4,7 @@
 #include "schedule/row_sheet.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
+#include "sheet/sheet_modes.h"
 #include "tables/spreadsheet_text.h"
 
 #include <QtGlobal>
@@ -102,13 +103,57 @@ void addStiffness(QStringList& fields, const StiffnessForTarget* target)
            << (target ? optionalCell(target->delta) : QString());
 }
 
+// The rigid body's inputs and checks, whose columns stand at the end of the table.
+bool isModesColumn(QuantityId column)
+{
+    return quantity(column).role == QuantityRole::RigidBody;
+}
+
+bool isModesCheck(const CheckRow& row)
+{
+    return row.presence == CheckPresence::WithRigidBody;
+}
+
+// The verdict of each check of the rows that `which` takes, in the order of the table of checks;
+// nothing where the sheet does not have it.
+void addVerdicts(QStringList& fields, const CalculationSheet& sheet, bool (*which)(const CheckRow&))
+{
+    std::array<const SheetCheck*, checkCount> byId {};
+    for (const SheetCheck& check : sheet.checks)
+        byId[static_cast<std::size_t>(check.id)] = &check;
+    for (const CheckRow& row : checkTable) {
+        if (!row.inResultsTable || !which(row))
+            continue;
+        const SheetCheck* check = byId[static_cast<std::size_t>(row.id)];
+        fields << (check ? verdictText(check->verdict) : QString());
+    }
+}
+
+// The six frequencies and the lowest ratio, where the modes were found; nothing otherwise.
+void addModes(QStringList& fields, const CalculationSheet& sheet)
+{
+    const bool found = sheet.modes && sheet.modes->found();
+    for (std::size_t i = 0; i < rigidBodyMotionCount; ++i)
+        fields << (found ? numberToText(sheet.modes->modes.modes[i].f) : QString());
+    fields << (found ? optionalCell(sheet.modes->lowestRatio()) : QString());
+}
+
 } // namespace
 
 ResultsCsv::ResultsCsv()
 {
     for (const CheckRow& row : checkTable)
         if (row.inResultsTable)
-            checkTitles << checkTitle(row);
+            (isModesCheck(row) ? modeCheckTitles : checkTitles) << checkTitle(row);
+    for (const QuantityId column : scheduleColumns())
+        if (isModesColumn(column))
+            modeHeaders << headerOf(quantity(column)).toString();
+    // "刚体振型频率（f1）" … "（f6）", from the row's name and symbol.
+    const Quantity& frequency = quantity(QuantityId::modeFrequency);
+    for (std::size_t i = 0; i < rigidBodyMotionCount; ++i)
+        modeHeaders << frequency.sheetName.toString() + u'（'
+                + modeSymbol(QuantityId::modeFrequency, i) + u'）';
+    modeHeaders << headerOf(quantity(QuantityId::lowestModeRatio)).toString();
     for (const Quantity& result : quantities) {
         if (isTableResult(result) || result.role == QuantityRole::SupportResult)
             resultHeaders << headerOf(result).toString();
@@ -122,9 +167,11 @@ QByteArray ResultsCsv::header() const
 {
     QStringList fields;
     for (const QuantityId column : scheduleColumns())
-        fields << headerOf(quantity(column)).toString();
+        if (!isModesColumn(column))
+            fields << headerOf(quantity(column)).toString();
     fields << resultHeaders << checkTitles << u"结论"_s
-           << headerOf(quantity(QuantityId::springSource)).toString();
+           << headerOf(quantity(QuantityId::springSource)).toString() << modeHeaders
+           << modeCheckTitles;
     return "\xEF\xBB\xBF" + csvLine(fields);
 }
 
@@ -132,6 +179,8 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
 {
     QStringList fields;
     for (const QuantityId column : scheduleColumns()) {
+        if (isModesColumn(column))
+            continue;
         const QString cell = cellOf(inputs, column);
         fields << (isTextColumn(column) ? spreadsheetTextCell(cell) : cell);
     }
@@ -153,16 +202,13 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         addStiffness(fields, targetFor(sheet, targetT));
     addStiffness(fields, requirementTarget(sheet));
 
-    std::array<const SheetCheck*, checkCount> byId {};
-    for (const SheetCheck& check : sheet.checks)
-        byId[static_cast<std::size_t>(check.id)] = &check;
-    for (const CheckRow& row : checkTable) {
-        if (!row.inResultsTable)
-            continue;
-        const SheetCheck* check = byId[static_cast<std::size_t>(row.id)];
-        fields << (check ? verdictText(check->verdict) : QString());
-    }
+    addVerdicts(fields, sheet, [](const CheckRow& row) { return !isModesCheck(row); });
     fields << worstVerdictText(worstVerdict(sheet.checks));
     fields << springSourceOf(sheet);
+    for (const QuantityId column : scheduleColumns())
+        if (isModesColumn(column))
+            fields << cellOf(inputs, column);
+    addModes(fields, sheet);
+    addVerdicts(fields, sheet, isModesCheck);
     return csvLine(fields);
 }

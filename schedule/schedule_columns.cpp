@@ -14,7 +14,7 @@ using enum QuantityId;
 // from before still lines up; later ones follow.
 constexpr std::array columns { tag, equipmentName, W1, W2, N, K, D, n, nMin, A, Wo, Ws, deltaMax, H,
     projectName, calculatedBy, Hs, Treq, checkedBy, approvedBy, date, revision, basis, Lx, Ly, x1,
-    y1, x2, y2, supportPoints };
+    y1, x2, y2, supportPoints, z1, z2, Bx, By, Bt, ax, ay, az, KhOverK };
 constexpr std::array requiredColumns { W1, W2, N, K, D, n };
 constexpr std::array requiredBesideACatalogue { W1, W2, N, D, n };
 

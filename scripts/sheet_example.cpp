@@ -1,7 +1,10 @@
 // Writes the calculation sheet of the window's initial inputs, with an example identification, to
 // the PDF named on the command line: the picture in the README is page 1 of it. With --supports,
 // the same pump set on six springs, its pump's centre of gravity 150 mm along the base: the last
-// page holds the loads support by support, the README's second picture.
+// page holds the loads support by support, the README's second picture. With --modes, the window's
+// set on four springs with its pump's centre of gravity 150 mm along the base, 600 mm above the
+// springs, the base's and the pump set's blocks and Kh/K, at a lowest speed of 500 rpm: the page
+// of its six modes is the README's third picture.
 
 #include "sheet/calculation_sheet.h"
 #include "sheet_pages/sheet_document.h"
@@ -14,8 +17,9 @@ int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     const bool supports = argc == 3 && QByteArray(argv[2]) == "--supports";
-    if (argc != 2 && !supports) {
-        std::fprintf(stderr, "usage: %s SHEET.pdf [--supports]\n", argv[0]);
+    const bool modes = argc == 3 && QByteArray(argv[2]) == "--modes";
+    if (argc != 2 && !supports && !modes) {
+        std::fprintf(stderr, "usage: %s SHEET.pdf [--supports | --modes]\n", argv[0]);
         return 64;
     }
     SheetInputs inputs;
@@ -46,6 +50,22 @@ int main(int argc, char* argv[])
         inputs.Ly = sheetFieldFromText(QStringLiteral("900"));
         inputs.x1 = sheetFieldFromText(QStringLiteral("150"));
         inputs.y1 = sheetFieldFromText(QStringLiteral("0"));
+    }
+    if (modes) {
+        inputs.nMin = sheetFieldFromText(QStringLiteral("500"));
+        inputs.Lx = sheetFieldFromText(QStringLiteral("1800"));
+        inputs.Ly = sheetFieldFromText(QStringLiteral("900"));
+        inputs.x1 = sheetFieldFromText(QStringLiteral("150"));
+        inputs.y1 = sheetFieldFromText(QStringLiteral("0"));
+        inputs.z1 = sheetFieldFromText(QStringLiteral("600"));
+        inputs.z2 = sheetFieldFromText(QStringLiteral("100"));
+        inputs.Bx = sheetFieldFromText(QStringLiteral("2000"));
+        inputs.By = sheetFieldFromText(QStringLiteral("1000"));
+        inputs.Bt = sheetFieldFromText(QStringLiteral("200"));
+        inputs.ax = sheetFieldFromText(QStringLiteral("1400"));
+        inputs.ay = sheetFieldFromText(QStringLiteral("600"));
+        inputs.az = sheetFieldFromText(QStringLiteral("800"));
+        inputs.KhOverK = sheetFieldFromText(QStringLiteral("0.8"));
     }
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));

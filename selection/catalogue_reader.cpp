@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +104,151 @@ std::optional<QString> datumFault(const Quantity& datum, const SheetField& cell,
     return std::nullopt;
 }
 
+// A catalogue's text as decoded, with the separator its fields use.
+struct CatalogueText {
+    QString text;
+    QChar separator;
+};
+
+// The header of a catalogue, read and checked, with the cursor left on the row below it.
+std::variant<TableHeader, CatalogueError> readCatalogueHeader(
+    CsvCursor& cursor, const CatalogueText& file, const QString& fileName)
+{
+    auto error = [&fileName](int line, const QString& column, const QString& message) {
+        return CatalogueError { fileName, line, column, message };
+    };
+    if (cursor.atEnd())
+        return error(1, {}, u"文件是空的，没有表头"_s);
+    auto found = findHeader(cursor, catalogueColumnNumber, [](int column) {
+        return requiredCatalogueColumns.contains(static_cast<QuantityId>(column));
+    });
+    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
+        return error(fault->line, fieldName(fault->field), fault->message);
+    if (std::holds_alternative<NoHeader>(found))
+        return error(1, {}, noHeaderMessage());
+    TableHeader header = std::get<TableHeader>(std::move(found));
+    auto columnName
+        = [&](qsizetype index) { return header.nameOf(file.text, file.separator, index); };
+    if (header.wrongUnit) {
+        // The header's field again, for the unit it writes.
+        std::optional<ColumnHeader> named;
+        CsvCursor again(file.text, file.separator, header.position, header.line);
+        again.readRecord([&](const CsvField& field) {
+            if (field.index == *header.wrongUnit)
+                named = catalogueColumnFor(field.text());
+        });
+        if (named && named->wrongUnit)
+            return error(header.line, columnName(*header.wrongUnit),
+                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
+    }
+    if (const auto fault = header.fault())
+        return error(fault->line, columnName(fault->field), fault->message);
+    return header;
+}
+
+// A row of units directly under the header gives its columns their units: then the header's
+// columns take them and the cursor moves past the row. Otherwise nothing changes.
+std::optional<CatalogueError> readUnitsRow(
+    CsvCursor& cursor, TableHeader& header, const CatalogueText& file, const QString& fileName)
+{
+    CsvCursor units = cursor;
+    const int line = units.line();
+    UnitsRowReading reading;
+    const TableRow row
+        = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
+              if (field.length() <= longestCell)
+                  reading.add(field.index, quantity(idOf(column)), field.text(),
+                      unitSpellingNumbered(column.unit));
+          });
+    if (row.fault || !reading.isUnitsRow())
+        return std::nullopt;
+    if (const auto& wrong = reading.fault())
+        return CatalogueError { fileName, line,
+            header.nameOf(file.text, file.separator, wrong->column), wrong->message };
+    for (const auto& [index, unit] : reading.units())
+        for (TableHeader::Named& read : header.columns)
+            if (read.index == index)
+                read.unit = unitSpellingNumber(unit);
+    cursor = units;
+    return std::nullopt;
+}
+
+// The model a row's cells give, in the order of header.columns, each in its column's unit.
+SpringModel modelOfCells(const std::vector<QString>& cells, const TableHeader& header, int line)
+{
+    SpringModel model;
+    model.line = line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto column = static_cast<QuantityId>(header.columns[i].column);
+        if (column == QuantityId::series)
+            model.series = textOfSpreadsheetCell(cells[i]).trimmed();
+        else if (column == QuantityId::remark)
+            model.remark = textOfSpreadsheetCell(cells[i]).trimmed();
+        else {
+            const auto at
+                = std::find(catalogueSpringData.begin(), catalogueSpringData.end(), column);
+            model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
+                = column == QuantityId::A ? SheetField { textOfSpreadsheetCell(cells[i]).trimmed() }
+                                          : fileCellField(cells[i], quantity(column),
+                                              unitSpellingNumbered(header.columns[i].unit));
+        }
+    }
+    return model;
+}
+
+// Why a model read from a row cannot join the catalogue: no name, the name of a model read
+// before it (modelNamed: the models read so far, by their names as compared), or a datum unusable.
+// The fault's column is the header as written (headerOf).
+template <typename HeaderOf>
+std::optional<std::pair<QString, QString>> modelFault(const SpringCatalogue& catalogue,
+    const QHash<QString, qsizetype>& modelNamed, const SpringModel& model, HeaderOf headerOf)
+{
+    if (model.name().isEmpty())
+        return std::pair { headerOf(QuantityId::A), u"型号未填写"_s };
+    const QString shownName = shortenedForList(model.name());
+    if (const auto earlier = modelNamed.constFind(modelNameKey(model.name()));
+        earlier != modelNamed.cend()) {
+        const SpringModel& first = catalogue.models[*earlier];
+        const QString line = QString::number(first.line);
+        if (first.name() == model.name())
+            return std::pair { headerOf(QuantityId::A),
+                u"型号“%1”重复：第 %2 行已有"_s.arg(shownName, line) };
+        return std::pair { headerOf(QuantityId::A),
+            u"型号“%1”与第 %2 行的型号只差看不见的格式字符（如零宽空格），视为重复"_s.arg(
+                shownName, line) };
+    }
+    for (const QuantityId datum : catalogueSpringData) {
+        if (datum == QuantityId::A || !catalogue.columns.contains(datum))
+            continue;
+        if (const auto fault
+            = datumFault(quantity(datum), model[datum], requiredCatalogueColumns.contains(datum)))
+            return std::pair { headerOf(datum), *fault };
+    }
+    return std::nullopt;
+}
+
+// The catalogue a header begins: its columns, whether it is the example, the columns not read; or
+// the required column it lacks.
+std::variant<SpringCatalogue, CatalogueError> catalogueOfHeader(
+    const TableHeader& header, const CatalogueText& file, const QString& fileName)
+{
+    SpringCatalogue catalogue;
+    catalogue.fileName = fileName;
+    catalogue.name = QFileInfo(fileName).fileName();
+    catalogue.example = saysItIsTheExample(file.text, file.separator, header.line);
+    for (const TableHeader::Named& named : header.columns)
+        catalogue.columns.add(static_cast<QuantityId>(named.column));
+    for (const QuantityId required : catalogueSpringData) {
+        if (requiredCatalogueColumns.contains(required) && !catalogue.columns.contains(required))
+            return CatalogueError { fileName, header.line, quantity(required).symbol.toString(),
+                requiredColumnMessage(quantity(required)) };
+    }
+    if (!header.unread.isEmpty())
+        catalogue.warnings << locatedMessage(fileName, header.line, {},
+            u"未读取的列：%1"_s.arg(listedInOneLine(header.unread, u"列")));
+    return catalogue;
+}
+
 } // namespace
 
 QString CatalogueError::text() const
@@ -120,74 +267,27 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
     bytes = {}; // the text is kept instead
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, undecodableMessage(undecodable->fault));
-    const QString text = std::move(std::get<ScheduleText>(decoded).text);
-    const QChar separator = detectSeparator(text);
+    CatalogueText file;
+    file.text = std::move(std::get<ScheduleText>(decoded).text);
+    file.separator = detectSeparator(file.text);
+    const QString& text = file.text;
+    const QChar separator = file.separator;
 
     CsvCursor cursor(text, separator);
-    if (cursor.atEnd())
-        return error(1, {}, u"文件是空的，没有表头"_s);
-    auto found = findHeader(cursor, catalogueColumnNumber, [](int column) {
-        return requiredCatalogueColumns.contains(static_cast<QuantityId>(column));
-    });
-    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
-        return error(fault->line, fieldName(fault->field), fault->message);
-    if (std::holds_alternative<NoHeader>(found))
-        return error(1, {}, noHeaderMessage());
-    TableHeader header = std::get<TableHeader>(std::move(found));
+    auto headerRead = readCatalogueHeader(cursor, file, fileName);
+    if (auto* fault = std::get_if<CatalogueError>(&headerRead))
+        return std::move(*fault);
+    TableHeader header = std::get<TableHeader>(std::move(headerRead));
     auto columnName = [&](qsizetype index) { return header.nameOf(text, separator, index); };
-    if (header.wrongUnit) {
-        // The header's field again, for the unit it writes.
-        std::optional<ColumnHeader> named;
-        CsvCursor again(text, separator, header.position, header.line);
-        again.readRecord([&](const CsvField& field) {
-            if (field.index == *header.wrongUnit)
-                named = catalogueColumnFor(field.text());
-        });
-        if (named && named->wrongUnit)
-            return error(header.line, columnName(*header.wrongUnit),
-                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-    }
-    if (const auto fault = header.fault())
-        return error(fault->line, columnName(fault->field), fault->message);
 
-    SpringCatalogue catalogue;
-    catalogue.fileName = fileName;
-    catalogue.name = QFileInfo(fileName).fileName();
-    catalogue.example = saysItIsTheExample(text, separator, header.line);
-    for (const TableHeader::Named& named : header.columns)
-        catalogue.columns.add(static_cast<QuantityId>(named.column));
-    for (const QuantityId required : catalogueSpringData) {
-        if (requiredCatalogueColumns.contains(required) && !catalogue.columns.contains(required))
-            return error(header.line, quantity(required).symbol.toString(),
-                requiredColumnMessage(quantity(required)));
-    }
-    if (!header.unread.isEmpty())
-        catalogue.warnings << locatedMessage(fileName, header.line, {},
-            u"未读取的列：%1"_s.arg(listedInOneLine(header.unread, u"列")));
+    auto started = catalogueOfHeader(header, file, fileName);
+    if (auto* fault = std::get_if<CatalogueError>(&started))
+        return std::move(*fault);
+    SpringCatalogue catalogue = std::get<SpringCatalogue>(std::move(started));
+    if (auto fault = readUnitsRow(cursor, header, file, fileName))
+        return std::move(*fault);
 
     auto headerOf = [&](QuantityId column) { return header.find(static_cast<int>(column))->shown; };
-    // A row of units directly under the header gives its columns their units.
-    {
-        CsvCursor units = cursor;
-        const int line = units.line();
-        UnitsRowReading reading;
-        const TableRow row
-            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
-                  if (field.length() <= longestCell)
-                      reading.add(field.index, quantity(idOf(column)), field.text(),
-                          unitSpellingNumbered(column.unit));
-              });
-        if (!row.fault && reading.isUnitsRow()) {
-            if (const auto& wrong = reading.fault())
-                return error(line, columnName(wrong->column), wrong->message);
-            for (const auto& [index, unit] : reading.units())
-                for (TableHeader::Named& read : header.columns)
-                    if (read.index == index)
-                        read.unit = unitSpellingNumber(unit);
-            cursor = units;
-        }
-    }
-
     // The models read so far, by their names as compared.
     QHash<QString, qsizetype> modelNamed;
     CappedList<QString> disagreeing;
@@ -212,52 +312,17 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
             return error(
                 row.line, {}, u"型号多于 %1 种：电子表格的一张表放不下这么多行"_s.arg(mostModels));
 
-        SpringModel model;
-        model.line = row.line;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const auto column = static_cast<QuantityId>(header.columns[i].column);
-            if (column == QuantityId::series)
-                model.series = textOfSpreadsheetCell(cells[i]).trimmed();
-            else if (column == QuantityId::remark)
-                model.remark = textOfSpreadsheetCell(cells[i]).trimmed();
-            else {
-                const auto at
-                    = std::find(catalogueSpringData.begin(), catalogueSpringData.end(), column);
-                model.data[static_cast<std::size_t>(at - catalogueSpringData.begin())]
-                    = column == QuantityId::A
-                    ? SheetField { textOfSpreadsheetCell(cells[i]).trimmed() }
-                    : fileCellField(
-                        cells[i], quantity(column), unitSpellingNumbered(header.columns[i].unit));
-            }
-        }
-        const QString shownName = shortenedForList(model.name());
-        if (model.name().isEmpty())
-            return error(row.line, headerOf(QuantityId::A), u"型号未填写"_s);
-        const QString key = modelNameKey(model.name());
-        if (const auto earlier = modelNamed.constFind(key); earlier != modelNamed.cend()) {
-            const SpringModel& first = catalogue.models[*earlier];
-            const QString line = QString::number(first.line);
-            if (first.name() == model.name())
-                return error(row.line, headerOf(QuantityId::A),
-                    u"型号“%1”重复：第 %2 行已有"_s.arg(shownName, line));
-            return error(row.line, headerOf(QuantityId::A),
-                u"型号“%1”与第 %2 行的型号只差看不见的格式字符（如零宽空格），视为重复"_s.arg(
-                    shownName, line));
-        }
-        modelNamed.insert(key, catalogue.models.size());
-        for (const QuantityId datum : catalogueSpringData) {
-            if (datum == QuantityId::A || !catalogue.columns.contains(datum))
-                continue;
-            if (const auto fault = datumFault(
-                    quantity(datum), model[datum], requiredCatalogueColumns.contains(datum)))
-                return error(row.line, headerOf(datum), *fault);
-        }
+        SpringModel model = modelOfCells(cells, header, row.line);
+        if (const auto fault = modelFault(catalogue, modelNamed, model, headerOf))
+            return error(row.line, fault->first, fault->second);
+        modelNamed.insert(modelNameKey(model.name()), catalogue.models.size());
         if (disagreeing.isFull()) {
             if (!disagreementsOf(model).isEmpty())
                 disagreeing.add({});
         } else if (const QStringList said = disagreementsOf(model); !said.isEmpty()) {
             disagreeing.add(locatedMessage(fileName, row.line, headerOf(QuantityId::A),
-                u"型号“%1”的数据自相矛盾：%2"_s.arg(shownName, said.join(u"；"_s))));
+                u"型号“%1”的数据自相矛盾：%2"_s.arg(
+                    shortenedForList(model.name()), said.join(u"；"_s))));
         }
         catalogue.models << std::move(model);
     }

@@ -24,6 +24,16 @@ QuantitySet SpringCatalogue::missingColumns() const
     return missing;
 }
 
+QuantitySet SpringCatalogue::missingColumnsFor(const SheetInputs& set) const
+{
+    const bool modes = hasRigidBodyData(set);
+    QuantitySet missing;
+    for (const QuantityId datum : catalogueSpringData)
+        if (!columns.contains(datum) && (modes || datum != QuantityId::KhOverK))
+            missing.add(datum);
+    return missing;
+}
+
 namespace {
 
 // The code point at i and how many code units it takes: the tags of plane 14 are format

@@ -15,9 +15,10 @@
 #include <span>
 
 // The spring data a catalogue may give for a model, in the order its table lists them; A, Wo and K
-// are required.
-inline constexpr std::array<QuantityId, 7> catalogueSpringData { QuantityId::A, QuantityId::Wo,
-    QuantityId::Ws, QuantityId::K, QuantityId::deltaMax, QuantityId::H, QuantityId::Hs };
+// are required. Kh/K matters only to a set that asks for the rigid body's modes.
+inline constexpr std::array<QuantityId, 8> catalogueSpringData { QuantityId::A, QuantityId::Wo,
+    QuantityId::Ws, QuantityId::K, QuantityId::deltaMax, QuantityId::H, QuantityId::Hs,
+    QuantityId::KhOverK };
 inline constexpr QuantitySet requiredCatalogueColumns { QuantityId::A, QuantityId::Wo,
     QuantityId::K };
 
@@ -47,6 +48,9 @@ public:
 
     // The spring data whose checks no model can answer, since the file has no column for them.
     QuantitySet missingColumns() const;
+    // The same, of the data the set's sheet rests on: Kh/K only where it asks for the rigid
+    // body's modes.
+    QuantitySet missingColumnsFor(const SheetInputs& set) const;
 
     // The model of that name, written as the file writes it (surrounding spaces and invisible
     // format characters apart); nullptr when the catalogue has none.

@@ -21,7 +21,7 @@ struct Failing {
     int count = 0;
 };
 
-Failing failingOf(const QList<SheetCheck>& checks, QuantitySet missing)
+Failing failingOf(const QList<SheetCheck>& checks, const QuantitySet& missing)
 {
     Failing failing;
     const SheetCheck* uncheckable = nullptr;
@@ -47,13 +47,21 @@ double orderingEfficiency(const SpringCandidate& candidate)
                                             : candidate.efficiency;
 }
 
+// A model's data in place of the set's spring data; Kh/K only where the set asks for the modes, so
+// that a catalogue never asks for them by itself.
+void putModel(SheetInputs& inputs, const SpringModel& model, bool withModes)
+{
+    for (std::size_t datum = 0; datum < catalogueSpringData.size(); ++datum)
+        if (withModes || catalogueSpringData[datum] != QuantityId::KhOverK)
+            inputs.*quantity(catalogueSpringData[datum]).field = model.data[datum];
+}
+
 // One model in the set's sheet, written into the inputs that the caller reuses from model to model.
-SpringCandidate judge(
-    SheetInputs& inputs, const SpringCatalogue& catalogue, qsizetype index, QuantitySet missing)
+SpringCandidate judge(SheetInputs& inputs, const SpringCatalogue& catalogue, qsizetype index,
+    const QuantitySet& missing, bool withModes)
 {
     const SpringModel& model = catalogue.models[index];
-    for (std::size_t datum = 0; datum < catalogueSpringData.size(); ++datum)
-        inputs.*quantity(catalogueSpringData[datum]).field = model.data[datum];
+    putModel(inputs, model, withModes);
     const SheetVerdicts verdicts = sheetVerdicts(inputs);
     SpringCandidate candidate;
     candidate.model = index;
@@ -64,6 +72,7 @@ SpringCandidate judge(
     candidate.load = verdicts.heaviestSupport.value_or(verdicts.results.W);
     candidate.loadOfHeaviestSupport = verdicts.heaviestSupport.has_value();
     candidate.loadShare = candidate.load / candidate.rated * 100.0;
+    candidate.lowestModeRatio = verdicts.lowestModeRatio;
     const Failing failing = failingOf(verdicts.checks, missing);
     candidate.failingCount = failing.count;
     candidate.qualifies = !failing.first;
@@ -83,12 +92,13 @@ std::vector<SpringCandidate> judgeAll(
     const SheetInputs& set, const SpringCatalogue& catalogue, QThreadPool* workers)
 {
     const qsizetype count = catalogue.models.size();
-    const QuantitySet missing = catalogue.missingColumns();
+    const QuantitySet missing = catalogue.missingColumnsFor(set);
+    const bool withModes = hasRigidBodyData(set);
     std::vector<SpringCandidate> judged(static_cast<std::size_t>(count));
     auto judgeShare = [&](qsizetype from, qsizetype to) {
         SheetInputs inputs = set;
         for (qsizetype i = from; i < to; ++i)
-            judged[static_cast<std::size_t>(i)] = judge(inputs, catalogue, i, missing);
+            judged[static_cast<std::size_t>(i)] = judge(inputs, catalogue, i, missing, withModes);
     };
     const qsizetype threads = workers ? std::min<qsizetype>(workers->maxThreadCount() + 1,
                                   (count + modelsPerShare - 1) / modelsPerShare)
@@ -113,8 +123,7 @@ std::vector<SpringCandidate> judgeAll(
 
 SheetInputs withModel(SheetInputs set, const SpringModel& model)
 {
-    for (std::size_t i = 0; i < catalogueSpringData.size(); ++i)
-        set.*quantity(catalogueSpringData[i]).field = model.data[i];
+    putModel(set, model, hasRigidBodyData(set));
     return set;
 }
 
@@ -123,7 +132,7 @@ SpringSelection chooseSpring(
 {
     SpringSelection selection;
     selection.target = requiredEfficiency(set);
-    selection.missingColumns = catalogue.missingColumns();
+    selection.missingColumns = catalogue.missingColumnsFor(set);
     std::vector<SpringCandidate> judged = judgeAll(set, catalogue, workers);
     // The loads on the supports do not depend on the spring, only on the layout and the weights.
     selection.byHeaviestSupport = !judged.empty() && judged.front().loadOfHeaviestSupport;

@@ -31,6 +31,9 @@ struct SpringCandidate {
     double load = 0.0;
     double loadShare = 0.0;
     bool loadOfHeaviestSupport = false;
+    // The lowest λi among the rigid body's modes at the governing speed, where the set asks for
+    // them and they were found.
+    std::optional<double> lowestModeRatio;
     bool qualifies = false;
     // The first requirement that fails, else the first that cannot be checked; none when it
     // qualifies. The sheet that buildSheet makes with this model words it.
@@ -43,7 +46,7 @@ struct SpringSelection {
     double target = 0.0; // T_req, %
     QList<SpringCandidate> candidates; // qualifying first in the rule's order, then the rest
     qsizetype qualifying = 0; // how many of them qualify: the first ones
-    QuantitySet missingColumns; // the spring data the catalogue has no column for
+    QuantitySet missingColumns; // the spring data the set rests on that the catalogue lacks
     bool byHeaviestSupport = false; // the candidates' loads are the heaviest support's, Pmax
 
     // How the load share is headed: "W/Wo", or "Pmax/Wo" with a layout of the supports.
@@ -57,7 +60,8 @@ struct SpringSelection {
 };
 
 // The set's inputs with a model's data in place of the spring's: A, K, Wo, Ws, δmax, H and H_s as
-// the catalogue writes them (blank where it has no column or leaves a cell empty).
+// the catalogue writes them (blank where it has no column or leaves a cell empty), and Kh/K where
+// the set asks for the rigid body's modes.
 SheetInputs withModel(SheetInputs set, const SpringModel& model);
 
 // Every model of the catalogue for the pump set and its requirement (set.Treq, 90 % when blank),

@@ -14,11 +14,17 @@ constexpr qsizetype linesShown = 8;
 // Where none qualifies, the outcome names this many of the closest.
 constexpr qsizetype closestNamed = 3;
 
-// The spring data a set may leave blank for the catalogue to fill: all of them but the model.
-constexpr std::array<QuantityId, 6> fillable { QuantityId::K, QuantityId::Wo, QuantityId::Ws,
-    QuantityId::deltaMax, QuantityId::H, QuantityId::Hs };
+// The spring data a set may leave blank for the catalogue to fill: all of them but the model; Kh/K
+// only where the set asks for the rigid body's modes.
+constexpr std::array<QuantityId, 7> fillable { QuantityId::K, QuantityId::Wo, QuantityId::Ws,
+    QuantityId::deltaMax, QuantityId::H, QuantityId::Hs, QuantityId::KhOverK };
 
-QString symbols(QuantitySet set, std::span<const QuantityId> order)
+bool fillsFor(const SheetInputs& set, QuantityId datum)
+{
+    return datum != QuantityId::KhOverK || hasRigidBodyData(set);
+}
+
+QString symbols(const QuantitySet& set, std::span<const QuantityId> order)
 {
     QStringList names;
     for (const QuantityId id : order)
@@ -35,8 +41,9 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
     if (candidate.qualifies)
         return verdictText(Verdict::Holds);
     const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
+    const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
     const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-        candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
+        candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
     const SheetCheck* failing = candidate.failing ? findCheck(checks, *candidate.failing) : nullptr;
     if (!failing)
         return shortfallText(candidate, selection);
@@ -52,6 +59,9 @@ SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& s
     line.loadShare = printedWithUnit(QuantityId::loadShare, candidate.loadShare);
     line.deflection = printedWithUnit(QuantityId::delta, candidate.results.delta);
     line.efficiency = printedWithUnit(QuantityId::T, candidate.efficiency);
+    if (candidate.lowestModeRatio)
+        line.lowestModeRatio
+            = printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
     line.verdict = verdictOf(candidate, set, catalogue, selection);
     line.qualifies = candidate.qualifies;
     line.recommended = selection.recommended() == &candidate;
@@ -142,7 +152,7 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
         applied.source = SpringSource::Selected;
         applied.filled = { QuantityId::A };
         for (const QuantityId datum : fillable)
-            if (!isBlank((*applied.model)[datum]))
+            if (fillsFor(inputs, datum) && !isBlank((*applied.model)[datum]))
                 applied.filled.add(datum);
         return applied;
     }
@@ -150,6 +160,8 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
     if (!applied.model)
         return applied;
     for (const QuantityId datum : fillable) {
+        if (!fillsFor(inputs, datum))
+            continue;
         SheetField& field = applied.inputs.*quantity(datum).field;
         const SheetField& given = (*applied.model)[datum];
         if (isBlank(field) && !isBlank(given)) {
@@ -181,6 +193,8 @@ std::optional<SheetSelection> sheetSelectionOf(
     section.efficiencyHeading
         = quantity(hasLowestSpeed(applied.inputs) ? QuantityId::TAtLowestSpeed : QuantityId::T)
               .sheetSymbol.toString();
+    if (hasRigidBodyData(applied.inputs))
+        section.modesHeading = quantity(QuantityId::lowestModeRatio).sheetSymbol.toString();
     for (qsizetype i = 0; i < selection.candidates.size(); ++i) {
         const SpringCandidate& candidate = selection.candidates[i];
         if (i < linesShown || &catalogue.models[candidate.model] == applied.model)

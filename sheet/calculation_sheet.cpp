@@ -56,8 +56,10 @@ QList<SheetInputLine> inputLines(const SheetInputs& in)
 {
     QList<SheetInputLine> lines;
     for (const Quantity& quantity : quantities) {
-        // The layout is listed with the loads support by support.
+        // The layout is listed with the loads support by support, the rigid body's data with its
+        // modes.
         if (!quantity.field || quantity.role == QuantityRole::Layout
+            || quantity.role == QuantityRole::RigidBody
             || (quantity.id == QuantityId::nMin && !hasLowestSpeed(in)))
             continue;
         lines << inputLine(quantity, in.*quantity.field);
@@ -250,7 +252,11 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
     sheet.supports = supportsOf(in, sheet.results);
-    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports);
+    sheet.modes = modesOf(in, sheet.supports);
+    if (sheet.modes && selection && selection->filled.contains(QuantityId::KhOverK))
+        sheet.modes->inputs.last() += u"（取自型录）"_s;
+    sheet.checks
+        = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports, sheet.modes);
     if (selection && selection->selected && selection->qualifying == 0)
         sheet.checks << noModelQualifiesCheck(*selection);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports);
@@ -263,6 +269,9 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
               decimalsOf(QuantityId::T), decimalsOf(QuantityId::K));
     sheet.conclusion = conclusionOf(sheet.checks);
     sheet.basis = basisOf(in.identification);
+    if (sheet.modes)
+        sheet.basis.first()
+            += u"机组与地台作为刚体的六个振型另按六自由度计算，见“刚体振动（六自由度）”一节。"_s;
     sheet.selection = std::move(selection);
     return sheet;
 }
@@ -275,10 +284,13 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
     verdicts.lowestSpeedResults = lowestSpeedResultsOf(in, numbers);
     const std::optional<SheetSupports> supports
         = supportsOf(in, verdicts.results, SupportsWording::LoadsOnly);
-    verdicts.checks = checkSheet(
-        in, verdicts.results, verdicts.lowestSpeedResults, supports, CheckWording::VerdictsOnly);
+    const std::optional<SheetModes> modes = modesOf(in, supports, ModesWording::RatiosOnly);
+    verdicts.checks = checkSheet(in, verdicts.results, verdicts.lowestSpeedResults, supports, modes,
+        CheckWording::VerdictsOnly);
     if (supports)
         verdicts.heaviestSupport = supports->heaviestLoad();
+    if (modes && modes->found())
+        verdicts.lowestModeRatio = modes->lowestRatio();
     return verdicts;
 }
 
@@ -351,9 +363,12 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
     std::optional<double> heaviestSupport;
     if (sheet.supports)
         heaviestSupport = sheet.supports->heaviestLoad();
+    std::optional<double> lowestModeRatio;
+    if (sheet.modes && sheet.modes->found())
+        lowestModeRatio = sheet.modes->lowestRatio();
     return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
         sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks) };
+        TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks), lowestModeRatio };
 }
 
 const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)

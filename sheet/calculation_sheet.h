@@ -10,8 +10,10 @@
 #include "model/checks.h"
 #include "model/quantities.h"
 #include "model/sheet_inputs.h"
+#include "sheet/sheet_modes.h"
 #include "sheet/sheet_selection.h"
 #include "sheet/sheet_supports.h"
+#include "sheet/verdict.h"
 
 #include <QList>
 #include <QString>
@@ -46,13 +48,6 @@ struct SheetResultLine {
     int decimals; // the places the result is printed with
     QString valueText; // the value rounded to `decimals`, or "∞", "-∞", "NaN"
     QString shown; // the result as printed after "=": the value, its unit and its force in N
-};
-
-enum class Verdict {
-    Holds,
-    Fails,
-    CannotCheck,
-    NotJudged, // information shown beside the checks, without a verdict
 };
 
 // One check (校核) as a sheet found it: an input against the range it must lie in, a result
@@ -130,6 +125,8 @@ struct CalculationSheet {
     // The loads support by support, where a layout of the supports is given; the load per spring
     // W = W0 / N stands for every support otherwise.
     std::optional<SheetSupports> supports;
+    // The six modes of the rigid body, where any of its data is given.
+    std::optional<SheetModes> modes;
     QString precisionNote; // the reading precision of each kind of quantity, in one line
     QString conclusion; // 结论: the worst verdict and the checks that did not hold, by name
     QStringList basis; // 计算依据: the method, the constants, the standards the engineer gave
@@ -157,6 +154,8 @@ struct SheetVerdicts {
     QList<SheetCheck> checks;
     // The heaviest support's load, kg, where a layout gives valid loads support by support.
     std::optional<double> heaviestSupport;
+    // The lowest λi among the rigid body's modes at the governing speed, where they were found.
+    std::optional<double> lowestModeRatio;
 };
 SheetVerdicts sheetVerdicts(const SheetInputs& inputs);
 
@@ -193,6 +192,8 @@ struct SheetSummaryLine {
     std::optional<double> TAtLowestSpeed; // %, for a variable-speed pump
     std::optional<double> heaviestSupport; // kg, where a layout gives the loads support by support
     WorstVerdict worst;
+    // The lowest λi among the rigid body's modes, where they were found.
+    std::optional<double> lowestModeRatio = std::nullopt;
     int pages = 1; // the pages of its sheet, where a document counts them
 };
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet);

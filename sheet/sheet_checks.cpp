@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -286,6 +285,7 @@ struct SheetFacts {
     Operand lambda;
     Loading perSpring;
     std::optional<SupportFacts> supports;
+    const std::optional<SheetModes>& modes;
 
     bool worded() const { return wording == CheckWording::Full; }
     InputField input(QuantityId id) const { return inputField(in, id); }
@@ -326,7 +326,8 @@ SupportFacts supportFactsOf(
 
 SheetFacts factsOf(const SheetInputs& in, const IsolationResults& results,
     const std::optional<IsolationResults>& lowestSpeed,
-    const std::optional<SheetSupports>& supports, CheckWording wording)
+    const std::optional<SheetSupports>& supports, const std::optional<SheetModes>& modes,
+    CheckWording wording)
 {
     const InputField W1 = inputField(in, QuantityId::W1);
     const InputField W2 = inputField(in, QuantityId::W2);
@@ -337,7 +338,7 @@ SheetFacts factsOf(const SheetInputs& in, const IsolationResults& results,
         resultOperand(QuantityId::lambda, results.lambda, { n, W1, W2, N, K }),
         { resultOperand(QuantityId::W, results.W, { W1, W2, N }),
             resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K }), &perSpringWords },
-        std::nullopt };
+        std::nullopt, modes };
     if (supports)
         facts.supports.emplace(supportFactsOf(in, *supports, wording));
     return facts;
@@ -470,7 +471,10 @@ SheetCheck ratingCheck(
         heightLeft, inputOperand(facts.input(QuantityId::Hs)), facts.wording);
 }
 
-constexpr double isolationLimit = std::numbers::sqrt2;
+Operand usualRatio()
+{
+    return { u"2.5", {}, 1, usualFrequencyRatio, {}, QStringLiteral("2.5") };
+}
 
 Operand sqrtTwo()
 {
@@ -630,7 +634,7 @@ SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
         { std::greater_equal<double>(),
             [](double, double) { return QStringLiteral("λ 不低于常用值 2.5"); },
             [](double, double) { return QStringLiteral("λ 低于常用值 2.5，宜选更软的弹簧"); } },
-        facts.lambda, Operand { u"2.5", {}, 1, 2.5, {}, QStringLiteral("2.5") }, facts.wording);
+        facts.lambda, usualRatio(), facts.wording);
 }
 
 SheetCheck baseWeightCheck(const CheckRow& row, const SheetFacts& facts)
@@ -706,6 +710,176 @@ SheetCheck centredCheck(const CheckRow& row, const SheetFacts& facts)
     return check;
 }
 
+// The speed the modes are judged at: the lowest where given, since λi is lowest there.
+QuantityId governingSpeedOf(const SheetInputs& in)
+{
+    return hasLowestSpeed(in) ? QuantityId::nMin : QuantityId::n;
+}
+
+// "nmin = 500 rpm 时", the speed a reason about the modes speaks of.
+QString atGoverningSpeed(const SheetFacts& facts)
+{
+    const QuantityId speed = governingSpeedOf(facts.in);
+    return symbolOf(speed) + u" = "_s
+        + writtenWithUnit(numberToText(facts.modes->governingSpeed), speed) + u" 时"_s;
+}
+
+// The lowest λi among the modes at the governing speed, or why there is none: the modes' own
+// problem, or the speed it rests on.
+Operand lowestModeOperand(const SheetFacts& facts)
+{
+    const SheetModes& modes = *facts.modes;
+    if (!modes.found()) {
+        const Quantity& lowest = quantity(QuantityId::lowestModeRatio);
+        Operand operand { lowest.sheetSymbol, lowest.unit, lowest.decimals, std::nan("") };
+        operand.blank = true;
+        operand.fault.unavailable = true;
+        operand.fault.reason = modes.problem;
+        return operand;
+    }
+    return resultOperand(QuantityId::lowestModeRatio, modes.lowestRatio().value_or(std::nan("")),
+        { facts.input(governingSpeedOf(facts.in)) });
+}
+
+// The modes whose λi at the governing speed falls short, the lowest first.
+QList<std::size_t> modesShortOf(const SheetModes& modes, bool (*holds)(double))
+{
+    const auto& ratios = modes.atGoverningSpeed();
+    QList<std::size_t> short_;
+    for (std::size_t i = 0; i < ratios.size(); ++i)
+        if (!holds(ratios[i].lambda))
+            short_ << i;
+    std::stable_sort(short_.begin(), short_.end(),
+        [&ratios](std::size_t a, std::size_t b) { return ratios[a].lambda < ratios[b].lambda; });
+    return short_;
+}
+
+// The lowest of the modes that fall short, named with its λi and ηi, and the others by their
+// numbers.
+QString modesShortText(const SheetModes& modes, QList<std::size_t> short_,
+    const QString& comparison, const QString& consequence)
+{
+    const std::size_t lowest = short_.takeFirst();
+    const ModeIsolation& at = modes.atGoverningSpeed()[lowest];
+    QString text = modeNamed(modes, lowest) + modeSymbol(QuantityId::lambda, lowest) + u" = "_s
+        + printedValue(QuantityId::lambda, at.lambda) + comparison + u"（"_s
+        + modeSymbol(QuantityId::eta, lowest) + u" = "_s + transmissibilityText(at.eta) + u' '
+        + unitOf(QuantityId::eta) + u"），"_s + consequence;
+    if (!short_.isEmpty()) {
+        std::sort(short_.begin(), short_.end());
+        QStringList others;
+        for (const std::size_t other : std::as_const(short_))
+            others << QString::number(other + 1);
+        text += u"；另有第 "_s + others.join(u"、"_s) + u" 振型 λi"_s + comparison;
+    }
+    return text;
+}
+
+// Every mode isolated at the governing speed: λi > √2 for the highest too.
+SheetCheck modesIsolateCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording, hasLowestSpeed(facts.in)),
+        { std::greater<double>(),
+            [&facts](double lowest, double) {
+                return atGoverningSpeed(facts) + u"各振型 λi ≥ "_s
+                    + printedValue(QuantityId::lambda, lowest) + u" > √2，均隔振"_s;
+            },
+            [&facts](double, double) {
+                const QList<std::size_t> short_ = modesShortOf(
+                    *facts.modes, [](double lambda) { return lambda > isolationLimit; });
+                return atGoverningSpeed(facts)
+                    + modesShortText(*facts.modes, short_, u" ≤ √2"_s, u"该振型共振放大"_s);
+            } },
+        lowestModeOperand(facts), sqrtTwo(), facts.wording);
+}
+
+SheetCheck modesInUsualRangeCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    return compare(startCheck(row, facts.wording, hasLowestSpeed(facts.in)),
+        { std::greater_equal<double>(),
+            [&facts](double, double) {
+                return atGoverningSpeed(facts) + u"各振型 λi 不低于常用值 2.5"_s;
+            },
+            [&facts](double, double) {
+                const QList<std::size_t> short_ = modesShortOf(
+                    *facts.modes, [](double lambda) { return lambda >= usualFrequencyRatio; });
+                return atGoverningSpeed(facts)
+                    + modesShortText(*facts.modes, short_, u" < 2.5"_s, u"宜选更软的弹簧"_s);
+            } },
+        lowestModeOperand(facts), usualRatio(), facts.wording);
+}
+
+// A check of the modes shown with no verdict: the modes' problem where there are none.
+SheetCheck modesInformation(const CheckRow& row, const SheetFacts& facts)
+{
+    SheetCheck check = startCheck(row, facts.wording);
+    check.verdict = Verdict::NotJudged;
+    if (facts.worded() && !facts.modes->found()) {
+        check.left = u"—"_s;
+        check.reason = facts.modes->problem;
+    }
+    return check;
+}
+
+// How much of the bounce is rocking: none while the centre of gravity stands over the centre of
+// stiffness, more the further off it is.
+SheetCheck couplingCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    SheetCheck check = modesInformation(row, facts);
+    const SheetModes& modes = *facts.modes;
+    if (!facts.worded() || !modes.found())
+        return check;
+    const auto& all = modes.modes.modes;
+    const auto vertical = std::max_element(
+        all.begin(), all.end(), [](const RigidBodyMode& a, const RigidBodyMode& b) {
+            return a.share(RigidBodyMotion::Z) < b.share(RigidBodyMotion::Z);
+        });
+    const auto index = static_cast<std::size_t>(vertical - all.begin());
+    const SupportLoads& loads = facts.supports->supports.loads;
+    check.left = u"ex = "_s + printedWithUnit(QuantityId::Lx, loads.ex) + u"，ey = "_s
+        + printedWithUnit(QuantityId::Lx, loads.ey);
+    check.right = u"0"_s;
+    const double rocking
+        = vertical->share(RigidBodyMotion::RotationX) + vertical->share(RigidBodyMotion::RotationY);
+    const auto share = [&](RigidBodyMotion motion) {
+        return motionWords[static_cast<std::size_t>(motion)].name.toString() + u' '
+            + printedWithUnit(QuantityId::loadShare, vertical->share(motion) * 100.0);
+    };
+    // A weak coupling is one whose rocking is a small part of the bounce.
+    constexpr double weakCoupling = 0.05;
+    const QString shares = u"第 "_s + QString::number(index + 1) + u" 振型以竖向为主："_s
+        + share(RigidBodyMotion::Z) + u"，"_s + share(RigidBodyMotion::RotationX) + u"，"_s
+        + share(RigidBodyMotion::RotationY);
+    if (loads.ex == 0.0 && loads.ey == 0.0)
+        check.reason = u"重心在刚度中心之上，竖向振动不带动摇摆；"_s + shares;
+    else
+        check.reason = u"重心偏离刚度中心，竖向振动带动摇摆"_s
+            + (rocking < weakCoupling ? u"（耦合较弱）；"_s : u"（耦合明显）；"_s) + shares;
+    return check;
+}
+
+// The highest mode, whose λi is the lowest at any speed, against the vertical calculation's λ.
+SheetCheck highestModeCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    SheetCheck check = modesInformation(row, facts);
+    const SheetModes& modes = *facts.modes;
+    if (!facts.worded() || !modes.found())
+        return check;
+    const std::size_t highest = rigidBodyMotionCount - 1;
+    const double lambda = modes.atSpeed[highest].lambda;
+    const double vertical = facts.results.lambda;
+    const QString symbol = modeSymbol(QuantityId::lambda, highest);
+    check.left = symbol + u" = "_s + printedValue(QuantityId::lambda, lambda);
+    check.right
+        = symbolOf(QuantityId::lambda) + u" = "_s + printedValue(QuantityId::lambda, vertical);
+    check.reason = modeNamed(modes, highest) + modeSymbol(QuantityId::modeFrequency, highest)
+        + u" = "_s + printedWithUnit(QuantityId::modeFrequency, modes.modes.modes[highest].f)
+        + u"，"_s + symbolOf(QuantityId::n) + u" = "_s
+        + writtenWithUnit(numberToText(facts.in.n.value), QuantityId::n) + u" 时 "_s + symbol
+        + u" 为竖向的 "_s + share(lambda / vertical * 100.0);
+    return check;
+}
+
 // Whether a sheet has the check of a row.
 bool present(const CheckRow& row, const SheetFacts& facts)
 {
@@ -722,6 +896,8 @@ bool present(const CheckRow& row, const SheetFacts& facts)
         return facts.supports.has_value() && !isBlank(facts.in.Hs);
     case CheckPresence::WhenNoModelQualifies:
         return false; // the selection's, which buildSheet adds
+    case CheckPresence::WithRigidBody:
+        return facts.modes.has_value();
     }
     return false;
 }
@@ -737,6 +913,13 @@ SheetCheck evaluate(const CheckRow& row, const SheetFacts& facts)
     case CheckId::nInRange:
     case CheckId::nMinInRange:
     case CheckId::TreqInRange:
+    case CheckId::BxInRange:
+    case CheckId::ByInRange:
+    case CheckId::BtInRange:
+    case CheckId::axInRange:
+    case CheckId::ayInRange:
+    case CheckId::azInRange:
+    case CheckId::KhOverKInRange:
         return domainCheck(row, facts);
     case CheckId::lowestSpeedNotAboveSpeed:
         return lowestSpeedCheck(row, facts);
@@ -778,6 +961,14 @@ SheetCheck evaluate(const CheckRow& row, const SheetFacts& facts)
         return baseWeightCheck(row, facts);
     case CheckId::modelQualifies:
         break; // never present in checkSheet
+    case CheckId::modesIsolate:
+        return modesIsolateCheck(row, facts);
+    case CheckId::modesInUsualRange:
+        return modesInUsualRangeCheck(row, facts);
+    case CheckId::verticalRockingCoupling:
+        return couplingCheck(row, facts);
+    case CheckId::highestModeRatio:
+        return highestModeCheck(row, facts);
     }
     return startCheck(row, facts.wording);
 }
@@ -791,11 +982,18 @@ QString unreadableNote(const SheetField& field)
     return field.text.trimmed().isEmpty() ? QStringLiteral("未填写") : QStringLiteral("不是数字");
 }
 
+QString inputProblem(const SheetInputs& inputs, QuantityId input)
+{
+    const InputField field = inputField(inputs, input);
+    return usable(field) ? QString() : fieldProblem(field);
+}
+
 QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& results,
     const std::optional<IsolationResults>& lowestSpeed,
-    const std::optional<SheetSupports>& supports, CheckWording wording)
+    const std::optional<SheetSupports>& supports, const std::optional<SheetModes>& modes,
+    CheckWording wording)
 {
-    const SheetFacts facts = factsOf(in, results, lowestSpeed, supports, wording);
+    const SheetFacts facts = factsOf(in, results, lowestSpeed, supports, modes, wording);
     QList<SheetCheck> checks;
     checks.reserve(static_cast<qsizetype>(checkCount));
     for (const CheckRow& row : checkTable)

@@ -16,6 +16,9 @@ struct SheetSelectionLine {
     QString loadShare; // W/Wo (or Pmax/Wo) as printed: "83.1 %"
     QString deflection; // δ as printed: "41.5 mm"
     QString efficiency; // T at the governing speed as printed: "98.68 %"
+    // The lowest λi among the rigid body's modes at the governing speed, where the set asks for
+    // them; "—" where they cannot be found for this model.
+    QString lowestModeRatio = {};
     QString verdict; // 满足, or the first requirement that does not hold and why
     bool qualifies = false;
     bool recommended = false; // the one the rule picks
@@ -30,6 +33,9 @@ struct SheetSelection {
     QStringList notes; // what the choice rests on, what the catalogue lacks, what it filled in
     QString loadShareHeading; // "W/Wo", or "Pmax/Wo" where the heaviest support's load counts
     QString efficiencyHeading; // "T" or "Tmin", the speed the lines' efficiency is at
+    // "λi,min" where the set asks for the rigid body's modes, whose lowest ratio the lines show;
+    // empty otherwise, and the table has no such column.
+    QString modesHeading = {};
     QList<SheetSelectionLine> lines; // up to eight in the rule's order, and the one in use
     QString rule; // the rule in one line
     QString outcome; // the recommendation, or that no model qualifies and the closest ones

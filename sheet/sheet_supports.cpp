@@ -224,9 +224,12 @@ std::optional<SheetSupports> supportsOf(
     if (!hasSupportLayout(in))
         return std::nullopt;
     SheetSupports supports;
+    // Where the rigid body's modes are asked for, the rocking is in their section.
     supports.assumption
         = u"按刚性惯性地台、各弹簧刚度相同、仅计竖向荷载求各支座荷载；传递率仍按竖向单"
-          u"自由度计算，偏心荷载引起的摇摆振动未计入。"_s;
+          u"自由度计算，"_s
+        + (hasRigidBodyData(in) ? u"偏心荷载引起的摇摆振动见“刚体振动（六自由度）”一节。"_s
+                                : u"偏心荷载引起的摇摆振动未计入。"_s);
 
     // One rule for every door: the rectangle needs Lx and Ly, a list of points replaces them,
     // and either needs the pump set's centre of gravity; the base's defaults to the origin.

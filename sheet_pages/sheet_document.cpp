@@ -63,11 +63,12 @@ SheetDocument::~SheetDocument()
 
 void SheetDocument::addSummaryPages(std::span<const SheetSummaryLine> lines)
 {
+    const bool withModes = summaryHasModes(lines);
     for (std::size_t first = 0; first < lines.size(); first += summaryLinesPerPage) {
         const std::size_t count = std::min<std::size_t>(summaryLinesPerPage, lines.size() - first);
         QPainter& painter = writer_->nextPage();
         paintSummaryPage(painter, writer_->font, lines.subspan(first, count),
-            writer_->summaryLinesAdded + 1, writer_->footer());
+            writer_->summaryLinesAdded + 1, writer_->footer(), withModes);
         writer_->summaryLinesAdded += static_cast<qsizetype>(count);
     }
 }

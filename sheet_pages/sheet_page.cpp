@@ -1,6 +1,8 @@
 #include "sheet_pages/sheet_page.h"
 
 #include "sheet_pages/curve_plot.h"
+#include "sheet_pages/modes_section.h"
+#include "sheet_pages/page_frame.h"
 #include "sheet_pages/support_plan.h"
 
 #include <algorithm>
@@ -11,14 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using namespace page_frame;
 
-constexpr double left = 48.0;
-constexpr double right = a4InPoints.width() - 48.0;
-constexpr double contentWidth = right - left;
-constexpr double top = 40.0;
-constexpr double footerRule = a4InPoints.height() - 40.0;
-constexpr double contentBottom = footerRule - 8.0; // what a section may reach down to
+namespace {
 
 constexpr double plotLeft = left + 30.0;
 constexpr double plotWidth = 290.0;
@@ -62,25 +59,6 @@ void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& mi
     const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
         + QString::number(footer.pageCount) + u" 页"_s;
     canvas.text(right - canvas.width(page), baseline, page);
-}
-
-double paintHeading(PageCanvas& canvas, double y, const QString& heading)
-{
-    canvas.setText(TextSize::Heading, true);
-    canvas.text(left, y + 11.0, heading);
-    canvas.line(left, y + 15.0, right, y + 15.0, palette::ink, 0.6);
-    return y + 21.0;
-}
-
-// A paragraph across the page, wrapped; returns where the next one starts.
-double paintParagraph(PageCanvas& canvas, double y, TextSize size, bool bold, const QColor& colour,
-    const QString& text)
-{
-    canvas.setText(size, bold, colour);
-    const double height = canvas.wrappedHeight(contentWidth, text);
-    canvas.textIn(QRectF(left, y, contentWidth, height + 2),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    return y + height + 2.0;
 }
 
 const QString sheetTitle = u"水泵惯性基础弹簧隔振计算书"_s;
@@ -380,20 +358,25 @@ CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSh
     return { plot, std::max(plot.bottom() + (footerRule - plotBottom), textTop) + 4.0 };
 }
 
-// The columns of the selection's table: the mark, the model, W/Wo, δ, T and the verdict.
-const std::array<Column, 6> selectionColumns { {
-    { u""_s, 44 },
-    { u"型号"_s, 110 },
-    { QString(), 50 },
-    { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
-    { QString(), 56 },
-    { u"结论"_s, contentWidth - 310 },
-} };
+// The columns of the selection's table: the mark, the model, W/Wo, δ, T, the lowest λi among the
+// rigid body's modes where the set asks for them, and the verdict.
+constexpr double modesColumnWidth = 44.0;
+QList<Column> selectionColumns(const SheetSelection& selection)
+{
+    const bool modes = !selection.modesHeading.isEmpty();
+    QList<Column> columns { { u""_s, 44 }, { u"型号"_s, 110 }, { selection.loadShareHeading, 50 },
+        { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
+        { selection.efficiencyHeading, 56 } };
+    if (modes)
+        columns << Column { selection.modesHeading, modesColumnWidth };
+    columns << Column { u"结论"_s, contentWidth - 310 - (modes ? modesColumnWidth : 0.0) };
+    return columns;
+}
 
 // The figures of the selection's table stand right-aligned, the texts left.
-int selectionAlignment(std::size_t column)
+int selectionAlignment(qsizetype column, qsizetype columns)
 {
-    const bool figure = column >= 2 && column <= 4;
+    const bool figure = column >= 2 && column + 1 < columns;
     return figure ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -419,43 +402,44 @@ double paintSelection(
         y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, note);
     y += 3.0;
 
+    const QList<Column> columns = selectionColumns(selection);
+    const bool modes = !selection.modesHeading.isEmpty();
     const double rowHeight = 13.0;
     canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
-    for (std::size_t i = 0; i < selectionColumns.size(); ++i) {
-        const QString title = i == 2 ? selection.loadShareHeading
-            : i == 4                 ? selection.efficiencyHeading
-                                     : selectionColumns[i].title;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         canvas.fittedText(
-            QRectF(x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, rowHeight - 1),
-            selectionAlignment(i), title);
-        x += selectionColumns[i].width;
+            QRectF(x + cellPad, y + 0.5, columns[i].width - 2 * cellPad, rowHeight - 1),
+            selectionAlignment(i, columns.size()), columns[i].title);
+        x += columns[i].width;
     }
     y += rowHeight;
     for (const SheetSelectionLine& line : selection.lines) {
-        const std::array<QString, 6> cells { selectionMark(line), line.model, line.loadShare,
-            line.deflection, line.efficiency, line.verdict };
+        QStringList cells { selectionMark(line), line.model, line.loadShare, line.deflection,
+            line.efficiency };
+        if (modes)
+            cells << (line.lowestModeRatio.isEmpty() ? u"—"_s : line.lowestModeRatio);
+        cells << line.verdict;
         const bool marked = line.recommended || line.inUse;
         // The verdict wraps onto as many lines as its reason takes; the other cells stay on one.
-        const double verdictWidth = selectionColumns.back().width - 2 * cellPad;
+        const double verdictWidth = columns.back().width - 2 * cellPad;
         canvas.setText(TextSize::Table);
         const double height
             = std::max(rowHeight, canvas.wrappedHeight(verdictWidth, line.verdict) + 3.5);
         x = left;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool isVerdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, marked && i < 2,
                 isVerdict ? verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
                           : palette::ink);
-            const QRectF cell(
-                x + cellPad, y + 0.5, selectionColumns[i].width - 2 * cellPad, height - 1);
+            const QRectF cell(x + cellPad, y + 0.5, columns[i].width - 2 * cellPad, height - 1);
             if (isVerdict)
                 canvas.textIn(QRectF(cell.left(), y + 1.6, cell.width(), height),
                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
             else
-                canvas.fittedText(cell, selectionAlignment(i), cells[i]);
-            x += selectionColumns[i].width;
+                canvas.fittedText(cell, selectionAlignment(i, cells.size()), cells[i]);
+            x += columns[i].width;
         }
         y += height;
         canvas.line(left, y, right, y, palette::faint, 0.4);
@@ -470,9 +454,10 @@ double paintSelection(
 
 // The loads support by support: the layout it rests on, the plan to scale with each support's load
 // beside it, the table of the supports, the heaviest and lightest, the eccentricity, and the model.
-double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& supports)
+double paintSupportsSection(
+    PageCanvas& canvas, double y, const SheetSupports& supports, const QString& heading)
 {
-    y = paintHeading(canvas, y, QStringLiteral("五、支座荷载"));
+    y = paintHeading(canvas, y, heading);
     for (const QString& line : supports.layout)
         y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, line);
     y += 4.0;
@@ -613,6 +598,24 @@ private:
 
 } // namespace
 
+double paintHeading(PageCanvas& canvas, double y, const QString& heading)
+{
+    canvas.setText(TextSize::Heading, true);
+    canvas.text(left, y + 11.0, heading);
+    canvas.line(left, y + 15.0, right, y + 15.0, palette::ink, 0.6);
+    return y + 21.0;
+}
+
+double paintParagraph(PageCanvas& canvas, double y, TextSize size, bool bold, const QColor& colour,
+    const QString& text)
+{
+    canvas.setText(size, bold, colour);
+    const double height = canvas.wrappedHeight(contentWidth, text);
+    canvas.textIn(QRectF(left, y, contentWidth, height + 2),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return y + height + 2.0;
+}
+
 SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
 {
     SheetFlow flow(pages, sheet);
@@ -621,16 +624,28 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
     const QRectF plot = flow.addCurve();
-    // The supports' loads come before the spring chosen for the heaviest of them.
-    if (sheet.supports)
+    // The sections after the curve are numbered as a sheet has them: the supports' loads, the
+    // rigid body's modes on those supports, then the spring chosen for the heaviest of them.
+    const std::array<QString, 3> numbers { u"五、"_s, u"六、"_s, u"七、"_s };
+    std::size_t next = 0;
+    if (sheet.supports) {
+        const QString heading = numbers[next++] + u"支座荷载"_s;
         flow.add([&](PageCanvas& canvas, double y) {
-            return paintSupportsSection(canvas, y, *sheet.supports);
+            return paintSupportsSection(canvas, y, *sheet.supports, heading);
         });
-    if (sheet.selection)
+    }
+    if (sheet.modes) {
+        const QString heading = numbers[next++] + u"刚体振动（六自由度）"_s;
         flow.add([&](PageCanvas& canvas, double y) {
-            return paintSelection(canvas, y, *sheet.selection,
-                sheet.supports ? u"六、弹簧选型"_s : u"五、弹簧选型"_s);
+            return paintModesSection(canvas, y, *sheet.modes, heading);
         });
+    }
+    if (sheet.selection) {
+        const QString heading = numbers[next++] + u"弹簧选型"_s;
+        flow.add([&](PageCanvas& canvas, double y) {
+            return paintSelection(canvas, y, *sheet.selection, heading);
+        });
+    }
     return { flow.pages(), plot };
 }
 
@@ -646,8 +661,15 @@ int sheetPageCount(const QPaintDevice& device, const SheetFont& font, const Calc
     return measureSheet(device, font, sheet).pages;
 }
 
+bool summaryHasModes(std::span<const SheetSummaryLine> lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+        [](const SheetSummaryLine& line) { return line.lowestModeRatio.has_value(); });
+}
+
 void paintSummaryPage(QPainter& painter, const SheetFont& font,
-    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer)
+    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer,
+    bool withModes)
 {
     PageCanvas canvas(painter, font);
     canvas.setText(TextSize::Title, true);
@@ -656,31 +678,35 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
 
     auto heading
         = [](QuantityId id) { return headingWithUnit(quantity(id).sheetSymbol.toString(), id); };
-    const std::array<Column, 11> columns { {
+    // With the modes' column the names and loads give it room.
+    const double narrower = withModes ? 1.0 : 0.0;
+    QList<Column> columns {
         { u"序号"_s, 24 },
-        { quantity(QuantityId::tag).sheetName.toString(), 58 },
-        { quantity(QuantityId::equipmentName).sheetName.toString(), 62 },
-        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 64 },
-        { heading(QuantityId::heaviestSupport), 46 },
+        { quantity(QuantityId::tag).sheetName.toString(), 58 - 8 * narrower },
+        { quantity(QuantityId::equipmentName).sheetName.toString(), 62 - 14 * narrower },
+        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 64 - 4 * narrower },
+        { heading(QuantityId::heaviestSupport), 46 - 4 * narrower },
         { heading(QuantityId::delta), 38 },
         { heading(QuantityId::fo), 38 },
         { heading(QuantityId::lambda), 36 },
         { heading(QuantityId::T), 38 },
         { heading(QuantityId::TAtLowestSpeed), 40 },
-        { u"结论"_s, contentWidth - 444 },
-    } };
+    };
+    if (withModes)
+        columns << Column { heading(QuantityId::lowestModeRatio), 38 };
+    columns << Column { u"结论"_s, contentWidth - 444 - 8 * narrower };
     double y = top + 30.0;
     const double rowHeight = 16.5;
     canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
     // Numbers stand right-aligned under right-aligned headings.
-    auto flags = [&](std::size_t i) -> int {
+    auto flags = [&](qsizetype i) -> int {
         if (i >= 3 && i + 1 < columns.size())
             return Qt::AlignRight | Qt::AlignVCenter;
         return Qt::AlignLeft | Qt::AlignVCenter;
     };
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
             columns[i].title);
         x += columns[i].width;
@@ -692,17 +718,21 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
                                                    : printedValue(QuantityId::W, line.W);
-        const std::array<QString, 11> cells { QString::number(firstNumber + qsizetype(row)),
-            line.tag, line.equipmentName, load,
+        QStringList cells { QString::number(firstNumber + qsizetype(row)), line.tag,
+            line.equipmentName, load,
             line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
                                  : u"—"_s,
             printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
             printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
             line.TAtLowestSpeed ? printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed)
-                                : u"—"_s,
-            worstVerdictText(line.worst) };
+                                : u"—"_s };
+        if (withModes)
+            cells << (line.lowestModeRatio
+                    ? printedValue(QuantityId::lowestModeRatio, *line.lowestModeRatio)
+                    : u"—"_s);
+        cells << worstVerdictText(line.worst);
         x = left;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? verdictColour(line.worst.verdict) : palette::ink);

@@ -49,10 +49,14 @@ SheetLayout measureSheet(
 int sheetPageCount(
     const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
 
-// One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber.
+// One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber;
+// with a column for the lowest λi among the rigid body's modes where the book has any
+// (summaryHasModes of all its lines), so that each of its pages has the same columns.
 inline constexpr int summaryLinesPerPage = 40;
 void paintSummaryPage(QPainter& painter, const SheetFont& font,
-    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer);
+    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer,
+    bool withModes = false);
+bool summaryHasModes(std::span<const SheetSummaryLine> lines);
 
 // The ranges of the log–log axes that a sheet's curve is plotted on.
 struct CurveAxes {

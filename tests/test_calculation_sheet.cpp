@@ -64,6 +64,10 @@ private slots:
     void supportsOfALayout();
     void adviceKeepsTheHeaviestSupportInItsWorkingRange();
     void everyProblemOfTheSupportsIsWorded();
+    void theRigidBodysDataAsGiven_data();
+    void theRigidBodysDataAsGiven();
+    void theModesAsTheSectionPrintsThem();
+    void everyProblemOfTheModesIsWorded();
     void curveSpansTheOperatingPoint_data();
     void curveSpansTheOperatingPoint();
 };
@@ -180,6 +184,38 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a limit load below the rated load is a fault of the spring's data")
         << QStringList { "Ws=900" } << CheckId::ratedNotAboveLimit << requirement << fails
         << "自相矛盾";
+
+    // The window's set on four corners as a rigid body: its highest mode, rocking about y at
+    // f6 = 4.09602 Hz, has λ6 = √2 between 347 and 348 rpm and λ6 = 2.5 between 614 and 615.
+    const auto rigid = [](const QStringList& more) { return rigidBodyOnFourCorners + more; };
+    QTest::newRow("at the speed every mode isolates")
+        << rigid({}) << CheckId::modesIsolate << requirement << holds
+        << "n = 1450 rpm 时各振型 λi ≥ 5.900 > √2";
+    QTest::newRow("just above √2 at the lowest speed the highest mode still isolates")
+        << rigid({ "nmin=348" }) << CheckId::modesIsolate << requirement << holds
+        << "nmin = 348 rpm 时各振型 λi ≥ 1.416";
+    QTest::newRow("just below √2 the rocking mode resonates, named with the speed")
+        << rigid({ "nmin=347" }) << CheckId::modesIsolate << requirement << fails
+        << "nmin = 347 rpm 时第 6 振型（绕横轴摇摆）λ6 = 1.412 ≤ √2";
+    QTest::newRow("while the vertical calculation still isolates at that speed") << rigid(
+        { "nmin=347" }) << CheckId::isolatesAtLowestSpeed << requirement << holds << "< 100 %";
+    QTest::newRow("just above 2.5 every mode is in the usual range")
+        << rigid({ "nmin=615" }) << CheckId::modesInUsualRange << advice << holds << "常用值 2.5";
+    QTest::newRow("just below 2.5 the highest mode is advised against")
+        << rigid({ "nmin=614" }) << CheckId::modesInUsualRange << advice << fails
+        << "第 6 振型（绕横轴摇摆）λ6 = 2.498 < 2.5";
+    QTest::newRow("a base of no length fails its range")
+        << rigid({ "Bx=0" }) << CheckId::BxInRange << requirement << fails
+        << "地台长度 Bx = 0 mm，应大于 0";
+    QTest::newRow("and gives no modes to judge")
+        << rigid({ "Bx=0" }) << CheckId::modesIsolate << requirement << cannot
+        << "地台长度 Bx = 0 mm，应大于 0";
+    QTest::newRow("a negative stiffness ratio fails its range")
+        << rigid({ "KhK=-1" }) << CheckId::KhOverKInRange << requirement << fails << "应大于 0";
+    QTest::newRow("a blank thickness cannot be checked")
+        << rigid({ "Bt=" }) << CheckId::BtInRange << requirement << cannot << "地台厚度 Bt 未填写";
+    QTest::newRow("and the modes name it as missing")
+        << rigid({ "Bt=" }) << CheckId::modesIsolate << requirement << cannot << "缺少 Bt";
 }
 
 void CalculationSheetTest::checksAtTheirBoundaries()
@@ -227,16 +263,19 @@ void CalculationSheetTest::checksReadWhatTheirRowsSay_data()
     QTest::newRow("the free height") << QuantityId::H << u"H=abc"_s;
     QTest::newRow("the solid height") << QuantityId::Hs << u"Hs=abc"_s;
     QTest::newRow("the design requirement") << QuantityId::Treq << u"Treq=abc"_s;
+    QTest::newRow("the horizontal stiffness ratio") << QuantityId::KhOverK << u"KhK=abc"_s;
 }
 
 void CalculationSheetTest::checksReadWhatTheirRowsSay()
 {
     QFETCH(QuantityId, datum);
     QFETCH(QString, edit);
-    // Every check a sheet can have by itself: a lowest speed, a requirement, a solid height and a
-    // layout whose loads hold, with room enough in the spring's ratings.
-    const QStringList everything { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600", "δmax=60",
-        "Lx=1200", "Ly=800", "x1=100", "y1=0" };
+    // Every check a sheet can have by itself: a lowest speed, a requirement, a solid height, a
+    // layout whose loads hold and the rigid body's modes, with room enough in the spring's
+    // ratings.
+    const QStringList everything = rigidBodyOnFourCorners
+        + QStringList { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600", "δmax=60", "Lx=1200",
+              "Ly=800", "x1=100", "y1=0" };
     const CalculationSheet whole = buildSheet(inputsWith(everything));
     for (const CheckRow& row : checkTable)
         QVERIFY2(
@@ -509,7 +548,8 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
         << QStringList { "Treq=0.9" } << CheckId::TreqInRange << fails
         << "像是把 90 % 写成了小数 0.9（应写 90）";
     QTest::newRow("and gives no verdict on the efficiency, for the same reason")
-        << QStringList { "Treq=0.95" } << CheckId::meetsRequirement << cannot << "像是把 95 % 写成了小数 0.95";
+        << QStringList { "Treq=0.95" } << CheckId::meetsRequirement << cannot
+        << "像是把 95 % 写成了小数 0.95";
     // 2000.0000000000005 + 2000 on four springs: W = 1000.0000000000001 kg, which reads 1000.0.
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
         << QStringList { "W1=2000.0000000000005", "W2=2000" } << CheckId::loadWithinRated << fails
@@ -705,17 +745,19 @@ void CalculationSheetTest::supportsOfALayout_data()
         << CheckId::heaviestWithinRated << Verdict::CannotCheck
         << "支座坐标有 3 点，而弹簧数量 N = 4";
     QTest::newRow("a point that does not read is named")
-        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" } << CheckId::heaviestWithinRated
-        << Verdict::CannotCheck << "第 4 点";
+        << QStringList { "points=0,0;1200,0;0,800;1200，八百", "x1=300", "y1=0" }
+        << CheckId::heaviestWithinRated << Verdict::CannotCheck << "第 4 点";
     // The loads rest on the layout and the weights alone.
     QTest::newRow("a blank stiffness still gives the heaviest corner's load")
         << (QStringList(corners) << "K="
                                  << "Wo=1000")
         << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
     QTest::newRow("and the lightest's")
-        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds << "Pmin = 620.8 kg";
-    QTest::newRow("but not the deflection, and names the stiffness") << (QStringList(corners)
-        << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck << "δi,max 为 NaN：刚度 K 未填写";
+        << (QStringList(corners) << "K=") << CheckId::noSupportLiftsOff << Verdict::Holds
+        << "Pmin = 620.8 kg";
+    QTest::newRow("but not the deflection, and names the stiffness")
+        << (QStringList(corners) << "K=") << CheckId::deepestWithinRange << Verdict::CannotCheck
+        << "δi,max 为 NaN：刚度 K 未填写";
     QTest::newRow("nor with a negative stiffness")
         << (QStringList(corners) << "K=-20") << CheckId::deepestWithinRange << Verdict::CannotCheck
         << "δi,max 为 NaN：刚度 K = -20 kg/mm";
@@ -781,6 +823,132 @@ void CalculationSheetTest::everyProblemOfTheSupportsIsWorded()
     for (const SupportLoadStatus status : { Valid, LiftsOff, Unstable, NoSupports, NotFinite,
              WeightNotPositive, StiffnessNotPositive })
         QVERIFY(!loadStatusWording(status).isEmpty());
+}
+
+// One rule for the rigid body's data, as for the layout: none given, the sheet is as it was; all
+// of them with a layout, the modes; anything between, the section says 无法校核 and names what is
+// missing, and so do the checks of the modes.
+void CalculationSheetTest::theRigidBodysDataAsGiven_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("section");
+    QTest::addColumn<QString>("problem"); // empty: the modes were found
+
+    const QStringList layout { "Lx=1800", "Ly=900", "x1=0", "y1=0" };
+    QTest::newRow("a layout alone: no section, no check of the modes")
+        << layout << false << QString();
+    QTest::newRow("everything with a layout: the modes")
+        << rigidBodyOnFourCorners << true << QString();
+    QTest::newRow("a height alone names the layout and every other datum")
+        << QStringList { "z1=600" } << true << u"缺少 支座布置、z2、Bx、By、Bt、ax、ay、az、Kh/K"_s;
+    QTest::newRow("Kh/K alone asks for the modes too")
+        << QStringList { "KhK=0.8" } << true << u"缺少 支座布置、z1、z2"_s;
+    QTest::newRow("every datum but Kh/K, for which there is no default")
+        << (QStringList(rigidBodyOnFourCorners) << "KhK=") << true
+        << u"刚体振动数据不完整，缺少 Kh/K（"_s;
+    QTest::newRow("the rigid body without its layout")
+        << QStringList(rigidBodyOnFourCorners.mid(4)) << true << u"缺少 支座布置（"_s;
+    QTest::newRow("a layout left incomplete says what it lacks")
+        << (QStringList(rigidBodyOnFourCorners) << "Ly=") << true
+        << u"支座布置：支座布置不完整，缺少 Ly"_s;
+    QTest::newRow("a side that is no number") << (QStringList(rigidBodyOnFourCorners) << "ay=wide")
+                                              << true << u"机组外形宽度 ay 不是数字（“wide”）"_s;
+    QTest::newRow("a negative thickness") << (QStringList(rigidBodyOnFourCorners) << "Bt=-5")
+                                          << true << u"地台厚度 Bt = -5 mm，应大于 0"_s;
+    QTest::newRow("a blank stiffness")
+        << (QStringList(rigidBodyOnFourCorners) << "K=") << true << u"刚度 K 未填写"_s;
+    QTest::newRow("springs on one line cannot hold the body")
+        << (QStringList(rigidBodyOnFourCorners) << "N=3"
+                                                << "points=-900,0;0,0;900,0")
+        << true << u"支座位于同一直线上或重合"_s;
+}
+
+void CalculationSheetTest::theRigidBodysDataAsGiven()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(bool, section);
+    QFETCH(QString, problem);
+
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QCOMPARE(sheet.modes.has_value(), section);
+    const SheetCheck* isolate = findCheck(sheet.checks, CheckId::modesIsolate);
+    QCOMPARE(isolate != nullptr, section);
+    for (const CheckRow& row : checkTable)
+        if (row.presence == CheckPresence::WithRigidBody)
+            QCOMPARE(findCheck(sheet.checks, row.id) != nullptr, section);
+    // The rocking the loads leave out is said to be in the modes' section where there is one.
+    if (sheet.supports)
+        QCOMPARE(sheet.supports->assumption.contains(u"摇摆振动未计入"_s), !section);
+    if (!section) {
+        QVERIFY(std::none_of(sheet.basis.begin(), sheet.basis.end(),
+            [](const QString& line) { return line.contains(u"六自由度"_s); }));
+        return;
+    }
+    const SheetModes& modes = *sheet.modes;
+    QVERIFY2(modes.problem.contains(problem), qUtf8Printable(modes.problem));
+    QCOMPARE(modes.found(), problem.isEmpty());
+    QCOMPARE(verdictText(isolate->verdict),
+        verdictText(problem.isEmpty() ? Verdict::Holds : Verdict::CannotCheck));
+    QVERIFY2(isolate->reason.contains(problem), qUtf8Printable(isolate->reason));
+    QCOMPARE(modes.lines.size(), problem.isEmpty() ? 6 : 0);
+}
+
+// The symmetric set's section: its modes by ascending frequency, each named by its motions with
+// their shares, the lowest λi with its mode, and the inertia about G (test_rigid_body_modes has
+// the closed forms: zg = 352.78 mm, Jx = 490.06, Jy = 1124.81 and Jz = 1009.38 kg·m²).
+void CalculationSheetTest::theModesAsTheSectionPrintsThem()
+{
+    const CalculationSheet sheet
+        = buildSheet(inputsWith(QStringList(rigidBodyOnFourCorners) << "nmin=980"));
+    QVERIFY(sheet.modes && sheet.modes->found());
+    const SheetModes& modes = *sheet.modes;
+    QStringList frequencies;
+    QStringList motions;
+    for (const SheetModeLine& line : modes.lines) {
+        frequencies << line.frequency;
+        motions << line.motions.join(u'＋');
+    }
+    QCOMPARE(frequencies,
+        (QStringList { u"1.659"_s, u"2.021"_s, u"2.446"_s, u"3.780"_s, u"3.994"_s, u"4.096"_s }));
+    // The shares from another route (tests/rigid_body_reference.cpp's way, in long double):
+    // 82.366 % sway along y with 17.634 % rocking about x, 94.468 % along x with 5.532 % about y.
+    QCOMPARE(motions,
+        (QStringList { u"横向平动 82.4 %"_s, u"纵向平动 94.5 %"_s, u"竖向平动 100.0 %"_s,
+            u"绕纵轴摇摆 82.4 %"_s, u"绕竖轴扭转 100.0 %"_s, u"绕横轴摇摆 94.5 %"_s }));
+    // The vertical mode is the sheet's fo, and its λ the sheet's λ.
+    QCOMPARE(modes.lines[2].lambda, printedValue(QuantityId::lambda, sheet.results.lambda));
+    QCOMPARE(modes.lines[5].lambda, u"5.900"_s);
+    QCOMPARE(modes.lines[5].lambdaAtLowestSpeed, u"3.988"_s);
+    QCOMPARE(modes.lowest,
+        u"nmin = 980 rpm 时各振型中频率比最小的为第 6 振型（绕横轴摇摆）：最小振型频率比 λi,min = 3.988"_s);
+    QVERIFY2(modes.centre.contains(u"(0.0, 0.0, 352.8) mm"_s), qUtf8Printable(modes.centre));
+    for (const QString& moment : { u"Jx = 490.1"_s, u"Jy = 1124.8"_s, u"Jz = 1009.4 kg·m²"_s })
+        QVERIFY2(modes.inertia.contains(moment), qUtf8Printable(modes.inertia));
+    const SheetCheck* coupling = findCheck(sheet.checks, CheckId::verticalRockingCoupling);
+    QVERIFY(coupling);
+    QVERIFY2(coupling->reason.startsWith(u"重心在刚度中心之上，竖向振动不带动摇摆"_s),
+        qUtf8Printable(coupling->reason));
+    // The same set with its pump 200 mm along the base rocks as it bounces.
+    const CalculationSheet offCentre
+        = buildSheet(inputsWith(QStringList(rigidBodyOnFourCorners) << "x1=200"));
+    const SheetCheck* coupled = findCheck(offCentre.checks, CheckId::verticalRockingCoupling);
+    QVERIFY(coupled);
+    QVERIFY2(coupled->reason.startsWith(u"重心偏离刚度中心，竖向振动带动摇摆"_s),
+        qUtf8Printable(coupled->reason));
+    // The summary line and a selection's verdicts have the lowest λi as well.
+    QCOMPARE(summaryLineOf(sheet).lowestModeRatio, modes.lowestRatio());
+    QCOMPARE(sheetVerdicts(inputsWith(QStringList(rigidBodyOnFourCorners) << "nmin=980"))
+                 .lowestModeRatio,
+        modes.lowestRatio());
+}
+
+void CalculationSheetTest::everyProblemOfTheModesIsWorded()
+{
+    using enum RigidBodyStatus;
+    for (const RigidBodyStatus status :
+        { Valid, NotFinite, WeightNotPositive, SizeNotPositive, StiffnessNotPositive,
+            HorizontalRatioNotPositive, TooFewSprings, SpringsOnOneLine, OutOfRange, Singular })
+        QCOMPARE(rigidBodyStatusWording(status).isEmpty(), status == Valid);
 }
 
 void CalculationSheetTest::curveSpansTheOperatingPoint_data()

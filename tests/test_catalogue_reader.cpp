@@ -307,6 +307,8 @@ void CatalogueReaderTest::theExampleIsSoundAndSaysItIsTheExample()
     QCOMPARE(model->series, u"OV50（额定变形 50 mm）"_s);
     QCOMPARE((*model)[QuantityId::K].text, u"25"_s);
     QCOMPARE((*model)[QuantityId::Ws].text, u"1688"_s);
+    // Its Kh/K, made up as the title row says: 0.55 + 0.03 × 7 for the eighth size of OV50.
+    QCOMPARE((*model)[QuantityId::KhOverK].text, u"0.76"_s);
     // Read from its file, it says it is the example by its title row.
     const auto fromFile = readCatalogue(exampleCatalogueBytes(), u"catalogue-example.csv"_s);
     QVERIFY(std::holds_alternative<SpringCatalogue>(fromFile));

@@ -119,6 +119,14 @@ void QuantitiesTest::headersNameTheirField_data()
         << u"设计要求隔振效率（％）"_s << u"T_req in ％"_s;
     QTest::newRow("a pure number marked as having no unit") << u"D (-)"_s << u"D in -"_s;
     QTest::newRow("the list of supports in mm") << u"支座坐标（mm）"_s << u"支座坐标 in mm"_s;
+    QTest::newRow("a height of the rigid body by its symbol") << u"z1"_s << u"z1"_s;
+    QTest::newRow("a side of the base by its caption") << u"地台厚度（Bt）"_s << u"Bt"_s;
+    QTest::newRow("the pump set's height by its name, in mm")
+        << u"机组外形高度 (mm)"_s << u"az in mm"_s;
+    QTest::newRow("the horizontal stiffness ratio by its symbol") << u"Kh/K"_s << u"Kh/K"_s;
+    QTest::newRow("and by its name") << u"水平刚度比"_s << u"Kh/K"_s;
+    QTest::newRow("a mode's frequency is no field a file fills")
+        << u"刚体振型频率（f1）"_s << u"—"_s;
 
     // A known quantity with a unit that is none of its own: named, but not to be read.
     QTest::newRow("a weight in metres") << u"W1 (m)"_s << u"W1 not in m"_s;

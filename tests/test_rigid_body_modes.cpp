@@ -567,7 +567,6 @@ void RigidBodyModesTest::inputsThatGiveNoModes()
 
     const RigidBodyModes result = modesOf(set);
     QCOMPARE(result.status, status);
-    QVERIFY(!rigidBodyStatusText(status).empty());
     QCOMPARE(result.inertia.has_value(), inertia);
     for (const RigidBodyMode& mode : result.modes)
         QVERIFY(mode.f == 0.0);

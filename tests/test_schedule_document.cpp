@@ -83,10 +83,11 @@ void ScheduleDocumentTest::savedUnchangedIsTheVeryFile_data()
     QTest::addColumn<int>("firstRowLine");
 
     QTest::newRow("the UTF-8 example")
-        << fileBytes(ORVELAN_DOCS "/schedule-example.csv") << 6
+        << fileBytes(ORVELAN_DOCS "/schedule-example.csv") << 7
         << QStringList { u"*"_s, u"*"_s, u"W1*"_s, u"W2*"_s, u"N*"_s, u"K*"_s, u"D*"_s, u"n*"_s,
                u"A*"_s, u"Wo*"_s, u"Ws*"_s, u"δmax*"_s, u"H*"_s, u"n_min*"_s, u"Lx*"_s, u"Ly*"_s,
-               u"x1*"_s, u"y1*"_s }
+               u"x1*"_s, u"y1*"_s, u"z1*"_s, u"z2*"_s, u"Bx*"_s, u"By*"_s, u"Bt*"_s, u"ax*"_s,
+               u"ay*"_s, u"az*"_s }
         << 2;
     QTest::newRow("the GB18030 example with CRLF and a remark")
         << fileBytes(ORVELAN_DOCS "/schedule-gb18030.csv") << 20

@@ -456,7 +456,7 @@ void ScheduleWindowTest::theTableHasTheToolsVerdicts()
     // The rows are numbered as the file's lines; the first column stays in view.
     QCOMPARE(tableOf(schedule)->model()->headerData(0, Qt::Vertical).toInt(), 2);
     QVERIFY(schedule->findChild<QTableView*>(u"scheduleFrozenColumn"_s)->isVisible());
-    QCOMPARE(schedule->statusText(), u"共 6 行：满足全部要求 6 行，不满足 0 行，无法校核 0 行"_s);
+    QCOMPARE(schedule->statusText(), u"共 7 行：满足全部要求 6 行，不满足 1 行，无法校核 0 行"_s);
 
     // Scrolled across step by step, as a wheel does, and back, a column always begins at the
     // frozen column's edge, never a sliver of one; at the end the last column is whole.

@@ -2,7 +2,9 @@
 // on any fault an error line, an exit status and no file touched.
 
 #include "model/checks.h"
+#include "model/numbers.h"
 #include "schedule/schedule_reader.h"
+#include "sheet/calculation_sheet.h"
 #include "tables/csv_records.h"
 
 #include <QDir>
@@ -278,12 +280,18 @@ private slots:
     void progress();
     void aLayoutGivesTheLoadsSupportBySupport_data();
     void aLayoutGivesTheLoadsSupportBySupport();
+    void theRigidBodysModes_data();
+    void theRigidBodysModes();
+    void blankRigidBodyColumnsChangeNothing();
 
 private:
     QByteArray resultsOfSchedule();
     QByteArray results;
     QByteArray catalogueResultsTable;
     QByteArray formulaResultsTable;
+    // The results table and the PDF's text (without white space) of the modes' schedule.
+    QByteArray modesResultsTable;
+    QString modesText;
 };
 
 void SheetToolTest::run_data()
@@ -680,7 +688,7 @@ void SheetToolTest::exampleSchedules_data()
         << QStringList { u"隔振计算汇总表"_s, u"CHWP-01"_s, u"地源侧循环泵（变频）"_s,
                u"潜污泵（试算）"_s, u"隔振效率"_s, titleOf(CheckId::isolatesAtLowestSpeed) };
     QTest::newRow("the UTF-8 schedule with symbols as headers")
-        << u"schedule-example.csv"_s << 6 << QString()
+        << u"schedule-example.csv"_s << 7 << QString()
         << QStringList { u"隔振计算汇总表"_s, u"PHWP-01"_s, u"一次热水泵"_s,
                u"W0 = W1 + W2 = 1680 + 1643 = 3323.0 kg"_s };
 }
@@ -939,7 +947,8 @@ void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
     QCOMPARE(sources,
         (QStringList { u"CHWP-01 型录选型 OV50-1250"_s, u"CWP-01 型录选型 OV50-1250"_s,
             u"HWP-01 型录补全 OV50-530"_s, u"CHWP-03 型录选型 OV50-820"_s,
-            u"MUP-02 型录补全 OV25-145"_s, u"PHWP-01 型录选型 OV50-820"_s }));
+            u"MUP-02 型录补全 OV25-145"_s, u"PHWP-01 型录选型 OV50-820"_s,
+            u"CWP-03 型录补全 OV25-1250"_s }));
 #ifdef Q_OS_LINUX // where poppler-utils reads it back
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
@@ -951,14 +960,21 @@ void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
     // CWP-01's layout puts its 支座荷载 fifth and its selection sixth, for the heaviest support:
     // 854.2 kg, above OV50-820's rating though its W = 4600 ÷ 6 = 766.7 kg is not.
     QCOMPARE(text.count(u"五、弹簧选型"_s), 5);
-    QCOMPARE(text.count(u"五、支座荷载"_s), 1);
+    QCOMPARE(text.count(u"五、支座荷载"_s), 2);
     QCOMPARE(text.count(u"六、弹簧选型"_s), 1);
+    // CWP-03, a variable-speed pump with its rigid body's data, has the modes' section after its
+    // supports: its rocking about x resonates at 500 rpm, though the vertical calculation still
+    // isolates there.
+    QCOMPARE(text.count(u"六、刚体振动（六自由度）"_s), 1);
+    QCOMPARE(text.count(u"七、弹簧选型"_s), 1);
     for (const QString& expected : { u"型录：示例型录，请换用厂家样本"_s,
              u"推荐型号：OV50-1250（Wo=1250kg，W/Wo=66.5%，T=98.41%）"_s,
              u"试算20种型号，满足全部要求的6种"_s,
              u"选型规则：在满足全部要求的型号中取额定工作荷载Wo最小者"_s,
              u"推荐型号：OV50-1250（Wo=1250kg，Pmax/Wo=68.3%，T=98.21%）"_s,
-             u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s, u"第14页/共14页"_s })
+             u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s,
+             u"nmin=500rpm时第6振型（绕纵轴摇摆＋横向平动）λ6=1.233≤√2"_s,
+             u"水平刚度比Kh/K=1.18（各弹簧x、y向相同）（取自型录）"_s, u"第18页/共18页"_s })
         QVERIFY2(text.contains(expected), qUtf8Printable(expected));
 #endif
 }
@@ -1449,6 +1465,138 @@ void SheetToolTest::aLayoutGivesTheLoadsSupportBySupport()
              u"重心"_s, u"刚度中心"_s, u"Lx=1800mm"_s, u"Pmax=623.8kg"_s, u"摇摆振动未计入"_s })
         QVERIFY2(text.contains(expected), qUtf8Printable(expected));
 #endif
+}
+
+using Figures = QList<double>;
+
+// A schedule of sets with the rigid body's data, its columns headed by symbols and captions: M-1
+// the window's set on four corners, centred, whose six modes have closed forms (evaluated with
+// bc at 40 digits, test_rigid_body_modes); M-2 a pump 250 mm along and 120 mm across off the
+// centre of six springs, where every mode couples, with the figures of an independent 6 × 6
+// solution (tests/rigid_body_reference.cpp); M-3 M-1 at a lowest speed of 347 rpm, where its
+// rocking about y has λ6 = 347 / 60 / 4.09602 = 1.412; M-4 a height alone; M-5 none of it.
+const QByteArray modesSchedule
+    = "设备编号,W1,W2,N,K,D,n,n_min,Lx,Ly,x1,y1,x2,y2,水泵重心高度（z1）,z2,Bx,地台宽度,"
+      "地台厚度（Bt）,ax,ay,机组外形高度 (mm),Kh/K\n"
+      "M-1,1680,1643,4,20,0.04,1450,,1800,900,0,0,0,0,600,100,2000,1000,200,1400,600,800,0.8\n"
+      "M-2,1680,1643,6,20,0.04,1450,,2000,900,250,-120,30,20,650,100,2200,1100,200,1500,700,900,"
+      "0.8\n"
+      "M-3,1680,1643,4,20,0.04,1450,347,1800,900,0,0,0,0,600,100,2000,1000,200,1400,600,800,0.8\n"
+      "M-4,1680,1643,4,20,0.04,1450,,1800,900,0,0,,,600,,,,,,,,\n"
+      "M-5,1680,1643,4,20,0.04,1450,,1800,900,0,0,,,,,,,,,,,\n";
+
+void SheetToolTest::theRigidBodysModes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Figures>("frequencies"); // f1 … f6, Hz; none where there are no modes
+    QTest::addColumn<QString>("isolated"); // the verdict of 各振型均隔振
+    QTest::addColumn<QString>("printed"); // on its pages, without white space
+
+    const Figures closedForms { 1.6587753138268579490, 2.0207782389668541989, 2.4458691369823131143,
+        3.7798894518169066791, 3.9940438838338818716, 4.0960176140307382804 };
+    QTest::newRow("a centred set's six modes are the closed forms")
+        << 0 << closedForms << u"满足"_s << u"n=1450rpm时各振型λi≥5.900>√2，均隔振"_s;
+    QTest::newRow("an eccentric set's are the independent solution's")
+        << 1
+        << Figures { 1.91127133340836, 2.34230395053776, 2.9568195038456, 4.11545201921563,
+               4.34156595469112, 4.37467129800736 }
+        << u"满足"_s << u"n=1450rpm时各振型中频率比最小的为第6振型"_s;
+    QTest::newRow("at a lowest speed of 347 rpm the rocking mode resonates, and is named")
+        << 2 << closedForms << u"不满足"_s
+        << u"nmin=347rpm时第6振型（绕横轴摇摆）λ6=1.412≤√2（η6="_s;
+    QTest::newRow("a height alone cannot be checked, and says what is missing")
+        << 3 << Figures {} << u"无法校核"_s
+        << u"刚体振动数据不完整，缺少z2、Bx、By、Bt、ax、ay、az、Kh/K"_s;
+    QTest::newRow("none of the data: no modes, no verdict")
+        << 4 << Figures {} << QString() << QString();
+}
+
+void SheetToolTest::theRigidBodysModes()
+{
+    QFETCH(int, row);
+    QFETCH(Figures, frequencies);
+    QFETCH(QString, isolated);
+    QFETCH(QString, printed);
+    if (modesResultsTable.isEmpty()) {
+        QTemporaryDir folder;
+        const QString schedule = folder.filePath(u"modes.csv"_s);
+        const QString pdf = folder.filePath(u"modes.pdf"_s);
+        const QString csv = folder.filePath(u"results.csv"_s);
+        write(schedule, modesSchedule);
+        const Run run = runTool({ schedule, u"-o"_s, pdf, u"--csv"_s, csv });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QString());
+        modesResultsTable = contents(csv);
+#ifdef Q_OS_LINUX // where poppler-utils reads it back
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+        QVERIFY(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0);
+        modesText = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                        .remove(QRegularExpression(u"\\s"_s));
+#endif
+    }
+    const auto table = tableOf(modesResultsTable);
+    QCOMPARE(table.size(), 5);
+    const QHash<QString, QString>& cells = table[row];
+    for (int i = 0; i < 6; ++i) {
+        const QString header = u"刚体振型频率（f%1）"_s.arg(i + 1);
+        QVERIFY2(cells.contains(header), qUtf8Printable(u"no column "_s + header));
+        if (frequencies.isEmpty()) {
+            QCOMPARE(cells.value(header), QString());
+            continue;
+        }
+        const double f = textToNumber(cells.value(header));
+        QVERIFY2(std::fabs(f - frequencies[i]) <= 1e-12 * frequencies[i],
+            qUtf8Printable(header + u" = "_s + cells.value(header)));
+    }
+    QCOMPARE(cells.value(titleOf(CheckId::modesIsolate), u"(no column)"_s), isolated);
+    QCOMPARE(cells.value(u"最小振型频率比（λi,min）"_s).isEmpty(), frequencies.isEmpty());
+#ifdef Q_OS_LINUX
+    QVERIFY2(modesText.contains(printed), qUtf8Printable(printed));
+    if (row == 0) {
+        // Every set with any of the data has the section, after its supports.
+        QCOMPARE(modesText.count(u"六、刚体振动（六自由度）"_s), 4);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(modesText.contains(printedValue(QuantityId::modeFrequency, frequencies[i])));
+    }
+#endif
+}
+
+// Columns of the rigid body's data that a schedule has but leaves blank change nothing: the same
+// pages and the same results table as the schedule without them.
+void SheetToolTest::blankRigidBodyColumnsChangeNothing()
+{
+    QTemporaryDir folder;
+    const QByteArray rows[]
+        = { "P-1,1680,1643,4,20,0.04,1450,1800,900,150,0", "P-2,1680,1643,4,20,0.04,1450,,,," };
+    QByteArray without = "设备编号,W1,W2,N,K,D,n,Lx,Ly,x1,y1\n";
+    QByteArray with = "设备编号,W1,W2,N,K,D,n,Lx,Ly,x1,y1,z1,z2,地台长度（Bx）,By,Bt,ax,ay,az,"
+                      "水平刚度比（Kh/K）\n";
+    for (const QByteArray& row : rows) {
+        without += row + '\n';
+        with += row + ",,,,,,,,,\n";
+    }
+    QStringList texts;
+    QList<QByteArray> tables;
+    for (const QByteArray& schedule : { without, with }) {
+        const QString name = folder.filePath(u"schedule-%1.csv"_s.arg(tables.size()));
+        write(name, schedule);
+        const QString pdf = name + u".pdf"_s;
+        const QString csv = name + u".results.csv"_s;
+        const Run run = runTool({ name, u"-o"_s, pdf, u"--csv"_s, csv });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QString());
+        tables << contents(csv);
+#ifdef Q_OS_LINUX
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_s, { pdf, u"-"_s });
+        QVERIFY(pdftotext.waitForFinished(60'000) && pdftotext.exitCode() == 0);
+        texts << QString::fromUtf8(pdftotext.readAllStandardOutput());
+#endif
+    }
+    QCOMPARE(tables[1], tables[0]);
+    QCOMPARE(texts.value(1), texts.value(0));
+    QVERIFY(!texts.value(0).contains(u"刚体振动"_s));
 }
 
 QTEST_GUILESS_MAIN(SheetToolTest)

@@ -38,6 +38,16 @@ const QStringList heavierAtOneEnd { u"Lx=2000"_s, u"Ly=1000"_s, u"x1=500"_s, u"y
 const QString right = u"RIGHT,1200,1620,20,60,150,60\n"_s;
 const QString header = u"A,Wo,Ws,K,δmax,H,H_s\n"_s;
 
+// The set as a rigid body on four corners of 1300 × 1000 mm, centred, its pump set's centre of
+// gravity 750 mm above the springs. On TRAP (K = 25, Kh/K = 1.2) its highest mode, rocking about
+// x at 4.478 Hz, has λ6 = 1.340 at 360 rpm, though the vertical λmin = 2.408 still gives T above
+// 75 %; on RIGHT (K = 20, Kh/K = 0.6) the highest is 3.267 Hz, λ6 = 1.837.
+const QStringList rigidBody { u"Lx=1300"_s, u"Ly=1000"_s, u"x1=0"_s, u"y1=0"_s, u"z1=750"_s,
+    u"z2=125"_s, u"Bx=1900"_s, u"By=1000"_s, u"Bt=250"_s, u"ax=1500"_s, u"ay=600"_s, u"az=900"_s,
+    u"nmin=360"_s, u"Treq=75"_s };
+const QString withRatios = u"A,Wo,Ws,K,δmax,H,H_s,Kh/K\nTRAP,1000,1400,25,60,150,60,1.2\n"
+                           u"RIGHT,1200,1620,20,60,150,60,0.6\n"_s;
+
 } // namespace
 
 class SpringSelectionTest : public QObject {
@@ -125,6 +135,15 @@ void SpringSelectionTest::theRuleRecommends_data()
         << header + u"SHORT,1300,1750,26,45,150,60\nLONG,1300,1750,26,60,150,60\n"_s
         << heavierAtOneEnd << u"LONG"_s << QStringList { u"LONG"_s, u"SHORT"_s } << 1
         << MaybeCheck { CheckId::deepestWithinRange };
+    QTest::newRow("a model whose rocking mode resonates at the lowest speed is passed over")
+        << withRatios << rigidBody << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1
+        << MaybeCheck { CheckId::modesIsolate };
+    QTest::newRow("without the rigid body's data the same model qualifies, Kh/K or not")
+        << withRatios << rigidBody.mid(12) << u"TRAP"_s << QStringList { u"TRAP"_s, u"RIGHT"_s }
+        << 2 << MaybeCheck {};
+    QTest::newRow("a catalogue without a Kh/K column does not count the modes' checks")
+        << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << rigidBody << u"TRAP"_s
+        << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << MaybeCheck {};
     QTest::newRow("a damping ratio out of its range leaves no model to qualify")
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"D=1.2"_s }
         << QString() << QStringList { u"RIGHT"_s, u"TRAP"_s } << 0
@@ -183,6 +202,10 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
     QTest::newRow("a stiffness given without a model is not chosen for")
         << QStringList { u"A="_s } << SpringSource::AsGiven << u"—"_s << u"20 kg/mm（196.0 N/mm）"_s
         << u"1000 kg（9.80 kN）"_s << u"满足"_s << false;
+    QTest::newRow("with the rigid body's data Kh/K is completed too, and the section shows λi,min")
+        << blankSpring + rigidBody + QStringList { u"KhK="_s } << SpringSource::Selected
+        << u"RIGHT"_s << u"20 kg/mm（196.0 N/mm）（取自型录）"_s
+        << u"1620 kg（15.88 kN）（取自型录）"_s << u"不满足（建议）"_s << true;
     QTest::newRow("where no model qualifies the closest, failing fewest requirements, is shown")
         << blankSpring + QStringList { u"Treq=99.5"_s } << SpringSource::Selected << u"RIGHT"_s
         << u"20 kg/mm（196.0 N/mm）（取自型录）"_s << u"1620 kg（15.88 kN）（取自型录）"_s
@@ -200,12 +223,22 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring()
     QFETCH(bool, section);
 
     // TINY is the softest, and so has the largest T, but it is rated for 60 kg alone.
-    const SpringCatalogue catalogue = catalogueOf(
-        header + u"TINY,60,81,1.2,60,140,50\nTRAP,1000,1400,25,60,150,60\n"_s + right);
-    const CatalogueInputs applied
-        = applyCatalogue(inputsWith(thousandPerSpring + edits), catalogue, true);
+    const SpringCatalogue catalogue = catalogueOf(withRatios + u"TINY,60,81,1.2,60,140,50,0.5\n"_s);
+    const SheetInputs set = inputsWith(thousandPerSpring + edits);
+    const CatalogueInputs applied = applyCatalogue(set, catalogue, true);
     QCOMPARE(applied.source, source);
     const CalculationSheet sheet = buildCatalogueSheet(applied, catalogue);
+    // Kh/K comes from the catalogue only for a set that asks for the modes, and only then does the
+    // section show their lowest ratio.
+    const bool modes = hasRigidBodyData(set);
+    QCOMPARE(
+        applied.filled.contains(QuantityId::KhOverK), modes && source != SpringSource::AsGiven);
+    QCOMPARE(isBlank(applied.inputs.KhOverK), !modes || source == SpringSource::AsGiven);
+    if (sheet.selection) {
+        QCOMPARE(sheet.selection->modesHeading.isEmpty(), !modes);
+        QCOMPARE(sheet.selection->lines.front().lowestModeRatio.isEmpty(), !modes);
+        QCOMPARE(sheet.selection->notes.join(u'\n').contains(u"Kh/K"_s), modes);
+    }
     QCOMPARE(sheet.input(QuantityId::A).valueText, model);
     QCOMPARE(sheet.input(QuantityId::K).shown, K);
     QCOMPARE(sheet.input(QuantityId::Ws).shown, Ws);

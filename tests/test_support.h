@@ -87,7 +87,8 @@ inline SheetInputs windowInputs()
 }
 
 // windowInputs with some fields typed over, each edit "symbol=text"; "A", "tag", "nmin", "Hs",
-// "Treq", the layout's "Lx" … "y2" and "points" (支座坐标) too.
+// "Treq", the layout's "Lx" … "y2" and "points" (支座坐标), and the rigid body's "z1" … "az" and
+// "KhK" (Kh/K) too.
 inline SheetInputs inputsWith(const QStringList& edits)
 {
     SheetInputs in = windowInputs();
@@ -115,6 +116,15 @@ inline SheetInputs inputsWith(const QStringList& edits)
             : symbol == u"x2"                ? &in.x2
             : symbol == u"y2"                ? &in.y2
             : symbol == u"points"            ? &in.supportPoints
+            : symbol == u"z1"                ? &in.z1
+            : symbol == u"z2"                ? &in.z2
+            : symbol == u"Bx"                ? &in.Bx
+            : symbol == u"By"                ? &in.By
+            : symbol == u"Bt"                ? &in.Bt
+            : symbol == u"ax"                ? &in.ax
+            : symbol == u"ay"                ? &in.ay
+            : symbol == u"az"                ? &in.az
+            : symbol == u"KhK"               ? &in.KhOverK
                                              : nullptr;
         if (target)
             *target = field;
@@ -154,3 +164,14 @@ inline QByteArray runTool(const QString& tool, const QStringList& arguments)
             process.readAllStandardError().constData());
     return process.readAllStandardOutput();
 }
+
+// The window's set as a rigid body on four corners of 1800 × 900 mm, pump and base centred over
+// them: a slab 2000 × 1000 × 200 mm (z2 = 100 mm), the pump set 1400 × 600 × 800 mm with its
+// centre of gravity 600 mm above the springs, Kh/K = 0.8. Its modes have closed forms (see
+// test_rigid_body_modes: 1.659, 2.021, 2.446, 3.780, 3.994 and 4.096 Hz, the highest rocking
+// about y).
+inline const QStringList rigidBodyOnFourCorners { QStringLiteral("Lx=1800"),
+    QStringLiteral("Ly=900"), QStringLiteral("x1=0"), QStringLiteral("y1=0"),
+    QStringLiteral("z1=600"), QStringLiteral("z2=100"), QStringLiteral("Bx=2000"),
+    QStringLiteral("By=1000"), QStringLiteral("Bt=200"), QStringLiteral("ax=1400"),
+    QStringLiteral("ay=600"), QStringLiteral("az=800"), QStringLiteral("KhK=0.8") };

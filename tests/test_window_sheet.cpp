@@ -44,6 +44,7 @@ private slots:
     void theFormFillsWhatTheWindowLacks_data();
     void theFormFillsWhatTheWindowLacks();
     void aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport();
+    void theRigidBodysDataTypedIntoTheFormGiveItsSixModes();
     void rightClickOpensTheMenuExceptOnAnEditBox_data();
     void rightClickOpensTheMenuExceptOnAnEditBox();
     void exportWritesThePdfUnderTheTagsName();
@@ -183,6 +184,46 @@ void WindowSheetTest::aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport()
     QVERIFY(sheet.supports && sheet.supports->heaviestLoad());
     QCOMPARE(*sheet.supports->heaviestLoad(), 1040.75);
     QVERIFY(preview->findChild<QLineEdit*>(u"地台重心纵向偏移"_s)->placeholderText() == u"0"_s);
+}
+
+// The window's set on four corners of 1800 × 900 mm, centred, as a rigid body typed into the
+// form beside the layout's: a height alone names what is missing, all nine give the six modes of
+// the closed forms (1.659 … 4.096 Hz, test_rigid_body_modes).
+void WindowSheetTest::theRigidBodysDataTypedIntoTheFormGiveItsSixModes()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    const auto typeInto = [preview](const QString& field, const QString& typed) {
+        auto* edit = preview->findChild<QLineEdit*>(field);
+        QVERIFY2(edit, qUtf8Printable(field));
+        QTest::keyClicks(edit, typed);
+    };
+    for (const auto& [field, typed] : { std::pair { u"支座纵向总距"_s, u"1800"_s },
+             std::pair { u"支座横向距离"_s, u"900"_s }, std::pair { u"水泵重心纵向偏移"_s, u"0"_s },
+             std::pair { u"水泵重心横向偏移"_s, u"0"_s } })
+        typeInto(field, typed);
+    QVERIFY(!preview->sheet().modes); // a layout alone: no modes
+    typeInto(u"水泵重心高度"_s, u"600"_s);
+    QVERIFY(preview->sheet().modes);
+    QVERIFY2(preview->sheet().modes->problem.contains(u"缺少 z2、Bx、By、Bt、ax、ay、az、Kh/K"_s),
+        qUtf8Printable(preview->sheet().modes->problem));
+    for (const auto& [field, typed] :
+        { std::pair { u"地台重心高度"_s, u"100"_s }, std::pair { u"地台长度"_s, u"2000"_s },
+            std::pair { u"地台宽度"_s, u"1000"_s }, std::pair { u"地台厚度"_s, u"200"_s },
+            std::pair { u"机组外形长度"_s, u"1400"_s }, std::pair { u"机组外形宽度"_s, u"600"_s },
+            std::pair { u"机组外形高度"_s, u"800"_s }, std::pair { u"水平刚度比"_s, u"0.8"_s } })
+        typeInto(field, typed);
+    const CalculationSheet& sheet = preview->sheet();
+    QVERIFY(sheet.modes && sheet.modes->found());
+    QStringList frequencies;
+    for (const SheetModeLine& line : sheet.modes->lines)
+        frequencies << line.frequency;
+    QCOMPARE(frequencies,
+        (QStringList { u"1.659"_s, u"2.021"_s, u"2.446"_s, u"3.780"_s, u"3.994"_s, u"4.096"_s }));
+    const SheetCheck* isolate = findCheck(sheet.checks, CheckId::modesIsolate);
+    QVERIFY(isolate);
+    QCOMPARE(isolate->verdict, Verdict::Holds);
 }
 
 void WindowSheetTest::rightClickOpensTheMenuExceptOnAnEditBox_data()

@@ -43,10 +43,6 @@ const QList<std::pair<QString, QString>> deliberate {
     // the one place that pairs them.
     { u"sheet/calculation_sheet.cpp"_s, u"；kN、N/mm 按 1 kg = "_s },
     { u"sheet/calculation_sheet.cpp"_s, u"数值修约：kg、mm 保留"_s },
-    // The modes' library has no Qt and cannot read the table: its reasons name the inputs as the
-    // table does, until the sheet words them from it as it does the supports' loads.
-    { u"modes/rigid_body_system.cpp"_s, u"水泵工作重量 W1 不为正，或惯性地台重量 W2 为负"_s },
-    { u"modes/rigid_body_system.cpp"_s, u"刚度 K 不为正"_s },
     // --help describes what a file may write: a few of the units and makers' short headers the
     // table of units and the table of quantities accept, as examples for a reader.
     { u"sheet_tool/command_line.cpp"_s,

@@ -89,6 +89,10 @@ QString CandidateTable::text(const SpringCandidate& candidate, int column) const
                                          : candidate.results.lambda);
     case T:
         return printedWithUnit(QuantityId::T, candidate.efficiency);
+    case LowestModeRatio:
+        if (candidate.lowestModeRatio)
+            return printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
+        return hasRigidBodyData(set_) ? u"—"_s : QString();
     case Verdict:
         return candidate.qualifies || !candidate.failing ? verdictText(::Verdict::Holds)
                                                          : verdictText(candidate.failingVerdict)
@@ -107,7 +111,7 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return text(candidate, index.column());
     case Qt::TextAlignmentRole:
-        if (index.column() >= Wo && index.column() <= T)
+        if (index.column() >= Wo && index.column() <= LowestModeRatio)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
@@ -128,8 +132,9 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
         if (index.column() == Verdict && candidate.failing) {
             // The reason as the sheet words it, for this row alone.
             const SheetInputs inputs = withModel(set_, catalogue_->models[candidate.model]);
+            const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
             const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-                candidate.lowestSpeedResults, supportsOf(inputs, candidate.results));
+                candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
             if (const SheetCheck* failing = findCheck(checks, *candidate.failing))
                 return failing->title + u"："_s + failing->reason;
         }
@@ -181,6 +186,8 @@ QVariant CandidateTable::headerData(int section, Qt::Orientation orientation, in
         return symbol(lowest ? QuantityId::lambdaAtLowestSpeed : QuantityId::lambda);
     case T:
         return symbol(lowest ? QuantityId::TAtLowestSpeed : QuantityId::T);
+    case LowestModeRatio:
+        return symbol(QuantityId::lowestModeRatio);
     case Verdict:
         return u"结论"_s;
     }

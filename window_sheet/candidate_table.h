@@ -1,8 +1,9 @@
 #pragma once
 
 // The candidates of a selection as the dialog's table shows them, one model a row in the rule's
-// order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, fo, λ, T
-// and the verdict as the set's sheet gives them. Texts are made when a row is shown, so that a
+// order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, fo, λ, T,
+// the lowest λi among the rigid body's modes where the set asks for them, and the verdict as the
+// set's sheet gives them. Texts are made when a row is shown, so that a
 // catalogue of a thousand models refills at once after a change of target.
 
 #include "selection/spring_selection.h"
@@ -14,7 +15,24 @@ class CandidateTable : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Mark, Model, Wo, Ws, K, DeltaMax, H, LoadShare, Delta, Fo, Lambda, T, Verdict };
+    enum Column {
+        Mark,
+        Model,
+        Wo,
+        Ws,
+        K,
+        DeltaMax,
+        H,
+        LoadShare,
+        Delta,
+        Fo,
+        Lambda,
+        T,
+        LowestModeRatio, // where the set asks for the rigid body's modes; hidden otherwise
+        Verdict
+    };
+    // Whether the set asks for the rigid body's modes, whose lowest ratio LowestModeRatio shows.
+    bool showsModes() const { return hasRigidBodyData(set_); }
     static constexpr int columnCount_ = Verdict + 1;
 
     explicit CandidateTable(QObject* parent = nullptr);

@@ -32,12 +32,14 @@ namespace {
 constexpr std::array<QuantityId, 6> writtenData { QuantityId::A, QuantityId::Wo, QuantityId::Ws,
     QuantityId::deltaMax, QuantityId::K, QuantityId::H };
 
-// What the catalogue lacks, in a line for the dialog; empty when it has every column.
-QString missingColumnsNote(const SpringCatalogue& catalogue)
+// What the catalogue lacks of what the set's sheet rests on, in a line for the dialog; empty when
+// it has every such column.
+QString missingColumnsNote(const SpringCatalogue& catalogue, const SheetInputs& set)
 {
     QStringList missing;
+    const QuantitySet lacking = catalogue.missingColumnsFor(set);
     for (const QuantityId datum : catalogueSpringData)
-        if (!catalogue.columns.contains(datum))
+        if (lacking.contains(datum))
             missing << quantity(datum).sheetSymbol.toString();
     if (missing.isEmpty())
         return {};
@@ -279,6 +281,7 @@ void SelectionDialog::refill()
     const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
     if (!catalogue) {
         table_->show({}, nullptr, set);
+        view_->setColumnHidden(CandidateTable::LowestModeRatio, !table_->showsModes());
         notes_->setText(u"型录读取完毕后列出各型号。"_s);
         return;
     }
@@ -290,6 +293,7 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
 {
     const std::shared_ptr<const SpringCatalogue> catalogue = choice.catalogue;
     table_->show(std::move(choice.selection), catalogue, choice.set);
+    view_->setColumnHidden(CandidateTable::LowestModeRatio, !table_->showsModes());
     // Column widths from the first fill's texts of the visible rows, kept afterwards: a change of
     // target refills the rows, not the layout.
     if (fitColumns_) {
@@ -319,7 +323,7 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
         }
         notes << u"没有满足全部要求的型号；最接近的：%1。"_s.arg(closest.join(u"；"_s));
     }
-    if (const QString missing = missingColumnsNote(*catalogue); !missing.isEmpty())
+    if (const QString missing = missingColumnsNote(*catalogue, choice.set); !missing.isEmpty())
         notes << missing;
     if (!catalogue->warnings.isEmpty())
         notes << u"型录提示 %1 条，见下方列表。"_s.arg(catalogue->warnings.size());

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -112,9 +113,22 @@ void SheetPreview::build()
     const std::array<QuantityId, 6> layoutFields { Lx, Ly, x1, y1, x2, y2 };
     for (std::size_t i = 0; i < layoutFields.size(); ++i)
         fields_.emplace_back(
-            layoutFields[i], addField(layoutGrid, int(i / 3), int(i % 3), layoutFields[i]));
+            layoutFields[i], addField(layoutGrid, int(i / 2), int(i % 2), layoutFields[i]));
     fieldFor(x2)->setPlaceholderText(u"0"_s);
     fieldFor(y2)->setPlaceholderText(u"0"_s);
+    // Beside it, the rigid body's data for its six modes on those supports; blank, the sheet has
+    // no modes. Kh/K is the catalogue's where the model in A is in it and the field is blank.
+    auto* modesForm
+        = new QGroupBox(u"刚体振动（可不填；需支座布置，重心高度自弹簧顶面起）"_s, this);
+    auto* modesGrid = new QGridLayout(modesForm);
+    const std::array<QuantityId, 9> modesFields { z1, z2, KhOverK, Bx, By, Bt, ax, ay, az };
+    for (std::size_t i = 0; i < modesFields.size(); ++i)
+        fields_.emplace_back(
+            modesFields[i], addField(modesGrid, int(i / 3), int(i % 3), modesFields[i]));
+    fieldFor(KhOverK)->setPlaceholderText(u"样本给出时填写"_s);
+    auto* layoutAndModes = new QHBoxLayout;
+    layoutAndModes->addWidget(layoutForm, 2);
+    layoutAndModes->addWidget(modesForm, 3);
 
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
     fieldFor(Treq)->setPlaceholderText(row_ && !row_->blankTarget.isEmpty()
@@ -181,10 +195,10 @@ void SheetPreview::build()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(form);
-    layout->addWidget(layoutForm);
+    layout->addLayout(layoutAndModes);
     layout->addWidget(preview_, 1);
     layout->addWidget(buttons);
-    resize(780, 900);
+    resize(1040, 900);
     rebuild();
 }
 
