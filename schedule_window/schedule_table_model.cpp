@@ -192,7 +192,7 @@ const RowOutcome* ScheduleTableModel::outcome(qsizetype row) const
     return state && state->judged > 0 ? &state->outcome : nullptr;
 }
 
-void ScheduleTableModel::setChosen(RecordId row, QuantitySet chosen)
+void ScheduleTableModel::setChosen(RecordId row, const QuantitySet& chosen)
 {
     stateOf(row).chosen = chosen;
 }

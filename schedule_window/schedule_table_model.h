@@ -58,7 +58,7 @@ public:
     bool setOutcome(RecordId row, quint64 generation, RowOutcome outcome);
     const RowOutcome* outcome(qsizetype row) const;
     // The spring data that 全部选型 wrote into a row, marked in the table until undone.
-    void setChosen(RecordId row, QuantitySet chosen);
+    void setChosen(RecordId row, const QuantitySet& chosen);
     QuantitySet chosen(RecordId row) const;
 
     // The document's rows or columns changed shape: the table is made again.
