@@ -1,5 +1,7 @@
 #include "model/checks.h"
 
+#include "model/numbers.h"
+
 #include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,15 +75,23 @@ QString checkTitle(const CheckRow& row)
 
 QString checkCondition(const CheckRow& row, bool atLowestSpeed)
 {
-    if (atLowestSpeed && !row.conditionAtLowestSpeed.isEmpty())
-        return tableText(row.conditionAtLowestSpeed);
-    if (!row.rangeOf)
-        return tableText(row.condition);
+    const QStringView condition = atLowestSpeed && !row.conditionAtLowestSpeed.isEmpty()
+        ? row.conditionAtLowestSpeed
+        : row.condition;
+    if (condition.contains(u"%1"))
+        return condition.toString().replace(u"%1"_s, checkLimitText(row));
+    if (!condition.isEmpty() || !row.rangeOf)
+        return tableText(condition);
     const Quantity& input = quantity(*row.rangeOf);
     const DomainWords* words = wordsOf(input.domain);
     if (!words)
         return {};
     return joined({ words->beforeSymbol, input.sheetSymbol, words->afterSymbol });
+}
+
+QString checkLimitText(const CheckRow& row)
+{
+    return numberToText(row.limit);
 }
 
 QString domainBound(QuantityDomain domain)

@@ -58,6 +58,12 @@ enum class CheckId {
     modesInUsualRange,
     verticalRockingCoupling,
     highestModeRatio,
+    // Added after the modes: their results columns come last, after the modes'.
+    modelNamed,
+    travelToSolid,
+    heaviestTravelToSolid,
+    dampingEnough,
+    meanLoadMargin,
 };
 
 enum class CheckLevel {
@@ -73,6 +79,10 @@ enum class CheckPresence {
     WithRequirement, // T_req is given; a blank one is the usual 90 %, whose range needs no check
     WithLayout, // a layout of the supports is given, complete or not
     WithLayoutAndSolidHeight, // a layout and the solid height H_s
+    WithoutLayout, // no layout of the supports: every spring is taken to carry W = W0 / N
+    WithSpringData, // any spring datum is given (Wo, Ws, δmax, H or H_s)
+    WithHeights, // the free height H and the solid height H_s are both given
+    WithLayoutAndHeights, // a layout, and H and H_s
     WhenNoModelQualifies, // the rule was to choose the spring and no model of the catalogue
                           // qualifies
     WithRigidBody, // any of the rigid body's data is given, complete or not
@@ -96,6 +106,16 @@ struct CheckRow {
     QStringView conditionAtLowestSpeed = {};
     // A column of the results table, headed by the title, in the order of the rows.
     bool inResultsTable = true;
+    // A figure the condition and the reasons name, written once here: the condition shows it where
+    // it writes %1 ("D ≥ %1" prints as "D ≥ 0.05").
+    double limit = 0.0;
+    // Where the check comes from, where it is not the method's own: a clause of a standard, or the
+    // usual specification it follows. The sheet cites it after the reason.
+    QStringView source = {};
+    // The row the sheet prints it after, where that is not the row before it: a row added later
+    // stands at the end of the table, for the results table's columns, and beside its kin on the
+    // sheet.
+    std::optional<CheckId> printedAfter = std::nullopt;
 };
 
 namespace check_table {
@@ -105,7 +125,7 @@ using enum CheckPresence;
 using Q = QuantityId;
 
 // clang-format off
-inline constexpr std::array<CheckRow, 39> rows {{
+inline constexpr std::array<CheckRow, 44> rows {{
     // Each input of the calculation, and each condition that is given, within the values for
     // which the calculation means anything.
     { W1InRange, {}, {}, Requirement, Always, { Q::W1 }, Q::W1, true },
@@ -144,7 +164,12 @@ inline constexpr std::array<CheckRow, 39> rows {{
         WithLayout, { Q::deepestSupport, Q::deltaMax } },
     { heaviestNotSolid, u"最重支座弹簧未被压并", u"H − δi,max ≥ H_s", Requirement,
         WithLayoutAndSolidHeight, { Q::deepestSupport, Q::H, Q::Hs } },
-    { stiffnessUnderGravity, u"刚度中心对准重心", u"ex = ey = 0", Information, WithLayout, {} },
+    // GB 50463-2019 §3.2.2: the centre of stiffness and the centre of mass should stand on one
+    // vertical; an eccentricity within 5 % of the supports' extent each way is taken as on it.
+    { .id = stiffnessUnderGravity, .title = u"刚度中心对准重心",
+        .condition = u"|ex| ≤ %1 % Lx，|ey| ≤ %1 % Ly", .level = Advice, .presence = WithLayout,
+        .reads = {}, .limit = 5.0,
+        .source = u"GB 50463-2019 第 3.2.2 条：隔振器的刚度中心与隔振体系的质量中心宜在同一铅垂线上" },
 
     // Isolation, and the design's requirement at the governing speed.
     { isolates, u"隔振有效", u"λ > √2", Requirement, Always, { Q::lambda } },
@@ -154,7 +179,10 @@ inline constexpr std::array<CheckRow, 39> rows {{
         { Q::T, Q::TAtLowestSpeed, Q::Treq }, {}, false, u"Tmin ≥ T_req" },
 
     // Usual practice.
-    { usualFrequencyRatio, u"频率比在常用范围内", u"λ ≥ 2.5", Advice, Always, { Q::lambda } },
+    // At the governing speed, as the design requirement is.
+    { .id = usualFrequencyRatio, .title = u"频率比在常用范围内", .condition = u"λ ≥ %1",
+        .level = Advice, .presence = Always, .reads = { Q::lambda, Q::lambdaAtLowestSpeed },
+        .conditionAtLowestSpeed = u"λmin ≥ %1", .limit = 2.5 },
     { springsInPairs, u"支承成对布置", u"N 为 ≥ 4 的偶数", Advice, Always, { Q::N } },
     { baseHeavyEnough, u"惯性地台足够重", u"W2 ≥ W1", Advice, Always, { Q::W2, Q::W1 } },
 
@@ -181,6 +209,31 @@ inline constexpr std::array<CheckRow, 39> rows {{
         WithRigidBody, {}, {}, false, {}, false },
     { highestModeRatio, u"最高振型的频率比", u"λ6 与 λ 相比", Information, WithRigidBody, {}, {},
         false, {}, false },
+
+    // Added later, each printed beside its kin.
+    // Spring data with no model are no spring anyone chose: the window starts with such figures.
+    { .id = modelNamed, .title = u"弹簧选型型号已填写", .condition = u"A 已填写",
+        .level = Requirement, .presence = WithSpringData, .reads = { Q::A },
+        .printedAfter = ratedNotAboveLimit },
+    // What is left to solid under the load, H − δ − H_s, at least half the deflection: room for
+    // starting, stopping and the amplitude, which the static deflection does not include.
+    { .id = travelToSolid, .title = u"压并前留有行程余量", .condition = u"H − H_s ≥ %1 δ",
+        .level = Requirement, .presence = WithHeights, .reads = { Q::delta, Q::H, Q::Hs },
+        .limit = 1.5, .source = u"隔振器规格的通常要求：压并前另留静变形 50 % 的附加行程",
+        .printedAfter = notSolid },
+    { .id = heaviestTravelToSolid, .title = u"最重支座压并前留有行程余量",
+        .condition = u"H − H_s ≥ %1 δi,max", .level = Requirement,
+        .presence = WithLayoutAndHeights, .reads = { Q::deepestSupport, Q::H, Q::Hs },
+        .limit = 1.5, .source = u"隔振器规格的通常要求：压并前另留静变形 50 % 的附加行程",
+        .printedAfter = heaviestNotSolid },
+    { .id = dampingEnough, .title = u"阻尼比不小于推荐值", .condition = u"D ≥ %1", .level = Advice,
+        .presence = Always, .reads = { Q::D }, .limit = 0.05,
+        .source = u"GB 50463-2019 第 4.2.2 条：旋转机械隔振体系的阻尼比不宜小于 0.05",
+        .printedAfter = baseHeavyEnough },
+    // Without a layout the heaviest support is not known: the mean load should leave room for it.
+    { .id = meanLoadMargin, .title = u"平均荷载留有余量", .condition = u"W ≤ %1 Wo",
+        .level = Advice, .presence = WithoutLayout, .reads = { Q::W, Q::Wo }, .limit = 0.9,
+        .printedAfter = loadWithinLimit },
 }};
 // clang-format on
 
@@ -203,10 +256,52 @@ constexpr bool wordedOnce()
     return true;
 }
 static_assert(wordedOnce(), "a row has a title and a condition, or the input whose range it is");
+
+// A row is printed after one that is printed in its own place, so that the sheet's order is the
+// table's with each later row moved up beside its kin.
+constexpr bool printedAfterARowInPlace()
+{
+    for (const CheckRow& row : rows)
+        if (row.printedAfter
+            && (*row.printedAfter >= row.id
+                || rows[static_cast<std::size_t>(*row.printedAfter)].printedAfter))
+            return false;
+    return true;
+}
+static_assert(printedAfterARowInPlace(), "a row is printed after an earlier row in its own place");
+
+// The order the sheet prints the rows in: the table's, each row that names one printed after it
+// (in the table's order where several name the same).
+constexpr std::array<CheckId, rows.size()> printedOrder()
+{
+    std::array<CheckId, rows.size()> order {};
+    std::size_t next = 0;
+    for (const CheckRow& row : rows) {
+        if (row.printedAfter)
+            continue;
+        order[next++] = row.id;
+        for (const CheckRow& later : rows)
+            if (later.printedAfter == row.id)
+                order[next++] = later.id;
+    }
+    return order;
+}
 } // namespace check_table
 
 inline constexpr std::span<const CheckRow> checkTable = check_table::rows;
 inline constexpr std::size_t checkCount = check_table::rows.size();
+// The rows in the order a sheet prints them.
+inline constexpr std::array<CheckId, checkCount> checksInPrintedOrder = check_table::printedOrder();
+
+// The results table heads its verdict columns before 结论 and 弹簧数据来源 with the rows up to
+// modelQualifies, then the modes' after their figures; the rows added after the modes have their
+// columns last, so that a spreadsheet that reads a results table by the place of its columns still
+// finds the earlier ones.
+inline constexpr CheckId lastModesCheck = CheckId::highestModeRatio;
+constexpr bool hasColumnAtTheEnd(const CheckRow& row)
+{
+    return row.inResultsTable && row.id > lastModesCheck;
+}
 
 constexpr const CheckRow& checkRow(CheckId id)
 {
@@ -218,6 +313,8 @@ constexpr const CheckRow& checkRow(CheckId id)
 QString checkTitle(const CheckRow& row);
 // The condition as printed: "W ≤ Wo", "K > 0"; at the lowest speed where the row has one for it.
 QString checkCondition(const CheckRow& row, bool atLowestSpeed = false);
+// The row's limit as its condition prints it: "0.05".
+QString checkLimitText(const CheckRow& row);
 
 // The words of an input's domain beside its value: the bound it is compared with ("0", "[0, 1)")
 // and what the value should be where it lies outside ("应大于 0").

@@ -143,7 +143,9 @@ void addModes(QStringList& fields, const CalculationSheet& sheet)
 ResultsCsv::ResultsCsv()
 {
     for (const CheckRow& row : checkTable)
-        if (row.inResultsTable)
+        if (hasColumnAtTheEnd(row))
+            laterCheckTitles << checkTitle(row);
+        else if (row.inResultsTable)
             (isModesCheck(row) ? modeCheckTitles : checkTitles) << checkTitle(row);
     for (const QuantityId column : scheduleColumns())
         if (isModesColumn(column))
@@ -171,7 +173,7 @@ QByteArray ResultsCsv::header() const
             fields << headerOf(quantity(column)).toString();
     fields << resultHeaders << checkTitles << u"结论"_s
            << headerOf(quantity(QuantityId::springSource)).toString() << modeHeaders
-           << modeCheckTitles;
+           << modeCheckTitles << laterCheckTitles;
     return "\xEF\xBB\xBF" + csvLine(fields);
 }
 
@@ -202,13 +204,16 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
         addStiffness(fields, targetFor(sheet, targetT));
     addStiffness(fields, requirementTarget(sheet));
 
-    addVerdicts(fields, sheet, [](const CheckRow& row) { return !isModesCheck(row); });
+    addVerdicts(fields, sheet,
+        [](const CheckRow& row) { return !isModesCheck(row) && !hasColumnAtTheEnd(row); });
     fields << worstVerdictText(worstVerdict(sheet.checks));
     fields << springSourceOf(sheet);
     for (const QuantityId column : scheduleColumns())
         if (isModesColumn(column))
             fields << cellOf(inputs, column);
     addModes(fields, sheet);
-    addVerdicts(fields, sheet, isModesCheck);
+    addVerdicts(fields, sheet,
+        [](const CheckRow& row) { return isModesCheck(row) && !hasColumnAtTheEnd(row); });
+    addVerdicts(fields, sheet, hasColumnAtTheEnd);
     return csvLine(fields);
 }

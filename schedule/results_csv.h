@@ -7,13 +7,14 @@
 
 // The results of a schedule as a spreadsheet table, one pump set a row: every input, every result
 // at full precision (as the window writes it), every verdict, where the spring data came from
-// (型录选型, 型录补全, 按表填写), and last the rigid body's modes: their inputs, the six
-// frequencies by ascending order, the lowest λi among them and their checks' verdicts, which came
-// after the rest and stand after them, so that a table kept from before still lines up. UTF-8 with
-// a byte order mark, comma-separated, CRLF, so that a Chinese spreadsheet opens it with its
-// characters intact. The inputs carry the headers the schedule reader takes, so a results file
-// reads back as a schedule; a text cell that a spreadsheet would take for a formula is written with
-// an apostrophe before it (spreadsheetTextCell), which the reader drops again.
+// (型录选型, 型录补全, 按表填写), then the rigid body's modes: their inputs, the six
+// frequencies by ascending order, the lowest λi among them and their checks' verdicts, and last the
+// verdicts of the checks added after them; each came after the rest and stands after them, so that
+// a table kept from before still lines up. UTF-8 with a byte order mark, comma-separated, CRLF, so
+// that a Chinese spreadsheet opens it with its characters intact. The inputs carry the headers the
+// schedule reader takes, so a results file reads back as a schedule; a text cell that a
+// spreadsheet would take for a formula is written with an apostrophe before it
+// (spreadsheetTextCell), which the reader drops again.
 class ResultsCsv {
 public:
     ResultsCsv();
@@ -23,8 +24,10 @@ public:
     QByteArray line(const SheetInputs& inputs, const CalculationSheet& sheet) const;
 
 private:
-    // The titles of the checks that have a column, in the order of the table of checks.
+    // The titles of the checks that have a column, in the order of the table of checks: before
+    // 结论, and those added after the modes, last.
     QStringList checkTitles;
+    QStringList laterCheckTitles;
     QStringList resultHeaders;
     QStringList modeHeaders; // the modes' inputs, frequencies and lowest ratio
     QStringList modeCheckTitles;

@@ -102,5 +102,9 @@ QStringList disagreementsOf(const SpringModel& model)
         said << u"Ws = %1 低于 Wo = %2"_s.arg(written(QuantityId::Ws), written(QuantityId::Wo));
     if (Hs >= H)
         said << u"H_s = %1 不低于 H = %2"_s.arg(written(QuantityId::Hs), written(QuantityId::H));
+    // Its own working range reaches solid: at δmax nothing is left for starting and amplitude.
+    else if (H - most <= Hs)
+        said << u"H − δmax = %1 不高于 H_s = %2，工作范围内即被压并"_s.arg(
+            writtenWithUnit(numberToText(H - most), QuantityId::H), written(QuantityId::Hs));
     return said;
 }

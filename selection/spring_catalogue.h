@@ -69,7 +69,8 @@ private:
 QString modelNameKey(const QString& name);
 
 // Where a model's own data disagree, in words: its rated deflection Wo ÷ K beyond δmax, Ws below
-// Wo, H_s not below H. Empty when they agree or cannot be compared.
+// Wo, H_s not below H, or its working range reaching solid (H − δmax ≤ H_s). Empty when they
+// agree or cannot be compared.
 QStringList disagreementsOf(const SpringModel& model);
 
 // The example's label, shown wherever the example is: in its title row, the dialog and the sheet.

@@ -14,11 +14,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The first requirement that fails, else the first that cannot be checked, leaving out those that
-// compare a spring datum the catalogue has no column for (none when there is none), and how many
-// do not hold.
+// compare a spring datum the catalogue has no column for (none when there is none), how many do
+// not hold, the largest miss of those that fail, and how many advice do not hold.
 struct Failing {
     const SheetCheck* first = nullptr;
     int count = 0;
+    double miss = -std::numeric_limits<double>::infinity();
+    int advice = 0;
 };
 
 Failing failingOf(const QList<SheetCheck>& checks, const QuantitySet& missing)
@@ -26,25 +28,52 @@ Failing failingOf(const QList<SheetCheck>& checks, const QuantitySet& missing)
     Failing failing;
     const SheetCheck* uncheckable = nullptr;
     for (const SheetCheck& check : checks) {
-        if (check.level != CheckLevel::Requirement || checkRow(check.id).reads.intersects(missing)
+        if (check.level == CheckLevel::Information || checkRow(check.id).reads.intersects(missing)
             || check.verdict == Verdict::Holds || check.verdict == Verdict::NotJudged)
             continue;
+        if (check.level == CheckLevel::Advice) {
+            failing.advice += check.verdict == Verdict::Fails ? 1 : 0;
+            continue;
+        }
         ++failing.count;
         if (check.verdict == Verdict::Fails && !failing.first)
             failing.first = &check;
         if (check.verdict == Verdict::CannotCheck && !uncheckable)
             uncheckable = &check;
+        if (check.verdict == Verdict::Fails && std::isfinite(check.miss))
+            failing.miss = std::max(failing.miss, check.miss);
     }
     if (!failing.first)
         failing.first = uncheckable;
     return failing;
 }
 
-// T for ordering: an efficiency that is not a number comes last.
+// The largest of what the spring carries and takes of each limit its data give.
+double utilisationOf(const SpringCandidate& candidate, const SheetInputs& inputs)
+{
+    double most = candidate.load / candidate.rated;
+    const double working = inputs.deltaMax.value;
+    if (std::isfinite(working) && working > 0.0)
+        most = std::max(most, candidate.deflection / working);
+    const double travel = inputs.H.value - inputs.Hs.value;
+    if (std::isfinite(travel) && travel > 0.0)
+        most = std::max(most, candidate.deflection / travel);
+    return most;
+}
+
+// T for ordering: an efficiency that is not a number, or of a spring outside its working range,
+// comes last.
 double orderingEfficiency(const SpringCandidate& candidate)
 {
-    return std::isnan(candidate.efficiency) ? -std::numeric_limits<double>::infinity()
-                                            : candidate.efficiency;
+    return std::isnan(candidate.efficiency) || candidate.outsideWorkingRange
+        ? -std::numeric_limits<double>::infinity()
+        : candidate.efficiency;
+}
+
+// A figure for ordering, smallest first: one that is not a number comes last.
+double ascending(double value)
+{
+    return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
 // A model's data in place of the set's spring data; Kh/K only where the set asks for the modes, so
@@ -72,10 +101,17 @@ SpringCandidate judge(SheetInputs& inputs, const SpringCatalogue& catalogue, qsi
     candidate.load = verdicts.heaviestSupport.value_or(verdicts.results.W);
     candidate.loadOfHeaviestSupport = verdicts.heaviestSupport.has_value();
     candidate.loadShare = candidate.load / candidate.rated * 100.0;
+    candidate.deflection = verdicts.deepestSupport.value_or(verdicts.results.delta);
+    candidate.utilisation = utilisationOf(candidate, inputs);
+    candidate.outsideWorkingRange = verdicts.outsideWorkingRange;
     candidate.lowestModeRatio = verdicts.lowestModeRatio;
     const Failing failing = failingOf(verdicts.checks, missing);
     candidate.failingCount = failing.count;
+    candidate.failedAdvice = failing.advice;
     candidate.qualifies = !failing.first;
+    candidate.miss = candidate.qualifies ? 0.0
+        : std::isfinite(failing.miss)    ? failing.miss
+                                         : std::numeric_limits<double>::infinity();
     if (failing.first) {
         candidate.failing = failing.first->id;
         candidate.failingVerdict = failing.first->verdict;
@@ -134,8 +170,10 @@ SpringSelection chooseSpring(
     selection.target = requiredEfficiency(set);
     selection.missingColumns = catalogue.missingColumnsFor(set);
     std::vector<SpringCandidate> judged = judgeAll(set, catalogue, workers);
-    // The loads on the supports do not depend on the spring, only on the layout and the weights.
+    // The loads on the supports do not depend on the spring, only on the layout and the weights;
+    // their deflections on its stiffness, which a catalogue gives every model.
     selection.byHeaviestSupport = !judged.empty() && judged.front().loadOfHeaviestSupport;
+    selection.byDeepestSupport = selection.byHeaviestSupport;
 
     // The order is found on the candidates' indices, and each candidate put into it once.
     std::vector<qsizetype> order(judged.size());
@@ -146,13 +184,26 @@ SpringSelection chooseSpring(
     };
     const auto firstRest = std::stable_partition(
         order.begin(), order.end(), [&at](qsizetype i) { return at(i).qualifies; });
+    // Catalogue order last: the sorts are stable.
     std::stable_sort(order.begin(), firstRest, [&at](qsizetype i, qsizetype j) {
-        if (at(i).rated != at(j).rated)
-            return at(i).rated < at(j).rated;
-        return orderingEfficiency(at(i)) > orderingEfficiency(at(j));
+        const SpringCandidate& a = at(i);
+        const SpringCandidate& b = at(j);
+        if (a.rated != b.rated)
+            return a.rated < b.rated;
+        if (a.failedAdvice != b.failedAdvice)
+            return a.failedAdvice < b.failedAdvice;
+        if (ascending(a.utilisation) != ascending(b.utilisation))
+            return ascending(a.utilisation) < ascending(b.utilisation);
+        return orderingEfficiency(a) > orderingEfficiency(b);
     });
     std::stable_sort(firstRest, order.end(), [&at](qsizetype i, qsizetype j) {
-        return orderingEfficiency(at(i)) > orderingEfficiency(at(j));
+        const SpringCandidate& a = at(i);
+        const SpringCandidate& b = at(j);
+        if (ascending(a.miss) != ascending(b.miss))
+            return ascending(a.miss) < ascending(b.miss);
+        if (a.failingCount != b.failingCount)
+            return a.failingCount < b.failingCount;
+        return orderingEfficiency(a) > orderingEfficiency(b);
     });
     selection.qualifying = firstRest - order.begin();
     selection.candidates.reserve(static_cast<qsizetype>(order.size()));
@@ -169,16 +220,19 @@ QString SpringSelection::loadShareSymbol() const
         + u"/Wo"_s;
 }
 
+QString SpringSelection::deflectionSymbol() const
+{
+    return quantity(byDeepestSupport ? QuantityId::deepestSupport : QuantityId::delta)
+        .sheetSymbol.toString();
+}
+
 QList<qsizetype> closestCandidates(const SpringSelection& selection, qsizetype count)
 {
+    // The rest stand in the order of how far they miss already.
     QList<qsizetype> rest;
-    for (qsizetype i = selection.qualifying; i < selection.candidates.size(); ++i)
+    for (qsizetype i = selection.qualifying; i < selection.candidates.size() && rest.size() < count;
+         ++i)
         rest << i;
-    // The rest stand in order of T already; a stable sort keeps it among equal counts.
-    std::stable_sort(rest.begin(), rest.end(), [&selection](qsizetype a, qsizetype b) {
-        return selection.candidates[a].failingCount < selection.candidates[b].failingCount;
-    });
-    rest.resize(std::min(count, rest.size()));
     return rest;
 }
 

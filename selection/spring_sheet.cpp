@@ -40,11 +40,7 @@ QString verdictOf(const SpringCandidate& candidate, const SheetInputs& set,
 {
     if (candidate.qualifies)
         return verdictText(Verdict::Holds);
-    const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
-    const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
-    const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-        candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
-    const SheetCheck* failing = candidate.failing ? findCheck(checks, *candidate.failing) : nullptr;
+    const std::optional<SheetCheck> failing = failingCheckOf(candidate, set, catalogue);
     if (!failing)
         return shortfallText(candidate, selection);
     return verdictText(failing->verdict) + u"："_s + failing->reason;
@@ -57,8 +53,11 @@ SheetSelectionLine lineOf(const SpringCandidate& candidate, const SheetInputs& s
     SheetSelectionLine line;
     line.model = model.name();
     line.loadShare = printedWithUnit(QuantityId::loadShare, candidate.loadShare);
-    line.deflection = printedWithUnit(QuantityId::delta, candidate.results.delta);
-    line.efficiency = printedWithUnit(QuantityId::T, candidate.efficiency);
+    line.deflection = printedWithUnit(QuantityId::delta, candidate.deflection);
+    // Outside its working range a spring's T describes no spring.
+    line.efficiency = candidate.outsideWorkingRange
+        ? u"—"_s
+        : printedWithUnit(QuantityId::T, candidate.efficiency);
     if (candidate.lowestModeRatio)
         line.lowestModeRatio
             = printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
@@ -87,7 +86,9 @@ QStringList notesOf(const CatalogueInputs& applied)
     QStringList notes { u"每种型号代入本计算书，按全部“要求”类校核判断是否满足，含设计要求 T ≥ "
                         u"T_req；"_s
         + (applied.selection->byHeaviestSupport
-                ? u"各支座荷载按支座布置求得，额定荷载按最重支座 Pmax 校核，荷载率为 Pmax ÷ Wo。"_s
+                ? u"各支座荷载按支座布置求得，额定荷载按最重支座 Pmax 校核，荷载率为 Pmax ÷ "
+                  u"Wo，表中变形为"_s
+                    + sheetNameAndSymbol(quantity(QuantityId::deepestSupport)) + u"。"_s
                 : sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s) };
     if (const QuantitySet missing = applied.selection->missingColumns; !missing.isEmpty())
         notes << u"型录没有 %1 列：依赖它的校核对每种型号都无法校核，选型时不计这些校核。"_s.arg(
@@ -190,6 +191,7 @@ std::optional<SheetSelection> sheetSelectionOf(
     section.summary = summaryOf(applied.inputs, selection, catalogue.models.size());
     section.notes = notesOf(applied);
     section.loadShareHeading = selection.loadShareSymbol();
+    section.deflectionHeading = selection.deflectionSymbol();
     section.efficiencyHeading
         = quantity(hasLowestSpeed(applied.inputs) ? QuantityId::TAtLowestSpeed : QuantityId::T)
               .sheetSymbol.toString();
@@ -202,8 +204,11 @@ std::optional<SheetSelection> sheetSelectionOf(
     }
     section.rule = u"选型规则：在满足全部要求的型号中取"_s
         + sheetNameAndSymbol(quantity(QuantityId::Wo))
-        + u" 最小者（余量最小；同一额定变形的系列中也最软）；Wo 相同时取 T 较大者，再按型录顺序。"
-          u"表中先列满足的型号，其余按 T 由高到低。"_s;
+        + u" 最小者（余量最小；同一额定变形的系列中也最软）；Wo "
+          u"相同时取未满足建议较少者，再取距最近限值"
+          u"余量较大者（荷载率、变形与 δmax 之比、变形与 H − H_s 之比中的最大者较小），再取 T "
+          u"较大者，再按型录顺序。表中先列满足的型号，其余按偏离要求的程度由小到大（荷载、变形按"
+          u"计算值 ÷ 限值 − 1，隔振效率按 (T_req − T) ÷ T_req，取各项中的最大者）。"_s;
     section.outcome = outcomeOf(applied, catalogue);
     section.source = springSourceText(applied.source);
     section.filled = applied.filled;
@@ -215,6 +220,32 @@ CalculationSheet buildCatalogueSheet(
     const CatalogueInputs& applied, const SpringCatalogue& catalogue)
 {
     return buildSheet(applied.inputs, sheetSelectionOf(applied, catalogue));
+}
+
+std::optional<SheetCheck> failingCheckOf(
+    const SpringCandidate& candidate, const SheetInputs& set, const SpringCatalogue& catalogue)
+{
+    if (candidate.qualifies || !candidate.failing)
+        return std::nullopt;
+    const SheetInputs inputs = withModel(set, catalogue.models[candidate.model]);
+    const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
+    const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
+        candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
+    const SheetCheck* failing = findCheck(checks, *candidate.failing);
+    return failing ? std::optional<SheetCheck>(*failing) : std::nullopt;
+}
+
+QString candidateFault(const SpringCandidate& candidate, const SheetInputs& set,
+    const SpringCatalogue& catalogue, const SpringSelection& selection)
+{
+    if (candidate.qualifies)
+        return verdictText(Verdict::Holds);
+    const std::optional<SheetCheck> failing = failingCheckOf(candidate, set, catalogue);
+    if (!failing)
+        return shortfallText(candidate, selection);
+    if (failing->verdict == Verdict::CannotCheck)
+        return verdictText(Verdict::CannotCheck) + u"："_s + failing->fault;
+    return failing->fault;
 }
 
 QString springSourceText(SpringSource source)

@@ -42,5 +42,15 @@ std::optional<SheetSelection> sheetSelectionOf(
 CalculationSheet buildCatalogueSheet(
     const CatalogueInputs& applied, const SpringCatalogue& catalogue);
 
+// A candidate's verdict in a word or the fault that keeps it from qualifying, as a list of
+// candidates says it: 满足, "超出额定工作荷载 10.8 kg", or "无法校核：…"; worded by the set's
+// sheet with that model, which is built for this.
+QString candidateFault(const SpringCandidate& candidate, const SheetInputs& set,
+    const SpringCatalogue& catalogue, const SpringSelection& selection);
+
+// The failing check of a candidate as that sheet words it, where it does not qualify.
+std::optional<SheetCheck> failingCheckOf(
+    const SpringCandidate& candidate, const SheetInputs& set, const SpringCatalogue& catalogue);
+
 // What a results table says of where a sheet's spring data came from.
 QString springSourceText(SpringSource source);

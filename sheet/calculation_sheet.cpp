@@ -223,6 +223,25 @@ QString printedWithUnit(QuantityId id, double value)
     return text.append(u' ').append(unit);
 }
 
+namespace {
+// Three significant digits, written out in full where %g would turn to its exponent (a page has no
+// e-notation) down to a billionth; below that, far outside any pump set, as the window writes it.
+QString smallText(double value)
+{
+    QString significant = significantText(value, 3);
+    if (!significant.contains(u'e') || std::fabs(value) >= 1.0 || std::fabs(value) < 1e-9)
+        return significant;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    QString text = decimalText(value, 2 - exponent);
+    // Without the trailing zeros that %g leaves out as well.
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
 QString readingText(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e15 || decimals < 0)
@@ -230,7 +249,7 @@ QString readingText(double value, int decimals)
     QString rounded = decimalText(value, decimals);
     // A value that would read as zero, and is not, keeps three significant digits.
     if (value != 0.0 && textToNumber(rounded) == 0.0)
-        return significantText(value, 3);
+        return smallText(value);
     return rounded;
 }
 
@@ -257,6 +276,12 @@ CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection>
         sheet.modes->inputs.last() += u"（取自型录）"_s;
     sheet.checks
         = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports, sheet.modes);
+    if (!sheet.supports)
+        sheet.loadBasis = u"支座荷载未计算，按平均荷载校核："_s
+            + sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s;
+    sheet.workingRange = workingRangeOf(in, sheet.results).why;
+    if (!sheet.workingRange.isEmpty())
+        sheet.workingRange += u'。';
     if (selection && selection->selected && selection->qualifying == 0)
         sheet.checks << noModelQualifiesCheck(*selection);
     sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports);
@@ -287,10 +312,14 @@ SheetVerdicts sheetVerdicts(const SheetInputs& in)
     const std::optional<SheetModes> modes = modesOf(in, supports, ModesWording::RatiosOnly);
     verdicts.checks = checkSheet(in, verdicts.results, verdicts.lowestSpeedResults, supports, modes,
         CheckWording::VerdictsOnly);
-    if (supports)
+    if (supports) {
         verdicts.heaviestSupport = supports->heaviestLoad();
+        verdicts.deepestSupport = supports->deepestDeflection();
+    }
     if (modes && modes->found())
         verdicts.lowestModeRatio = modes->lowestRatio();
+    verdicts.outsideWorkingRange
+        = workingRangeOf(in, verdicts.results, CheckWording::VerdictsOnly).outside;
     return verdicts;
 }
 
@@ -314,9 +343,15 @@ const SheetInputLine& CalculationSheet::input(QuantityId quantity) const
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks)
 {
     WorstVerdict worst { Verdict::Holds, CheckLevel::Advice };
-    for (const SheetCheck& check : checks)
+    int openAdvice = 0;
+    for (const SheetCheck& check : checks) {
+        if (check.level == CheckLevel::Advice && check.verdict != Verdict::Holds
+            && check.verdict != Verdict::NotJudged)
+            ++openAdvice;
         if (severity(check.verdict, check.level) > severity(worst.verdict, worst.level))
             worst = { check.verdict, check.level };
+    }
+    worst.openAdvice = openAdvice;
     return worst;
 }
 
@@ -352,7 +387,7 @@ QString worstVerdictText(WorstVerdict worst)
 {
     if (worst.verdict == Verdict::Holds || worst.level == CheckLevel::Requirement)
         return verdictText(worst.verdict);
-    return verdictText(worst.verdict) + u"（建议）"_s;
+    return u"满足要求（有 %1 条建议）"_s.arg(worst.openAdvice);
 }
 
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
@@ -366,9 +401,11 @@ SheetSummaryLine summaryLineOf(const CalculationSheet& sheet)
     std::optional<double> lowestModeRatio;
     if (sheet.modes && sheet.modes->found())
         lowestModeRatio = sheet.modes->lowestRatio();
-    return { sheet.identification.tag, sheet.identification.equipmentName, sheet.results.W,
-        sheet.results.delta, sheet.results.fo, sheet.results.lambda, sheet.results.T,
-        TAtLowestSpeed, heaviestSupport, worstVerdict(sheet.checks), lowestModeRatio };
+    const SheetIdentification& id = sheet.identification;
+    return { id.tag, id.equipmentName, sheet.results.W, sheet.results.delta, sheet.results.fo,
+        sheet.results.lambda, sheet.results.T, TAtLowestSpeed, heaviestSupport,
+        !sheet.workingRange.isEmpty(), worstVerdict(sheet.checks), lowestModeRatio, 1,
+        id.projectName, id.date, id.calculatedBy, id.checkedBy, id.approvedBy };
 }
 
 const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id)
@@ -388,13 +425,20 @@ QString withUnits(const QString& valueText, double value, QStringView unit)
 {
     if (unit.isEmpty())
         return valueText;
-    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
-    const QString forceText
-        = force ? readingText(value * force->perKilogram, force->decimals) : QString();
     QString text;
-    text.reserve(valueText.size() + unit.size() + forceText.size() + 8);
+    text.reserve(valueText.size() + unit.size() + 24);
     text.append(valueText).append(u' ').append(unit);
-    if (force)
-        text.append(u'（').append(forceText).append(u' ').append(force->unit).append(u'）');
-    return text;
+    const auto force = std::isfinite(value) ? forceUnitFor(unit) : std::nullopt;
+    if (!force)
+        return text;
+    QString forceText = readingText(value * force->perKilogram, force->decimals);
+    QStringView forceUnitText = force->unit;
+    // A load that reads as no kilonewton with its places, 0.01 kg, is given in newtons, in three
+    // significant digits: 0.098 N, not 9.8e-05 kN.
+    if (unit == quantity(QuantityId::W).unit && value != 0.0
+        && textToNumber(decimalText(value * force->perKilogram, force->decimals)) == 0.0) {
+        forceText = smallText(value * newtonsPerKilogram);
+        forceUnitText = u"N";
+    }
+    return text.append(u'（').append(forceText).append(u' ').append(forceUnitText).append(u'）');
 }

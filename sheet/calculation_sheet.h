@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -63,6 +64,14 @@ struct SheetCheck {
     QString left; // the first value compared, as printed: "W = 830.8 kg（8.14 kN）"
     QString right; // the second one: "Wo = 1000.0 kg（9.80 kN）"
     QString reason; // one line: why it holds or fails, or which field or result is missing
+    // The fault alone, where it does not hold, as a list of candidates says it: "超出额定工作荷载
+    // 10.8 kg", without what to do about it; empty where it holds, and in a sheet's verdicts alone.
+    QString fault = {};
+    // Where it fails, how far it misses, as a share of its limit: value ÷ limit − 1 for a limit
+    // that a value must not exceed (W/Wo − 1, δ/δmax − 1), limit ÷ value − 1 for one it must reach
+    // (√2/λ − 1), (T_req − T) ÷ T_req for the efficiency; NaN where it has no such measure (an
+    // input out of its range, a layout that tips) or does not fail.
+    double miss = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The stiffness per spring that reaches a target isolation efficiency at the governing speed with
@@ -120,6 +129,12 @@ struct CalculationSheet {
     double governingSpeed; // the speed it is checked at: the lowest where given, else n
     QList<SheetResultLine> resultLines; // those at the lowest speed after the rest
     QList<SheetCheck> checks;
+    // What the checks of the spring rest on where no layout is given: the mean load W0 / N, said
+    // above the checks. Empty with a layout.
+    QString loadBasis;
+    // Where the spring is outside its working range, why λ, η and T are no verdict; said below the
+    // calculation. Empty within it.
+    QString workingRange;
     QList<StiffnessForTarget> stiffnessTargets; // for usualTargetEfficiencies, then T_req
     TransmissibilityCurve curve;
     // The loads support by support, where a layout of the supports is given; the load per spring
@@ -152,8 +167,12 @@ struct SheetVerdicts {
     IsolationResults results;
     std::optional<IsolationResults> lowestSpeedResults;
     QList<SheetCheck> checks;
-    // The heaviest support's load, kg, where a layout gives valid loads support by support.
+    // The heaviest support's load, kg, where a layout gives valid loads support by support, and
+    // the largest deflection where the stiffness gives it too.
     std::optional<double> heaviestSupport;
+    std::optional<double> deepestSupport;
+    // W > Ws, δ > δmax or H − δ < H_s: λ, η and T describe no spring (workingRangeOf).
+    bool outsideWorkingRange = false;
     // The lowest λi among the rigid body's modes at the governing speed, where they were found.
     std::optional<double> lowestModeRatio;
 };
@@ -169,6 +188,7 @@ double governingEfficiency(
 struct WorstVerdict {
     Verdict verdict;
     CheckLevel level;
+    int openAdvice = 0; // advice that does not hold or cannot be checked
 };
 WorstVerdict worstVerdict(std::span<const SheetCheck> checks);
 
@@ -177,7 +197,9 @@ const SheetCheck* findCheck(std::span<const SheetCheck> checks, CheckId id);
 
 QString verdictText(Verdict verdict); // 满足, 不满足, 无法校核, —
 QString levelText(CheckLevel level); // 要求, 建议, 参考
-// 满足; 不满足 or 无法校核 for a requirement; the same followed by "（建议）" for advice.
+// 结论 as the sheet, the summary and the results table word it: 满足 when everything holds;
+// 满足要求（有 2 条建议） when every requirement holds and advice is left open; 不满足 or 无法校核
+// for a requirement that fails or cannot be checked.
 QString worstVerdictText(WorstVerdict worst);
 
 // One line of a schedule's summary page.
@@ -191,10 +213,17 @@ struct SheetSummaryLine {
     double T; // %
     std::optional<double> TAtLowestSpeed; // %, for a variable-speed pump
     std::optional<double> heaviestSupport; // kg, where a layout gives the loads support by support
+    bool outsideWorkingRange = false; // λ and T describe no spring, and are no verdict
     WorstVerdict worst;
     // The lowest λi among the rigid body's modes, where they were found.
     std::optional<double> lowestModeRatio = std::nullopt;
     int pages = 1; // the pages of its sheet, where a document counts them
+    // What the summary page's head and signature rows gather from the sheets.
+    QString projectName; // 工程名称
+    QString date; // 日期
+    QString calculatedBy;
+    QString checkedBy;
+    QString approvedBy;
 };
 SheetSummaryLine summaryLineOf(const CalculationSheet& sheet);
 

@@ -2,8 +2,12 @@
 
 #include "model/numbers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,6 +62,9 @@ struct Fault {
     bool any() const { return input.field || result || unavailable; }
 };
 
+// The places of a value printed as given: all its digits, as the inputs' section prints it.
+constexpr int asGiven = -1;
+
 // One side of a comparison: a named quantity with its value, and why it cannot be compared when
 // it cannot.
 struct Operand {
@@ -68,11 +75,24 @@ struct Operand {
     Fault fault = {}; // none when the value can be compared
     QString display = {}; // how a constant prints, when not by its value
     bool blank = false; // nothing was typed, or nothing that reads as a number
+    // The symbol as printed where it is no quantity's own: "1.5 δ", "0.9 Wo"; worded only.
+    QString symbolText = {};
+    bool constant = false; // a figure of the method, printed as it is written
 };
 
 QString shownValue(const Operand& operand, const QString& valueText)
 {
-    return operand.symbol.toString() + u" = "_s + withUnits(valueText, operand.value, operand.unit);
+    const QString symbol
+        = operand.symbolText.isEmpty() ? operand.symbol.toString() : operand.symbolText;
+    return symbol + u" = "_s + withUnits(valueText, operand.value, operand.unit);
+}
+
+// A figure of the method that a value is compared with, printed as its row writes it: "2.5".
+Operand constantOperand(const CheckRow& row, int decimals)
+{
+    Operand operand { {}, {}, decimals, row.limit, {}, checkLimitText(row) };
+    operand.constant = true;
+    return operand;
 }
 
 QString shown(const Operand& operand)
@@ -80,7 +100,8 @@ QString shown(const Operand& operand)
     if (!operand.display.isEmpty())
         return operand.display;
     if (operand.blank)
-        return operand.symbol.toString() + u" = —"_s;
+        return (operand.symbolText.isEmpty() ? operand.symbol.toString() : operand.symbolText)
+            + u" = —"_s;
     return shownValue(operand, readingText(operand.value, operand.decimals));
 }
 
@@ -167,10 +188,14 @@ QString faultText(const Fault& fault)
     return infinite.isEmpty() ? problem : infinite + u"："_s + problem;
 }
 
+// An input prints as the inputs' section shows it, so that one value reads alike wherever it
+// stands on the page: as given (1250 kg, not 1250.0 kg), or where a file gave it in another unit,
+// converted with its quantity's places (8085 N is 825.0 kg).
 Operand inputOperand(const InputField& input)
 {
     const Quantity& q = *input.quantity;
-    Operand operand { q.sheetSymbol, q.unit, q.decimals, input.field->value };
+    const int places = input.field->convertedFrom ? q.decimals : asGiven;
+    Operand operand { q.sheetSymbol, q.unit, places, input.field->value };
     if (!usable(input))
         operand.fault.input = input;
     operand.blank = std::isnan(input.field->value);
@@ -208,12 +233,29 @@ SheetCheck startCheck(const CheckRow& row, CheckWording wording, bool atLowestSp
 }
 
 using Reason = std::function<QString(double, double)>;
+using Measure = std::function<double(double, double)>;
 
 struct Comparison {
     std::function<bool(double, double)> holds;
     Reason whyHolds;
     Reason whyFails;
+    // How far a failing pair misses its limit (SheetCheck::miss); none where it has no measure.
+    Measure miss = {};
+    // The fault alone, where whyFails says what to do about it as well; whyFails where empty.
+    Reason fault = {};
 };
+
+// How far a value beyond a limit that it must not exceed misses it, as a share of the limit.
+double beyondLimit(double value, double limit)
+{
+    return value / limit - 1.0;
+}
+
+// How far a value short of a limit that it must reach misses it.
+double shortOfLimit(double value, double limit)
+{
+    return limit / value - 1.0;
+}
 
 SheetCheck compare(SheetCheck check, const Comparison& comparison, const Operand& left,
     const Operand& right, CheckWording wording)
@@ -224,21 +266,27 @@ SheetCheck compare(SheetCheck check, const Comparison& comparison, const Operand
         check.right = shown(right);
     }
     if (left.fault.any() || right.fault.any()) {
-        if (worded)
+        if (worded) {
             check.reason = faultText(left.fault.any() ? left.fault : right.fault);
+            check.fault = check.reason;
+        }
         return check;
     }
     const bool holds = comparison.holds(left.value, right.value);
     check.verdict = holds ? Verdict::Holds : Verdict::Fails;
+    if (!holds && comparison.miss)
+        check.miss = comparison.miss(left.value, right.value);
     if (!worded)
         return check;
     check.reason = (holds ? comparison.whyHolds : comparison.whyFails)(left.value, right.value);
+    if (!holds)
+        check.fault = comparison.fault ? comparison.fault(left.value, right.value) : check.reason;
     // Two values that print alike are printed in full, so that the reader sees why the verdict
     // goes the way it does: 2.4999999999999996 against 2.5.
     if (textToNumber(readingText(left.value, left.decimals))
         == textToNumber(readingText(right.value, right.decimals))) {
-        check.left = shownValue(left, exactText(left.value));
-        check.right = shownValue(right, exactText(right.value));
+        check.left = left.constant ? left.display : shownValue(left, exactText(left.value));
+        check.right = right.constant ? right.display : shownValue(right, exactText(right.value));
     }
     return check;
 }
@@ -285,10 +333,24 @@ struct SheetFacts {
     Operand lambda;
     Loading perSpring;
     std::optional<SupportFacts> supports;
+    // Where the spring is outside its working range, why: the δ its stiffness gives then describes
+    // no spring, and nothing that rests on λ can be judged.
+    WorkingRange workingRange;
     const std::optional<SheetModes>& modes;
 
     bool worded() const { return wording == CheckWording::Full; }
     InputField input(QuantityId id) const { return inputField(in, id); }
+
+    // A frequency ratio or an efficiency, which rest on δ: outside the working range they cannot
+    // be judged, for that reason, unless an input they rest on already says why not.
+    Operand restingOnDeflection(Operand operand) const
+    {
+        if (workingRange.outside && !operand.fault.any()) {
+            operand.fault.unavailable = true;
+            operand.fault.reason = workingRange.why;
+        }
+        return operand;
+    }
 };
 
 SupportFacts supportFactsOf(
@@ -338,7 +400,7 @@ SheetFacts factsOf(const SheetInputs& in, const IsolationResults& results,
         resultOperand(QuantityId::lambda, results.lambda, { n, W1, W2, N, K }),
         { resultOperand(QuantityId::W, results.W, { W1, W2, N }),
             resultOperand(QuantityId::delta, results.delta, { W1, W2, N, K }), &perSpringWords },
-        std::nullopt, modes };
+        std::nullopt, workingRangeOf(in, results, wording), modes };
     if (supports)
         facts.supports.emplace(supportFactsOf(in, *supports, wording));
     return facts;
@@ -427,6 +489,11 @@ SheetCheck ratingCheck(
                     return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Wo) + u' '
                         + printedWithUnits(QuantityId::W, load - rated)
                         + words.overloadAdvice.toString();
+                },
+                beyondLimit,
+                [&words](double load, double rated) {
+                    return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Wo) + u' '
+                        + printedWithUnit(QuantityId::W, load - rated);
                 } },
             loading.load, inputOperand(facts.input(QuantityId::Wo)), facts.wording);
     case Rating::LimitLoad:
@@ -439,6 +506,11 @@ SheetCheck ratingCheck(
                 [&words](double load, double limit) {
                     return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Ws) + u' '
                         + printedWithUnits(QuantityId::W, load - limit) + u"，弹簧会损坏"_s;
+                },
+                beyondLimit,
+                [&words](double load, double limit) {
+                    return words.exceeding.toString() + u"超出"_s + nameOf(QuantityId::Ws) + u' '
+                        + printedWithUnit(QuantityId::W, load - limit);
                 } },
             loading.load, inputOperand(facts.input(QuantityId::Ws)), facts.wording);
     case Rating::WorkingRange:
@@ -451,7 +523,8 @@ SheetCheck ratingCheck(
                 [](double delta, double most) {
                     return u"超出"_s + nameOf(QuantityId::deltaMax) + u' '
                         + printedWithUnit(QuantityId::delta, delta - most);
-                } },
+                },
+                beyondLimit },
             loading.deflection, inputOperand(facts.input(QuantityId::deltaMax)), facts.wording);
     case Rating::Solid:
         break;
@@ -459,6 +532,8 @@ SheetCheck ratingCheck(
     const Operand heightLeft = heightLeftAbove(loading, facts.input(QuantityId::H));
     if (isBlank(facts.in.Hs))
         return heightLeftShown(row, heightLeft, facts);
+    // As a limit on the deflection: δ ≤ H − H_s.
+    const double H = facts.in.H.value;
     return compare(check,
         { std::greater_equal<double>(),
             [](double left, double solid) {
@@ -467,8 +542,47 @@ SheetCheck ratingCheck(
             [](double left, double solid) {
                 return u"压缩后余高低于压并高度 "_s + printedWithUnit(QuantityId::H, solid - left)
                     + u"，弹簧被压并"_s;
-            } },
+            },
+            [H](double left, double solid) { return beyondLimit(H - left, H - solid); } },
         heightLeft, inputOperand(facts.input(QuantityId::Hs)), facts.wording);
+}
+
+// What is left to solid under the load, H − δ − H_s, at least what the row's factor on δ leaves
+// above the deflection itself: H − H_s ≥ 1.5 δ leaves half of δ again before the coils close.
+SheetCheck travelCheck(const CheckRow& row, const Loading& loading, const SheetFacts& facts)
+{
+    const InputField H = facts.input(QuantityId::H);
+    const InputField Hs = facts.input(QuantityId::Hs);
+    const Operand& deflection = loading.deflection;
+    Operand travel { {}, H.quantity->unit, H.quantity->decimals, H.field->value - Hs.field->value };
+    if (!usable(H))
+        travel.fault.input = H;
+    else if (!usable(Hs))
+        travel.fault.input = Hs;
+    Operand needed { deflection.symbol, deflection.unit, deflection.decimals,
+        row.limit * deflection.value, deflection.fault };
+    if (facts.worded()) {
+        travel.symbolText = symbolOf(QuantityId::H) + u" − "_s + symbolOf(QuantityId::Hs);
+        needed.symbolText = checkLimitText(row) + u' ' + deflection.symbol.toString();
+    }
+    const double factor = row.limit;
+    const double delta = deflection.value;
+    // "为 δ 的 62.0 %，不少于 50 %"
+    auto reserve = [factor, delta, &deflection](double travelled) {
+        const QString percent = unitOf(QuantityId::loadShare);
+        return u"压缩后至压并尚余 "_s + printedWithUnit(QuantityId::H, travelled - delta)
+            + u"，为 "_s + deflection.symbol.toString() + u" 的 "_s
+            + share((travelled - delta) / delta * 100.0) + u"（应不少于 "_s
+            + numberToText((factor - 1.0) * 100.0) + u' ' + percent + u"）"_s;
+    };
+    return compare(startCheck(row, facts.wording),
+        { std::greater_equal<double>(),
+            [reserve](double travelled, double) { return reserve(travelled); },
+            [reserve](double travelled, double) {
+                return reserve(travelled) + u"，启停与振动时可能压并，宜选行程更大的弹簧"_s;
+            },
+            shortOfLimit, [reserve](double travelled, double) { return reserve(travelled); } },
+        travel, needed, facts.wording);
 }
 
 Operand usualRatio()
@@ -505,18 +619,24 @@ SheetCheck isolatesCheck(const CheckRow& row, const Operand& lambda,
                     + symbolOf(QuantityId::eta) + u" = "_s + transmissibilityText(results.eta)
                     + u' ' + unitOf(QuantityId::eta) + u"，"_s + symbolOf(QuantityId::T) + u" = "_s
                     + printedWithUnit(QuantityId::T, results.T) + u"）"_s;
-            } },
-        lambda, sqrtTwo(), facts.wording);
+            },
+            shortOfLimit },
+        facts.restingOnDeflection(lambda), sqrtTwo(), facts.wording);
+}
+
+// λ at the lowest speed, where one is given.
+Operand lowestSpeedRatio(const SheetFacts& facts)
+{
+    return resultOperand(QuantityId::lambdaAtLowestSpeed,
+        facts.lowestSpeed ? facts.lowestSpeed->lambda : std::nan(""),
+        { facts.input(QuantityId::nMin), facts.input(QuantityId::W1), facts.input(QuantityId::W2),
+            facts.input(QuantityId::N), facts.input(QuantityId::K) });
 }
 
 SheetCheck isolatesAtLowestSpeedCheck(const CheckRow& row, const SheetFacts& facts)
 {
     const IsolationResults atLowest = facts.lowestSpeed.value_or(IsolationResults {});
-    const Operand lowest = resultOperand(QuantityId::lambdaAtLowestSpeed,
-        facts.lowestSpeed ? facts.lowestSpeed->lambda : std::nan(""),
-        { facts.input(QuantityId::nMin), facts.input(QuantityId::W1), facts.input(QuantityId::W2),
-            facts.input(QuantityId::N), facts.input(QuantityId::K) });
-    return isolatesCheck(row, lowest, atLowest, facts);
+    return isolatesCheck(row, lowestSpeedRatio(facts), atLowest, facts);
 }
 
 // The isolation the design asks for, at the governing speed.
@@ -557,6 +677,11 @@ SheetCheck requirementCheck(const CheckRow& row, const SheetFacts& facts)
         return symbolOf(speedId) + u" = "_s + numberToText(speed) + u' ' + unitOf(speedId)
             + u" 时 "_s + efficiency.symbol.toString() + u" = "_s;
     };
+    auto below = [&efficiency](double T, double required) {
+        return efficiency.symbol.toString() + u" = "_s + printedWithUnit(QuantityId::T, T)
+            + u"，低于设计要求 "_s
+            + withUnits(numberToText(required), required, unitOf(QuantityId::Treq));
+    };
     return compare(startCheck(row, facts.wording, variableSpeed),
         { std::greater_equal<double>(),
             [&at](double T, double) {
@@ -566,8 +691,9 @@ SheetCheck requirementCheck(const CheckRow& row, const SheetFacts& facts)
                 return at() + printedWithUnit(QuantityId::T, T) + u"，低于设计要求 "_s
                     + withUnits(numberToText(required), required, unitOf(QuantityId::Treq))
                     + u"，宜选更软的弹簧"_s;
-            } },
-        efficiency, requirement, facts.wording);
+            },
+            [](double T, double required) { return (required - T) / required; }, below },
+        facts.restingOnDeflection(efficiency), requirement, facts.wording);
 }
 
 SheetCheck springCountCheck(const CheckRow& row, const SheetFacts& facts)
@@ -628,13 +754,94 @@ SheetCheck springDataCheck(const CheckRow& row, const SheetFacts& facts)
         facts.wording);
 }
 
+// At the governing speed: the lowest where one is given, as the design requirement is.
 SheetCheck usualRatioCheck(const CheckRow& row, const SheetFacts& facts)
 {
+    const bool variableSpeed = hasLowestSpeed(facts.in);
+    const Operand lambda = variableSpeed ? lowestSpeedRatio(facts) : facts.lambda;
+    const QString said = lambda.symbol.toString() + u" 低于常用值 "_s + checkLimitText(row);
+    return compare(startCheck(row, facts.wording, variableSpeed),
+        { std::greater_equal<double>(),
+            [&lambda, &row](double, double) {
+                return lambda.symbol.toString() + u" 不低于常用值 "_s + checkLimitText(row);
+            },
+            [&said](double, double) { return said + u"，宜选更软的弹簧"_s; }, shortOfLimit,
+            [&said](double, double) { return QString(said); } },
+        facts.restingOnDeflection(lambda),
+        constantOperand(row, quantity(QuantityId::lambda).decimals), facts.wording);
+}
+
+// The damping of the isolators against the least that the standard asks of a rotating machine's.
+SheetCheck dampingCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const QString least = checkLimitText(row);
     return compare(startCheck(row, facts.wording),
         { std::greater_equal<double>(),
-            [](double, double) { return QStringLiteral("λ 不低于常用值 2.5"); },
-            [](double, double) { return QStringLiteral("λ 低于常用值 2.5，宜选更软的弹簧"); } },
-        facts.lambda, usualRatio(), facts.wording);
+            [&least](double, double) { return symbolOf(QuantityId::D) + u" 不小于 "_s + least; },
+            [&least](double, double) {
+                return symbolOf(QuantityId::D) + u" 小于 "_s + least
+                    + u"，宜选用带阻尼的隔振器或另加阻尼器"_s;
+            },
+            shortOfLimit,
+            [&least](double, double) { return symbolOf(QuantityId::D) + u" 小于 "_s + least; } },
+        inputOperand(facts.input(QuantityId::D)), constantOperand(row, 2), facts.wording);
+}
+
+// Without a layout, the mean load per spring against a share of the rated load: the heaviest
+// support of a set whose centre of gravity is off the springs' carries more.
+SheetCheck meanLoadCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    const Operand rated = inputOperand(facts.input(QuantityId::Wo));
+    Operand allowed { rated.symbol, rated.unit, quantity(QuantityId::Wo).decimals,
+        row.limit * rated.value, rated.fault };
+    allowed.blank = rated.blank;
+    if (facts.worded())
+        allowed.symbolText = checkLimitText(row) + u' ' + symbolOf(QuantityId::Wo);
+    const QString ofRated = nameOf(QuantityId::Wo) + u"的 "_s;
+    const QString limit = numberToText(row.limit * 100.0) + u' ' + unitOf(QuantityId::loadShare);
+    return compare(startCheck(row, facts.wording),
+        { std::less_equal<double>(),
+            [&](double load, double) {
+                return u"荷载为"_s + ofRated + share(load / rated.value * 100.0) + u"，不超过 "_s
+                    + limit;
+            },
+            [&](double load, double) {
+                return u"荷载为"_s + ofRated + share(load / rated.value * 100.0) + u"，超过 "_s
+                    + limit
+                    + u"：支座荷载未计算，重心偏离弹簧中心时最重支座可能超出额定工作荷载，宜给出支座布置复核"_s;
+            },
+            beyondLimit,
+            [&](double load, double) {
+                return u"荷载为"_s + ofRated + share(load / rated.value * 100.0) + u"，超过 "_s
+                    + limit;
+            } },
+        facts.perSpring.load, allowed, facts.wording);
+}
+
+// Spring data with no model: no spring anyone chose, whatever its checks say.
+SheetCheck modelNamedCheck(const CheckRow& row, const SheetFacts& facts)
+{
+    SheetCheck check = startCheck(row, facts.wording);
+    const bool named = !isBlank(facts.in.A);
+    check.verdict = named ? Verdict::Holds : Verdict::Fails;
+    if (!facts.worded())
+        return check;
+    const QString model = facts.in.A.text.trimmed();
+    check.left = symbolOf(QuantityId::A) + u" = "_s + (named ? model : u"—"_s);
+    QStringList given;
+    for (const QuantityId datum :
+        { QuantityId::Wo, QuantityId::Ws, QuantityId::deltaMax, QuantityId::H, QuantityId::Hs })
+        if (!isBlank(facts.in.*quantity(datum).field))
+            given << symbolOf(datum);
+    if (named) {
+        check.reason = nameOf(QuantityId::A) + u' ' + model + u"，弹簧数据按此型号校核"_s;
+        return check;
+    }
+    check.fault = u"未填写"_s + nameOf(QuantityId::A);
+    check.reason = u"已填写弹簧数据 "_s + given.join(u"、"_s) + u"，但未填写"_s
+        + nameOf(QuantityId::A)
+        + u"：这些数据不属于任何选定的弹簧，各项校核只说明所填数据，不能代表所用弹簧"_s;
+    return check;
 }
 
 SheetCheck baseWeightCheck(const CheckRow& row, const SheetFacts& facts)
@@ -693,22 +900,70 @@ SheetCheck liftOffCheck(const CheckRow& row, const SheetFacts& facts)
     return check;
 }
 
-// How far the centre of gravity is off the centre of stiffness, with no verdict.
+// How far the centre of gravity is off the centre of stiffness, against the row's share of the
+// supports' extent each way (Lx and Ly of a rectangle), with the shift of the supports that puts
+// the one under the other.
 SheetCheck centredCheck(const CheckRow& row, const SheetFacts& facts)
 {
     const SheetSupports& supports = facts.supports->supports;
     const SupportLoads& loads = supports.loads;
     SheetCheck check = startCheck(row, facts.wording);
-    check.verdict = Verdict::NotJudged;
+    const double share = row.limit / 100.0;
+    const bool measured = loads.hasCentres() && loads.exShare && loads.eyShare;
+    double worst = 0.0;
+    if (measured) {
+        worst = std::max(std::fabs(*loads.exShare), std::fabs(*loads.eyShare)) / share;
+        check.verdict = worst <= 1.0 ? Verdict::Holds : Verdict::Fails;
+        if (check.verdict == Verdict::Fails)
+            check.miss = worst - 1.0;
+    }
     if (!facts.worded())
         return check;
+    const QString percent = unitOf(QuantityId::loadShare);
     check.left = loads.hasCentres() ? u"ex = "_s + printedWithUnit(QuantityId::Lx, loads.ex)
             + u"，ey = "_s + printedWithUnit(QuantityId::Lx, loads.ey)
                                     : u"ex, ey = —"_s;
-    check.right = u"0"_s;
-    check.reason = loads.hasCentres() ? supports.eccentricity : supports.problem;
+    if (!measured) {
+        check.right = checkLimitText(row) + u' ' + percent;
+        check.reason
+            = !supports.problem.isEmpty() ? supports.problem : loadStatusWording(loads.status);
+        check.fault = check.reason;
+        return check;
+    }
+    check.right = u"≤ "_s + printedWithUnit(QuantityId::Lx, share * loads.extentX) + u"，≤ "_s
+        + printedWithUnit(QuantityId::Lx, share * loads.extentY);
+    const QString limitText = checkLimitText(row) + u' ' + percent;
+    // "ex 为支座纵向范围 1200.0 mm 的 12.6 %，超过 5 %", each way.
+    QStringList measures;
+    QStringList beyond;
+    for (const auto& [symbol, extentName, extent, ratio] :
+        { std::tuple { u"ex"_s, u"支座纵向范围 "_s, loads.extentX, *loads.exShare },
+            std::tuple { u"ey"_s, u"支座横向范围 "_s, loads.extentY, *loads.eyShare } }) {
+        // The extent is Lx or Ly as given, or the span of the points as given: printed so.
+        QString measure = symbol + u" 为"_s + extentName
+            + writtenWithUnit(numberToText(extent), QuantityId::Lx) + u" 的 "_s
+            + printedWithUnit(QuantityId::loadShare, std::fabs(ratio) * 100.0);
+        if (std::fabs(ratio) > share) {
+            measure += u"，超过 "_s + limitText;
+            beyond << measure;
+        }
+        measures << measure;
+    }
+    const SupportPoint shift = loads.shiftToRemoveEccentricity();
+    if (check.verdict == Verdict::Holds) {
+        check.reason = measures.join(u"；"_s) + u"，均不超过 "_s + limitText + u"，视为对准"_s;
+    } else {
+        check.fault = beyond.join(u"；"_s);
+        check.reason = measures.join(u"；"_s) + u"；全部支座整体移动 x "_s
+            + printedWithUnit(QuantityId::Lx, shift.x) + u"、y "_s
+            + printedWithUnit(QuantityId::Lx, shift.y) + u"，可使刚度中心位于重心之下"_s;
+    }
     return check;
 }
+
+// The spring's data beside its model, any of which makes the sheet a check of some spring.
+constexpr std::array<QuantityId, 5> springData { QuantityId::Wo, QuantityId::Ws,
+    QuantityId::deltaMax, QuantityId::H, QuantityId::Hs };
 
 // The speed the modes are judged at: the lowest where given, since λi is lowest there.
 QuantityId governingSpeedOf(const SheetInputs& in)
@@ -894,6 +1149,15 @@ bool present(const CheckRow& row, const SheetFacts& facts)
         return facts.supports.has_value();
     case CheckPresence::WithLayoutAndSolidHeight:
         return facts.supports.has_value() && !isBlank(facts.in.Hs);
+    case CheckPresence::WithoutLayout:
+        return !facts.supports.has_value();
+    case CheckPresence::WithSpringData:
+        return std::ranges::any_of(springData,
+            [&facts](QuantityId datum) { return !isBlank(facts.in.*quantity(datum).field); });
+    case CheckPresence::WithHeights:
+        return !isBlank(facts.in.H) && !isBlank(facts.in.Hs);
+    case CheckPresence::WithLayoutAndHeights:
+        return facts.supports.has_value() && !isBlank(facts.in.H) && !isBlank(facts.in.Hs);
     case CheckPresence::WhenNoModelQualifies:
         return false; // the selection's, which buildSheet adds
     case CheckPresence::WithRigidBody:
@@ -961,6 +1225,16 @@ SheetCheck evaluate(const CheckRow& row, const SheetFacts& facts)
         return baseWeightCheck(row, facts);
     case CheckId::modelQualifies:
         break; // never present in checkSheet
+    case CheckId::modelNamed:
+        return modelNamedCheck(row, facts);
+    case CheckId::travelToSolid:
+        return travelCheck(row, facts.perSpring, facts);
+    case CheckId::heaviestTravelToSolid:
+        return travelCheck(row, facts.supports->heaviest, facts);
+    case CheckId::dampingEnough:
+        return dampingCheck(row, facts);
+    case CheckId::meanLoadMargin:
+        return meanLoadCheck(row, facts);
     case CheckId::modesIsolate:
         return modesIsolateCheck(row, facts);
     case CheckId::modesInUsualRange:
@@ -974,6 +1248,48 @@ SheetCheck evaluate(const CheckRow& row, const SheetFacts& facts)
 }
 
 } // namespace
+
+WorkingRange workingRangeOf(
+    const SheetInputs& in, const IsolationResults& results, CheckWording wording)
+{
+    const double W = results.W;
+    const double delta = results.delta;
+    const double Ws = in.Ws.value;
+    const double most = in.deltaMax.value;
+    const double H = in.H.value;
+    const double Hs = in.Hs.value;
+    auto finite = [](std::initializer_list<double> values) {
+        return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+    };
+    const bool overLimit = finite({ W, Ws }) && W > Ws;
+    const bool overTravel = finite({ delta, most }) && delta > most;
+    const bool solid = finite({ delta, H, Hs }) && H - delta < Hs;
+    WorkingRange range { overLimit || overTravel || solid, {} };
+    if (!range.outside || wording != CheckWording::Full)
+        return range;
+    // "W = 1050.0 kg > Ws = 1000 kg", both in full where they print alike.
+    auto beyond
+        = [](QuantityId id, double value, const QString& symbol, double limit, QuantityId limitId) {
+              const bool alike = textToNumber(printedValue(id, value)) == limit;
+              return symbolOf(id) + u" = "_s
+                  + (alike ? exactText(value) + u' ' + unitOf(id) : printedWithUnit(id, value))
+                  + u" > "_s + symbol + u" = "_s + writtenWithUnit(numberToText(limit), limitId);
+          };
+    QStringList said;
+    if (overLimit)
+        said << beyond(QuantityId::W, W, symbolOf(QuantityId::Ws), Ws, QuantityId::Ws);
+    if (overTravel)
+        said << beyond(
+            QuantityId::delta, delta, symbolOf(QuantityId::deltaMax), most, QuantityId::deltaMax);
+    if (solid)
+        said << symbolOf(QuantityId::H) + u" − "_s + symbolOf(QuantityId::delta) + u" = "_s
+                + printedWithUnit(QuantityId::H, H - delta) + u" < "_s + symbolOf(QuantityId::Hs)
+                + u" = "_s + writtenWithUnit(numberToText(Hs), QuantityId::Hs);
+    range.why = u"弹簧超出工作范围（"_s + said.join(u"，"_s) + u"）：按刚度求得的 "_s
+        + symbolOf(QuantityId::delta) + u" 不再代表弹簧的变形，"_s + symbolOf(QuantityId::lambda)
+        + u"、"_s + symbolOf(QuantityId::eta) + u"、"_s + symbolOf(QuantityId::T) + u" 无法校核"_s;
+    return range;
+}
 
 QString unreadableNote(const SheetField& field)
 {
@@ -996,9 +1312,15 @@ QList<SheetCheck> checkSheet(const SheetInputs& in, const IsolationResults& resu
     const SheetFacts facts = factsOf(in, results, lowestSpeed, supports, modes, wording);
     QList<SheetCheck> checks;
     checks.reserve(static_cast<qsizetype>(checkCount));
-    for (const CheckRow& row : checkTable)
-        if (present(row, facts))
-            checks << evaluate(row, facts);
+    for (const CheckId id : checksInPrintedOrder) {
+        const CheckRow& row = checkRow(id);
+        if (!present(row, facts))
+            continue;
+        checks << evaluate(row, facts);
+        // The clause or specification a check follows, after what it found.
+        if (facts.worded() && !row.source.isEmpty())
+            checks.last().reason += u"（"_s + tableText(row.source) + u"）"_s;
+    }
     return checks;
 }
 

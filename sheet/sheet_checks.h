@@ -18,6 +18,17 @@ inline constexpr double usualFrequencyRatio = 2.5;
 // spring from another needs (its id, level and verdict), which builds no text at all.
 enum class CheckWording { Full, VerdictsOnly };
 
+// Whether the spring is outside its working range: loaded beyond Ws, deflected beyond δmax, or
+// pressed below H_s (W > Ws, δ > δmax, H − δ < H_s, where those data are given). The δ that its
+// stiffness gives then describes no spring, so λ, η and T and every check that rests on them
+// cannot be judged; why, when worded.
+struct WorkingRange {
+    bool outside = false;
+    QString why;
+};
+WorkingRange workingRangeOf(const SheetInputs& inputs, const IsolationResults& results,
+    CheckWording wording = CheckWording::Full);
+
 // The checks of the sheet: the rows of the table of checks (model/checks.h) that the sheet has, in
 // their order, each evaluated; those at the lowest speed only when a lowest speed is given, those
 // of the supports only when a layout is, those of the rigid body's modes only when any of its data

@@ -32,6 +32,7 @@ struct SheetSelection {
     QString summary; // the target and where it is checked, how many models were tried and qualify
     QStringList notes; // what the choice rests on, what the catalogue lacks, what it filled in
     QString loadShareHeading; // "W/Wo", or "Pmax/Wo" where the heaviest support's load counts
+    QString deflectionHeading; // "δ", or "δi,max" where the deepest support's deflection counts
     QString efficiencyHeading; // "T" or "Tmin", the speed the lines' efficiency is at
     // "λi,min" where the set asks for the rigid body's modes, whose lowest ratio the lines show;
     // empty otherwise, and the table has no such column.

@@ -59,18 +59,27 @@ QString layoutText(const SheetInputs& in, bool custom)
         + given(N, in.N.value) + u"，原点在矩形中心"_s;
 }
 
-double orZero(const SheetField& field)
+// The base's centre of gravity: as given, or where the base is centred on its supports when left
+// blank: the rectangle's centre, the origin, or the centroid of the supports listed one by one.
+SupportPoint baseCentre(const SheetInputs& in, const SupportPoint& supportsCentre)
 {
-    return isBlank(field) ? 0.0 : field.value;
+    return { isBlank(in.x2) ? supportsCentre.x : in.x2.value,
+        isBlank(in.y2) ? supportsCentre.y : in.y2.value };
 }
 
-QString centreText(const SheetInputs& in, const CentreOfGravity& centre)
+QString centreText(
+    const SheetInputs& in, const SupportPoint& base, bool custom, const CentreOfGravity& centre)
 {
     using enum QuantityId;
     const QString mm = u") "_s + millimetres();
+    // The rectangle's centre is the origin, which the layout's line says; the centroid of a list
+    // of points is where nobody typed it.
+    const bool atCentroid = custom && (isBlank(in.x2) || isBlank(in.y2));
     return u"水泵重心 (x1, y1) = ("_s + numberToText(in.x1.value) + u", "_s
         + numberToText(in.y1.value) + mm + u"，地台重心 (x2, y2) = ("_s
-        + numberToText(orZero(in.x2)) + u", "_s + numberToText(orZero(in.y2)) + mm
+        + (custom && isBlank(in.x2) ? printedValue(Lx, base.x) : numberToText(base.x)) + u", "_s
+        + (custom && isBlank(in.y2) ? printedValue(Lx, base.y) : numberToText(base.y)) + mm
+        + (atCentroid ? u"（未填写，取支座形心）"_s : QString())
         + u"，合成重心 (xg, yg) = (W1·x1 + W2·x2, W1·y1 + W2·y2) / W0 = ("_s
         + printedValue(Lx, centre.x) + u", "_s + printedValue(Lx, centre.y) + mm;
 }
@@ -100,7 +109,7 @@ void describeLoads(SheetSupports& supports, const SheetInputs& in)
             printedValue(QuantityId::Lx, support.y), printedValue(QuantityId::W, support.P),
             readingText(support.P * kiloNewtons.perKilogram, kiloNewtons.decimals),
             deflections ? printedValue(QuantityId::delta, support.delta) : u"—"_s,
-            rated ? readingText(support.P / in.Wo.value, 2) : u"—"_s,
+            rated ? printedValue(QuantityId::loadShare, support.P / in.Wo.value * 100.0) : u"—"_s,
             support.P <= 0.0 || (rated && support.P > in.Wo.value) };
     }
     const auto kN = [](double load) { return printedWithUnits(QuantityId::W, load); };
@@ -271,10 +280,12 @@ std::optional<SheetSupports> supportsOf(
     } else {
         supports.points = rectangularLayout(in.N.value, in.Lx.value, in.Ly.value);
     }
+    const SupportPoint base = baseCentre(
+        in, custom ? supportCentroid(supports.points.points) : SupportPoint { 0.0, 0.0 });
     const CentreOfGravity centre = combinedCentreOfGravity(
-        { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, orZero(in.x2), orZero(in.y2) });
+        { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, base.x, base.y });
     if (worded)
-        supports.layout << layoutText(in, custom) << centreText(in, centre);
+        supports.layout << layoutText(in, custom) << centreText(in, base, custom, centre);
     if (supports.points.problem != LayoutProblem::None) {
         supports.problem = layoutProblemWording(supports.points.problem) + u"（N = "_s
             + numberToText(in.N.value) + u"）"_s;

@@ -23,7 +23,7 @@ struct SupportLine {
     QString load; // Pi, kg
     QString force; // Pi, kN
     QString deflection; // δi, mm
-    QString share; // Pi ÷ Wo, or — where Wo is not known
+    QString share; // Pi ÷ Wo in %, or — where Wo is not known
     bool overloaded; // above Wo, or carrying no load at all
 };
 

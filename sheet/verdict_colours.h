@@ -21,3 +21,12 @@ constexpr std::uint32_t verdictRgb(Verdict verdict)
     }
     return 0x1a1a1a;
 }
+
+// The colour of a sheet's 结论, the verdict's own, save where every requirement holds and advice is
+// left open (满足要求（有 N 条建议）): not a failure's red, but the amber that asks for a look.
+constexpr std::uint32_t conclusionRgb(WorstVerdict worst)
+{
+    if (worst.level != CheckLevel::Requirement && worst.verdict != Verdict::Holds)
+        return verdictRgb(Verdict::CannotCheck);
+    return verdictRgb(worst.verdict);
+}

@@ -108,11 +108,27 @@ double paintModesSection(
         x += widthOf(i);
     }
     rowTop += headRowHeight;
+    // A mode's verdict is that of one check, λi > √2 or else λi ≥ 2.5: 不满足（建议） where only
+    // the advice is not met, as the checks' table gives its level beside the verdict.
+    auto cellsOf = [](const SheetModeLine& line) {
+        const bool adviceOpen = line.level == CheckLevel::Advice && line.verdict != Verdict::Holds;
+        return std::array<QString, 7> { QString::number(line.number), line.frequency, {},
+            line.lambda, line.lambdaAtLowestSpeed, line.eta,
+            verdictText(line.verdict)
+                + (adviceOpen ? u"（"_s + levelText(line.level) + u"）"_s : QString()) };
+    };
+    // One size per column, that of its widest cell; the motions' lines fit on their own.
+    std::array<double, 7> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const SheetModeLine& line : modes.lines)
+            texts << cellsOf(line)[i];
+        canvas.setText(TextSize::Table, i + 1 == scales.size());
+        scales[i] = canvas.columnScale(widthOf(i) - 2 * cellPad, texts);
+    }
     for (const SheetModeLine& line : modes.lines) {
         const double height = rowHeight(line);
-        const std::array<QString, 7> cells { QString::number(line.number), line.frequency, {},
-            line.lambda, line.lambdaAtLowestSpeed, line.eta,
-            worstVerdictText({ line.verdict, line.level }) };
+        const std::array<QString, 7> cells = cellsOf(line);
         x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
@@ -127,7 +143,7 @@ double paintModesSection(
                             cell.width(), motionLineHeight),
                         alignment(i), line.motions[m]);
             } else {
-                canvas.fittedText(cell, alignment(i), cells[i]);
+                canvas.fittedText(cell, alignment(i), cells[i], scales[i]);
             }
             x += widthOf(i);
         }

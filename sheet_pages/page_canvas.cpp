@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <algorithm>
+#include <array>
 
 namespace {
 double pointsOf(TextSize size)
@@ -64,10 +66,44 @@ double PageCanvas::text(double x, double y, const QString& text)
     return width(text);
 }
 
+namespace {
+constexpr std::array<double, 4> singleLineScales { 1.0, 0.9, 0.8, 0.7 };
+
+// Where a wrapped line must not break, a no-break space takes the place of the space the Unicode
+// line-breaking rules would break at: between a number and its unit ("31.34 kg/mm") and between a
+// symbol and its "=". After the slash inside a unit a zero-width no-break space joins it to what
+// follows (U+FEFF: the sheet's face has it, where it lacks the word joiner U+2060, whose glyph
+// would come from another face). A break before a closing mark (，。；：）、) the rules forbid
+// already, once text wraps at their breaks rather than between any two characters.
+constexpr QChar zeroWidthNoBreakSpace(0xFEFF);
+
+QString keptTogether(const QString& text)
+{
+    // Letters of a unit or a symbol, not Chinese characters.
+    const auto latin = [](QChar c) { return c.isLetter() && c.unicode() < 0x2E80; };
+    QString kept;
+    kept.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar before = i > 0 ? text[i - 1] : QChar();
+        const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+        const bool numberThenUnit
+            = c == u' ' && before.isDigit() && (latin(after) || after == u'%' || after == u'°');
+        const bool symbolThenEquals = c == u' ' && after == u'=' && !before.isSpace();
+        const bool slashInUnit = c == u'/' && latin(before) && latin(after);
+        kept.append(numberThenUnit || symbolThenEquals ? QChar(QChar::Nbsp) : c);
+        if (slashInUnit)
+            kept.append(zeroWidthNoBreakSpace);
+    }
+    return kept;
+}
+} // namespace
+
 void PageCanvas::textIn(const QRectF& box, int flags, const QString& text)
 {
     if (painter_)
-        painter_->drawText(rect(box), flags, text);
+        painter_->drawText(
+            rect(box), flags, (flags & Qt::TextWordWrap) != 0 ? keptTogether(text) : text);
 }
 
 double PageCanvas::width(const QString& text) const
@@ -77,13 +113,26 @@ double PageCanvas::width(const QString& text) const
 
 double PageCanvas::wrappedHeight(double width, const QString& text) const
 {
-    const QRectF bounds = QFontMetricsF(currentFont_, metrics_)
-                              .boundingRect(QRectF(0, 0, width * unit_, 1e6),
-                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    const QRectF bounds
+        = QFontMetricsF(currentFont_, metrics_)
+              .boundingRect(QRectF(0, 0, width * unit_, 1e6),
+                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, keptTogether(text));
     return bounds.height() / unit_;
 }
 
-void PageCanvas::fittedText(const QRectF& box, int alignment, const QString& text)
+double PageCanvas::columnScale(double width, std::span<const QString> texts) const
+{
+    for (const double scale : singleLineScales) {
+        const QFontMetricsF metrics(font_.font(points_ * scale, bold_), metrics_);
+        if (std::ranges::all_of(texts, [&](const QString& text) {
+                return metrics.horizontalAdvance(text) / unit_ <= width;
+            }))
+            return scale;
+    }
+    return singleLineScales.back();
+}
+
+void PageCanvas::fittedText(const QRectF& box, int alignment, const QString& text, double largest)
 {
     const QFont set = currentFont_;
     auto drawIn = [&](const QFont& font, int flags) {
@@ -93,23 +142,39 @@ void PageCanvas::fittedText(const QRectF& box, int alignment, const QString& tex
             painter_->setFont(set);
         }
     };
-    for (const double scale : { 1.0, 0.9, 0.8, 0.7 }) {
+    for (const double scale : singleLineScales) {
+        if (scale > largest)
+            continue;
         const QFont font = font_.font(points_ * scale, bold_);
         if (QFontMetricsF(font, metrics_).horizontalAdvance(text) / unit_ <= box.width()) {
             drawIn(font, Qt::TextSingleLine);
             return;
         }
     }
-    QFont font = font_.font(points_ * 0.7, bold_);
-    for (double scale = 0.7; scale >= 0.45; scale -= 0.05) {
+    // Wrapped where the line-breaking rules allow, kept together as textIn keeps it; between any
+    // two characters only where a word is wider than the box.
+    const QString kept = keptTogether(text);
+    const QRectF area(0, 0, box.width() * unit_, 1e6);
+    const int topLeft = Qt::AlignLeft | Qt::AlignTop;
+    QFont font = font_.font(points_ * std::min(largest, 0.7), bold_);
+    bool anywhere = false;
+    for (double scale = std::min(largest, 0.7); scale >= 0.45; scale -= 0.05) {
         font = font_.font(points_ * scale, bold_);
-        const QRectF bounds = QFontMetricsF(font, metrics_)
-                                  .boundingRect(QRectF(0, 0, box.width() * unit_, 1e6),
-                                      Qt::TextWrapAnywhere | Qt::AlignLeft | Qt::AlignTop, text);
+        const QFontMetricsF metrics(font, metrics_);
+        QRectF bounds = metrics.boundingRect(area, topLeft | Qt::TextWordWrap, kept);
+        anywhere = bounds.width() > area.width() + 0.5;
+        if (anywhere)
+            bounds = metrics.boundingRect(area, topLeft | Qt::TextWrapAnywhere, text);
         if (bounds.height() / unit_ <= box.height())
             break;
     }
-    drawIn(font, Qt::TextWrapAnywhere);
+    if (painter_) {
+        painter_->setFont(font);
+        painter_->drawText(rect(box),
+            alignment | (anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap),
+            anywhere ? text : kept);
+        painter_->setFont(set);
+    }
 }
 
 void PageCanvas::line(

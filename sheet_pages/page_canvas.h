@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QRectF>
+#include <span>
 
 namespace palette {
 inline const QColor ink { 0x1a, 0x1a, 0x1a };
@@ -55,7 +56,12 @@ public:
     // Text in the current style kept inside a box: as set where it fits on one line, else drawn
     // smaller, down to 70 %, else wrapped between characters (never cut through one) and smaller
     // still until it fits the box's height.
-    void fittedText(const QRectF& box, int alignment, const QString& text);
+    // Starting from `largest` times the current size, so that every cell of a table's column can
+    // be drawn at the one size the column needs (see columnScale).
+    void fittedText(const QRectF& box, int alignment, const QString& text, double largest = 1.0);
+    // The size, as a share of the current one, at which each of a column's texts fits on one line
+    // `width` points wide: 1, 0.9, 0.8 or 0.7, the smallest where some text fits at none.
+    double columnScale(double width, std::span<const QString> texts) const;
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour, double width = 0.5);
     void fill(const QRectF& box, const QColor& colour);

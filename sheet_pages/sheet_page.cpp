@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -200,6 +201,9 @@ double paintResults(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         y += lineStep;
     }
     y += 2.0;
+    if (!sheet.workingRange.isEmpty())
+        y = paintParagraph(
+            canvas, y, TextSize::Body, true, palette::cannotCheck, sheet.workingRange);
     return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, sheet.precisionNote)
         + 6.0;
 }
@@ -219,6 +223,25 @@ const std::array<Column, 7> checkColumns { {
     { u"说明"_s, contentWidth - 368 },
 } };
 constexpr double cellPad = 3.0;
+const QString holdingInputsTitle = u"输入数据在适用范围内"_s;
+// The title and the condition wrap; the values, the level and the verdict are fitted.
+constexpr std::size_t wrappedCheckColumns = 2;
+using CheckCells = std::array<QString, 6>;
+
+// One size per column of the checks' table: that at which its widest cell fits.
+std::array<double, 6> checkColumnScales(PageCanvas& canvas, std::span<const CheckCells> rows)
+{
+    std::array<double, 6> scales {};
+    scales.fill(1.0);
+    for (std::size_t i = wrappedCheckColumns; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const CheckCells& row : rows)
+            texts << row[i];
+        canvas.setText(TextSize::Table, i == 5);
+        scales[i] = canvas.columnScale(checkColumns[i].width - cellPad, texts);
+    }
+    return scales;
+}
 
 // The inputs' ranges that hold, in one row: their conditions across the condition and value
 // columns.
@@ -227,10 +250,12 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
     canvas.setText(TextSize::Table);
     const double spanned = checkColumns[1].width + checkColumns[2].width + checkColumns[3].width;
     const QString joined = conditions.join(u"，"_s);
-    const double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
+    double height = std::max(12.0, canvas.wrappedHeight(spanned - cellPad, joined) + 3.5);
+    height = std::max(
+        height, canvas.wrappedHeight(checkColumns[0].width - cellPad, holdingInputsTitle) + 3.5);
     double x = left;
-    canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
-        Qt::AlignVCenter | Qt::AlignLeft, u"输入数据在适用范围内"_s);
+    canvas.textIn(QRectF(x + cellPad, y + 0.5, checkColumns[0].width - cellPad, height - 1),
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, holdingInputsTitle);
     x += checkColumns[0].width;
     canvas.textIn(QRectF(x + cellPad, y + 1.6, spanned - cellPad, height),
         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, joined);
@@ -248,23 +273,31 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
 }
 
 // One row of the checks' table: its cells kept within their columns, its reason wrapped.
-double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>& cells,
-    const QString& reason, Verdict verdict)
+double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, const QString& reason,
+    Verdict verdict, const std::array<double, 6>& scales)
 {
     canvas.setText(TextSize::Table);
     const double reasonWidth = checkColumns[6].width - 2 * cellPad;
     double height = std::max(12.0, canvas.wrappedHeight(reasonWidth, reason) + 3.5);
+    // A title or condition too long for its column wraps at the table's size, as the reason does,
+    // so that each column keeps one size (its cells stay readable rather than the smallest).
+    for (std::size_t i = 0; i < wrappedCheckColumns; ++i)
+        height = std::max(
+            height, canvas.wrappedHeight(checkColumns[i].width - cellPad, cells[i]) + 3.5);
     // A value too wide for its column takes two lines rather than running into the next.
     for (std::size_t i = 2; i < 4; ++i)
-        if (canvas.width(cells[i]) > checkColumns[i].width - cellPad)
+        if (canvas.width(cells[i]) * scales[i] > checkColumns[i].width - cellPad)
             height = std::max(height, 20.0);
     double x = left;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool isVerdict = i == 5;
         canvas.setText(
             TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
-        canvas.fittedText(QRectF(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1),
-            Qt::AlignVCenter | Qt::AlignLeft, cells[i]);
+        const QRectF cell(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1);
+        if (i < wrappedCheckColumns)
+            canvas.textIn(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
+        else
+            canvas.fittedText(cell, Qt::AlignVCenter | Qt::AlignLeft, cells[i], scales[i]);
         x += checkColumns[i].width;
     }
     canvas.setText(TextSize::Table, false, palette::muted);
@@ -278,6 +311,9 @@ double paintCheckRow(PageCanvas& canvas, double y, const std::array<QString, 6>&
 double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
 {
     y = paintHeading(canvas, y, QStringLiteral("三、校核"));
+    if (!sheet.loadBasis.isEmpty())
+        y = paintParagraph(canvas, y, TextSize::Table, false, palette::muted, sheet.loadBasis)
+            + 2.0;
     double x = left;
     canvas.fill(QRectF(left, y, contentWidth, 13), palette::tableHead);
     canvas.setText(TextSize::Table, true);
@@ -291,20 +327,24 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
     for (const SheetCheck& check : sheet.checks)
         if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             holding << check.condition;
-    if (!holding.isEmpty())
-        y = paintHoldingInputs(canvas, y, holding);
+    QList<const SheetCheck*> shown;
+    QList<CheckCells> cells;
     for (const SheetCheck& check : sheet.checks) {
         if (checkRow(check.id).aboutInputs && check.verdict == Verdict::Holds)
             continue;
-        y = paintCheckRow(canvas, y,
-            { check.title, check.condition, check.left, check.right, levelText(check.level),
-                verdictText(check.verdict) },
-            check.reason, check.verdict);
+        shown << &check;
+        cells << CheckCells { check.title, check.condition, check.left, check.right,
+            levelText(check.level), verdictText(check.verdict) };
     }
+    const std::array<double, 6> scales = checkColumnScales(canvas, cells);
+    if (!holding.isEmpty())
+        y = paintHoldingInputs(canvas, y, holding);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
     const WorstVerdict worst = worstVerdict(sheet.checks);
-    return paintParagraph(
-               canvas, y, TextSize::Body, true, verdictColour(worst.verdict), sheet.conclusion)
+    return paintParagraph(canvas, y, TextSize::Body, true, QColor(QRgb(conclusionRgb(worst))),
+               sheet.conclusion)
         + 6.0;
 }
 
@@ -316,11 +356,12 @@ struct CurveSection {
 
 // The plot takes the rest of the page below the checks, up to plotTallest; beside it the damping
 // it is drawn for, what to change next, and why a point is missing.
-CurveSection paintCurveSection(PageCanvas& canvas, double y, const CalculationSheet& sheet)
+// The plot reaches down to `bottom` at most, so that what must follow it on the page has room.
+CurveSection paintCurveSection(
+    PageCanvas& canvas, double y, const CalculationSheet& sheet, double bottom = plotBottom)
 {
     y = paintHeading(canvas, y, QStringLiteral("四、传递率曲线与调整建议"));
-    const QRectF plot(
-        plotLeft, y + 14.0, plotWidth, std::min(plotBottom - (y + 14.0), plotTallest));
+    const QRectF plot(plotLeft, y + 14.0, plotWidth, std::min(bottom - (y + 14.0), plotTallest));
     if (canvas.drawing())
         paintCurve(canvas, sheet.curve, plot);
 
@@ -365,8 +406,7 @@ QList<Column> selectionColumns(const SheetSelection& selection)
 {
     const bool modes = !selection.modesHeading.isEmpty();
     QList<Column> columns { { u""_s, 44 }, { u"型号"_s, 110 }, { selection.loadShareHeading, 50 },
-        { quantity(QuantityId::delta).sheetSymbol.toString(), 50 },
-        { selection.efficiencyHeading, 56 } };
+        { selection.deflectionHeading, 50 }, { selection.efficiencyHeading, 56 } };
     if (modes)
         columns << Column { selection.modesHeading, modesColumnWidth };
     columns << Column { u"结论"_s, contentWidth - 310 - (modes ? modesColumnWidth : 0.0) };
@@ -415,12 +455,26 @@ double paintSelection(
         x += columns[i].width;
     }
     y += rowHeight;
-    for (const SheetSelectionLine& line : selection.lines) {
+    auto cellsOf = [modes](const SheetSelectionLine& line) {
         QStringList cells { selectionMark(line), line.model, line.loadShare, line.deflection,
             line.efficiency };
         if (modes)
             cells << (line.lowestModeRatio.isEmpty() ? u"—"_s : line.lowestModeRatio);
         cells << line.verdict;
+        return cells;
+    };
+    // One size per column but the verdict's, which wraps; the marked rows' bold mark and model set
+    // the size of theirs.
+    QList<double> scales;
+    for (qsizetype i = 0; i + 1 < columns.size(); ++i) {
+        QStringList texts;
+        for (const SheetSelectionLine& line : selection.lines)
+            texts << cellsOf(line)[i];
+        canvas.setText(TextSize::Table, i < 2);
+        scales << canvas.columnScale(columns[i].width - 2 * cellPad, texts);
+    }
+    for (const SheetSelectionLine& line : selection.lines) {
+        const QStringList cells = cellsOf(line);
         const bool marked = line.recommended || line.inUse;
         // The verdict wraps onto as many lines as its reason takes; the other cells stay on one.
         const double verdictWidth = columns.back().width - 2 * cellPad;
@@ -438,7 +492,7 @@ double paintSelection(
                 canvas.textIn(QRectF(cell.left(), y + 1.6, cell.width(), height),
                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
             else
-                canvas.fittedText(cell, selectionAlignment(i, cells.size()), cells[i]);
+                canvas.fittedText(cell, selectionAlignment(i, cells.size()), cells[i], scales[i]);
             x += columns[i].width;
         }
         y += height;
@@ -475,12 +529,12 @@ double paintSupportsSection(
     const double tableLeft = left + planWidth + 14.0;
     const std::array<Column, 8> columns { {
         { u"号"_s, 16 },
-        { headingWithUnit(u"x"_s, QuantityId::Lx), 36 },
-        { headingWithUnit(u"y"_s, QuantityId::Ly), 36 },
+        { headingWithUnit(u"x"_s, QuantityId::Lx), 33 },
+        { headingWithUnit(u"y"_s, QuantityId::Ly), 33 },
         { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
         { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
         { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
-        { u"Pi / Wo"_s, 32 },
+        { headingWithUnit(u"Pi/Wo"_s, QuantityId::loadShare), 38 },
         { u""_s, right - tableLeft - 228 },
     } };
     const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);
@@ -490,6 +544,20 @@ double paintSupportsSection(
             canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
     double rowTop = y;
     canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
+    auto cellsOf = [](const SupportLine& line) {
+        return std::array<QString, 8> { QString::number(line.number), line.x, line.y, line.load,
+            line.force, line.deflection, line.share,
+            line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) };
+    };
+    // One size per column for the supports' rows; the bold head fits on its own.
+    std::array<double, 8> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const SupportLine& line : supports.lines)
+            texts << cellsOf(line)[i];
+        canvas.setText(TextSize::Table);
+        scales[i] = canvas.columnScale(columns[i].width - 4, texts);
+    }
     auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
         double x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -498,7 +566,7 @@ double paintSupportsSection(
             const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
                 | int(Qt::AlignVCenter);
             canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, rowHeight - 1),
-                alignment, cells[i]);
+                alignment, cells[i], bold ? 1.0 : scales[i]);
             x += columns[i].width;
         }
         rowTop += rowHeight;
@@ -508,10 +576,7 @@ double paintSupportsSection(
             columns[5].title, columns[6].title, QString() },
         true, palette::ink);
     for (const SupportLine& line : supports.lines)
-        row({ QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
-                line.share,
-                line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) },
-            false, line.overloaded ? palette::fails : palette::holds);
+        row(cellsOf(line), false, line.overloaded ? palette::fails : palette::holds);
     y = std::max(y + planHeight, rowTop) + 6.0;
     if (!supports.problem.isEmpty())
         y = paintParagraph(canvas, y, TextSize::Body, true, palette::fails, supports.problem);
@@ -520,6 +585,48 @@ double paintSupportsSection(
             y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, text);
     return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
         + 6.0;
+}
+
+// 计算 / 校对 / 审核: one row each, the name where the data give one, and a cell to sign and one to
+// date by hand.
+struct Signatories {
+    QString calculatedBy;
+    QString checkedBy;
+    QString approvedBy;
+};
+constexpr double signatureRowHeight = 16.0;
+
+double paintSignatureBlock(PageCanvas& canvas, double y, const Signatories& names)
+{
+    const std::array<std::pair<QString, QString>, 3> rows { {
+        { u"计算"_s, names.calculatedBy },
+        { u"校对"_s, names.checkedBy },
+        { u"审核"_s, names.approvedBy },
+    } };
+    constexpr double roleWidth = 40.0;
+    constexpr double nameWidth = 130.0;
+    constexpr double labelWidth = 34.0;
+    const double handWidth = (contentWidth - roleWidth - nameWidth - 2 * labelWidth) / 2;
+    const std::array<double, 6> widths { roleWidth, nameWidth, labelWidth, handWidth, labelWidth,
+        handWidth };
+    for (const auto& [role, name] : rows) {
+        double x = left;
+        const std::array<QString, 6> cells { role, name, u"签名"_s, QString(), u"日期"_s,
+            QString() };
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QRectF cell(x, y, widths[i], signatureRowHeight);
+            const bool label = i == 0 || i == 2 || i == 4;
+            if (label)
+                canvas.fill(cell.adjusted(0.2, 0.2, -0.2, -0.2), palette::tableHead);
+            canvas.frame(cell, palette::rule, 0.4);
+            canvas.setText(TextSize::Table, false, label ? palette::muted : palette::ink);
+            canvas.fittedText(cell.adjusted(cellPad, 0.5, -cellPad, -0.5),
+                Qt::AlignLeft | Qt::AlignVCenter, cells[i]);
+            x += widths[i];
+        }
+        y += signatureRowHeight;
+    }
+    return y + 6.0;
 }
 
 // Lays the sections of a sheet out page after page.
@@ -542,17 +649,20 @@ public:
         y_ = section(*canvas_, y_);
     }
 
-    // The curve section, which takes what is left of a page, at least curveSectionLeast.
-    QRectF addCurve()
+    // The curve section, which takes what is left of a page, at least curveSectionLeast, less
+    // `reserve` for what must follow it on the same page.
+    QRectF addCurve(double reserve = 0.0)
     {
-        if (plotBottom - y_ < curveSectionLeast && !atHeadOfPage())
+        if (plotBottom - reserve - y_ < curveSectionLeast && !atHeadOfPage())
             startPage();
-        const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_);
+        const CurveSection curve = paintCurveSection(*canvas_, y_, sheet_, plotBottom - reserve);
         y_ = curve.bottom;
+        curvePage_ = pageCount_;
         return curve.plot;
     }
 
     int pages() const { return pageCount_; }
+    int curvePage() const { return curvePage_; }
 
 private:
     bool atHeadOfPage() const { return y_ <= headBottom_; }
@@ -571,6 +681,7 @@ private:
     const CalculationSheet& sheet_;
     std::optional<PageCanvas> canvas_;
     int pageCount_ = 0;
+    int curvePage_ = 1;
     double y_ = top;
     double headBottom_ = top;
 };
@@ -623,30 +734,43 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     flow.add([&](PageCanvas& canvas, double y) { return paintInputs(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintResults(canvas, y, sheet); });
     flow.add([&](PageCanvas& canvas, double y) { return paintChecks(canvas, y, sheet); });
-    const QRectF plot = flow.addCurve();
     // The sections after the curve are numbered as a sheet has them: the supports' loads, the
     // rigid body's modes on those supports, then the spring chosen for the heaviest of them.
     const std::array<QString, 3> numbers { u"五、"_s, u"六、"_s, u"七、"_s };
     std::size_t next = 0;
-    if (sheet.supports) {
-        const QString heading = numbers[next++] + u"支座荷载"_s;
+    std::vector<std::function<double(PageCanvas&, double)>> after;
+    if (sheet.supports)
+        after.emplace_back(
+            [&, heading = numbers[next++] + u"支座荷载"_s](PageCanvas& canvas, double y) {
+                return paintSupportsSection(canvas, y, *sheet.supports, heading);
+            });
+    if (sheet.modes)
+        after.emplace_back(
+            [&, heading = numbers[next++] + u"刚体振动（六自由度）"_s](PageCanvas& canvas,
+                double y) { return paintModesSection(canvas, y, *sheet.modes, heading); });
+    if (sheet.selection)
+        after.emplace_back(
+            [&, heading = numbers[next++] + u"弹簧选型"_s](PageCanvas& canvas, double y) {
+                return paintSelection(canvas, y, *sheet.selection, heading);
+            });
+    // The signature rows end the sheet, kept on the page of its last section rather than alone.
+    const auto signatures = [&sheet](PageCanvas& canvas, double y) {
+        const SheetIdentification& id = sheet.identification;
+        return paintSignatureBlock(
+            canvas, y + 4.0, { id.calculatedBy, id.checkedBy, id.approvedBy });
+    };
+    const double signaturesHeight = 4.0 + 3 * signatureRowHeight + 6.0;
+    const QRectF plot = flow.addCurve(after.empty() ? signaturesHeight : 0.0);
+    if (after.empty()) {
+        flow.add(signatures);
+    } else {
+        for (std::size_t i = 0; i + 1 < after.size(); ++i)
+            flow.add(after[i]);
         flow.add([&](PageCanvas& canvas, double y) {
-            return paintSupportsSection(canvas, y, *sheet.supports, heading);
+            return signatures(canvas, after.back()(canvas, y));
         });
     }
-    if (sheet.modes) {
-        const QString heading = numbers[next++] + u"刚体振动（六自由度）"_s;
-        flow.add([&](PageCanvas& canvas, double y) {
-            return paintModesSection(canvas, y, *sheet.modes, heading);
-        });
-    }
-    if (sheet.selection) {
-        const QString heading = numbers[next++] + u"弹簧选型"_s;
-        flow.add([&](PageCanvas& canvas, double y) {
-            return paintSelection(canvas, y, *sheet.selection, heading);
-        });
-    }
-    return { flow.pages(), plot };
+    return { flow.pages(), plot, flow.curvePage() };
 }
 
 SheetLayout measureSheet(
@@ -678,25 +802,53 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
 
     auto heading
         = [](QuantityId id) { return headingWithUnit(quantity(id).sheetSymbol.toString(), id); };
-    // With the modes' column the names and loads give it room.
+    // With the modes' column the names and loads give it room; 结论 has room for 满足要求（有 2
+    // 条建议）.
     const double narrower = withModes ? 1.0 : 0.0;
     QList<Column> columns {
-        { u"序号"_s, 24 },
-        { quantity(QuantityId::tag).sheetName.toString(), 58 - 8 * narrower },
+        { u"序号"_s, 22 },
+        { quantity(QuantityId::tag).sheetName.toString(), 52 - 4 * narrower },
         { quantity(QuantityId::equipmentName).sheetName.toString(), 62 - 14 * narrower },
-        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 64 - 4 * narrower },
-        { heading(QuantityId::heaviestSupport), 46 - 4 * narrower },
-        { heading(QuantityId::delta), 38 },
-        { heading(QuantityId::fo), 38 },
-        { heading(QuantityId::lambda), 36 },
-        { heading(QuantityId::T), 38 },
+        { heading(QuantityId::W) + u" / "_s + forceUnit().toString(), 60 - 4 * narrower },
+        { heading(QuantityId::heaviestSupport), 44 - 4 * narrower },
+        { heading(QuantityId::delta), 34 },
+        { heading(QuantityId::fo), 34 },
+        { heading(QuantityId::lambda), 34 },
+        { heading(QuantityId::T), 34 },
         { heading(QuantityId::TAtLowestSpeed), 40 },
     };
     if (withModes)
         columns << Column { heading(QuantityId::lowestModeRatio), 38 };
-    columns << Column { u"结论"_s, contentWidth - 444 - 8 * narrower };
-    double y = top + 30.0;
-    const double rowHeight = 16.5;
+    columns << Column { u"结论"_s, contentWidth - 416 - 12 * narrower };
+
+    // The sheets' project and date, and their signatories: each value once, in their order.
+    auto gathered = [&lines](QString SheetSummaryLine::*field) {
+        QStringList values;
+        for (const SheetSummaryLine& line : lines)
+            if (!(line.*field).isEmpty() && !values.contains(line.*field))
+                values << line.*field;
+        return values.join(u"、"_s);
+    };
+    double y = top + 26.0;
+    const std::array<std::pair<QuantityId, QString SheetSummaryLine::*>, 2> head { {
+        { QuantityId::projectName, &SheetSummaryLine::projectName },
+        { QuantityId::date, &SheetSummaryLine::date },
+    } };
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const double cellWidth = i == 0 ? contentWidth * 0.7 : contentWidth * 0.3;
+        const double x = i == 0 ? left : left + contentWidth * 0.7;
+        const QRectF cell(x, y, cellWidth, signatureRowHeight);
+        canvas.frame(cell, palette::rule, 0.4);
+        canvas.fill(QRectF(x + 0.2, y + 0.2, 46, signatureRowHeight - 0.4), palette::tableHead);
+        canvas.setText(TextSize::Table, false, palette::muted);
+        canvas.fittedText(QRectF(x + 4, y + 0.5, 42, signatureRowHeight - 1),
+            Qt::AlignLeft | Qt::AlignVCenter, quantity(head[i].first).sheetName.toString());
+        canvas.setText(TextSize::Table);
+        canvas.fittedText(QRectF(x + 50, y + 0.5, cellWidth - 53, signatureRowHeight - 1),
+            Qt::AlignLeft | Qt::AlignVCenter, gathered(head[i].second));
+    }
+    y += signatureRowHeight + 8.0;
+    const double rowHeight = 15.0;
     canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
@@ -712,8 +864,12 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         x += columns[i].width;
     }
     y += rowHeight;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
+    auto cellsOf = [&](std::size_t row) {
         const SheetSummaryLine& line = lines[row];
+        // Outside its working range a spring's λ and T are no figure to judge by.
+        auto judged = [&line](const QString& value) {
+            return line.outsideWorkingRange ? verdictText(Verdict::CannotCheck) : value;
+        };
         const auto force = forceUnitFor(quantity(QuantityId::W).unit);
         const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
                 + readingText(line.W * force->perKilogram, force->decimals)
@@ -723,25 +879,45 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
             line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
                                  : u"—"_s,
             printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
-            printedValue(QuantityId::lambda, line.lambda), printedValue(QuantityId::T, line.T),
-            line.TAtLowestSpeed ? printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed)
-                                : u"—"_s };
+            judged(printedValue(QuantityId::lambda, line.lambda)),
+            judged(printedValue(QuantityId::T, line.T)),
+            line.TAtLowestSpeed
+                ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
+                : u"—"_s };
         if (withModes)
             cells << (line.lowestModeRatio
                     ? printedValue(QuantityId::lowestModeRatio, *line.lowestModeRatio)
                     : u"—"_s);
         cells << worstVerdictText(line.worst);
+        return cells;
+    };
+    // One size per column, that of its widest cell on the page.
+    QList<double> scales;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QStringList texts;
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            texts << cellsOf(row)[i];
+        canvas.setText(TextSize::Table, i + 1 == columns.size());
+        scales << canvas.columnScale(columns[i].width - 8, texts);
+    }
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const SheetSummaryLine& line = lines[row];
+        const QStringList cells = cellsOf(row);
         x = left;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
-                verdict ? verdictColour(line.worst.verdict) : palette::ink);
-            canvas.fittedText(
-                QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i), cells[i]);
+                verdict ? QColor(QRgb(conclusionRgb(line.worst))) : palette::ink);
+            canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
+                cells[i], scales[i]);
             x += columns[i].width;
         }
         y += rowHeight;
         canvas.line(left, y, right, y, palette::faint, 0.4);
     }
+    // The signature rows stand at the foot of the page, below the longest table it can hold.
+    paintSignatureBlock(canvas, contentBottom - 3 * signatureRowHeight - 6.0,
+        { gathered(&SheetSummaryLine::calculatedBy), gathered(&SheetSummaryLine::checkedBy),
+            gathered(&SheetSummaryLine::approvedBy) });
     paintFooter(canvas, footer, QStringLiteral("汇总"));
 }

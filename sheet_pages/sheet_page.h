@@ -36,6 +36,7 @@ public:
 struct SheetLayout {
     int pages;
     QRectF curvePlot;
+    int curvePage = 1; // the page of the sheet that holds the curve, from 1
 };
 
 // The sheet of one pump set, section after section, on as many pages as it needs: a section that

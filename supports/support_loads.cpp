@@ -38,6 +38,28 @@ private:
     double compensation_ = 0.0;
 };
 
+// The centroid as a first mean (x0, y0) and the mean of the offsets from it (du, dv), which the
+// first mean's rounding leaves: x0 + du is the centroid, x − x0 − du an offset that sums to zero.
+struct CentroidParts {
+    double x0, y0, du, dv;
+};
+
+CentroidParts centroidParts(std::span<const SupportPoint> supports)
+{
+    const double count = static_cast<double>(supports.size());
+    const auto meanOf = [&](auto coordinate) {
+        CompensatedSum sum;
+        for (const SupportPoint& p : supports)
+            sum.add(coordinate(p));
+        return sum.value() / count;
+    };
+    const double x0 = meanOf([](const SupportPoint& p) { return p.x; });
+    const double y0 = meanOf([](const SupportPoint& p) { return p.y; });
+    const double du = meanOf([&](const SupportPoint& p) { return p.x - x0; });
+    const double dv = meanOf([&](const SupportPoint& p) { return p.y - y0; });
+    return { x0, y0, du, dv };
+}
+
 bool allFinite(std::span<const SupportPoint> supports)
 {
     return std::all_of(supports.begin(), supports.end(),
@@ -59,6 +81,14 @@ void markExtremes(SupportLoads& loads)
 }
 
 } // namespace
+
+SupportPoint supportCentroid(std::span<const SupportPoint> supports)
+{
+    if (supports.empty())
+        return { std::nan(""), std::nan("") };
+    const CentroidParts parts = centroidParts(supports);
+    return { parts.x0 + parts.du, parts.y0 + parts.dv };
+}
 
 CentreOfGravity combinedCentreOfGravity(const CentreOfGravity& pump, const CentreOfGravity& base)
 {
@@ -104,17 +134,7 @@ SupportLoads supportLoads(
     // numbers subtract without rounding) but do not quite sum to zero; a second pass takes out
     // their mean. Then the three equations hold to a few ulp however far the layout stands from
     // the origin (times its slenderness, for a slender layout set slantwise in x and y).
-    const double count = static_cast<double>(supports.size());
-    const auto meanOf = [&](auto coordinate) {
-        CompensatedSum sum;
-        for (const SupportPoint& p : supports)
-            sum.add(coordinate(p));
-        return sum.value() / count;
-    };
-    const double x0 = meanOf([](const SupportPoint& p) { return p.x; });
-    const double y0 = meanOf([](const SupportPoint& p) { return p.y; });
-    const double du = meanOf([&](const SupportPoint& p) { return p.x - x0; });
-    const double dv = meanOf([&](const SupportPoint& p) { return p.y - y0; });
+    const auto [x0, y0, du, dv] = centroidParts(supports);
     const double xc = x0 + du;
     const double yc = y0 + dv;
     std::vector<SupportPoint> centred;
@@ -177,7 +197,7 @@ SupportLoads supportLoads(
     // The plane's slopes in x and y, as shares of W0 per scaled mm.
     const double b = (exScaled * Svv - eyScaled * Suv) / det;
     const double c = (eyScaled * Suu - exScaled * Suv) / det;
-    const double mean = W0 / count;
+    const double mean = W0 / static_cast<double>(supports.size());
     bool liftsOff = false;
     for (std::size_t i = 0; i < loads.supports.size(); ++i) {
         SupportLoad& support = loads.supports[i];

@@ -24,6 +24,10 @@ struct CentreOfGravity {
 // a NaN position, which supportLoads reports.
 CentreOfGravity combinedCentreOfGravity(const CentreOfGravity& pump, const CentreOfGravity& base);
 
+// The centroid of the supports, which is the centre of stiffness of equal springs; by a compensated
+// sum, so that a symmetric layout's comes out exactly at its centre. NaN for no supports.
+SupportPoint supportCentroid(std::span<const SupportPoint> supports);
+
 enum class SupportLoadStatus {
     Valid, // every support carries a positive load
     LiftsOff, // the plane solution puts a zero or negative load on a support: the base lifts off

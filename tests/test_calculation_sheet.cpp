@@ -2,12 +2,14 @@
 #include "model/file_cells.h"
 #include "model/numbers.h"
 #include "sheet/calculation_sheet.h"
+#include "sheet/verdict_colours.h"
 #include "test_support.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +60,11 @@ private slots:
     void aReviewerWouldSendItBack_data();
     void aReviewerWouldSendItBack();
     void theSheetSaysWhatItRestsOn();
+    void noVerdictOnDataNobodyEntered_data();
+    void noVerdictOnDataNobodyEntered();
+    void theBaseOfACustomLayoutStandsOverItsSupports();
+    void oneValueReadsAlikeOnThePage_data();
+    void oneValueReadsAlikeOnThePage();
     void aFileInOtherUnitsIsShownAsGiven_data();
     void aFileInOtherUnitsIsShownAsGiven();
     void supportsOfALayout_data();
@@ -184,6 +191,45 @@ void CalculationSheetTest::checksAtTheirBoundaries_data()
     QTest::newRow("a limit load below the rated load is a fault of the spring's data")
         << QStringList { "Ws=900" } << CheckId::ratedNotAboveLimit << requirement << fails
         << "自相矛盾";
+    QTest::newRow("spring data with their model belong to it")
+        << QStringList {} << CheckId::modelNamed << requirement << holds << "ZT-1000";
+    QTest::newRow("spring data without a model are no spring anyone chose")
+        << QStringList { "A=" } << CheckId::modelNamed << requirement << fails
+        << "已填写弹簧数据 Wo、Ws、δmax、H，但未填写弹簧选型型号";
+    // H − H_s ≥ 1.5 δ = 62.30625 mm: what is left to solid, H − δ − H_s, is then 20.77 mm.
+    QTest::newRow("half the deflection left to solid holds")
+        << QStringList { "Hs=228.6" } << CheckId::travelToSolid << requirement << holds
+        << "压缩后至压并尚余 20.9 mm，为 δ 的 50.2 %（应不少于 50 %）";
+    QTest::newRow("less than half the deflection left to solid fails, though not solid")
+        << QStringList { "Hs=228.8" } << CheckId::travelToSolid << requirement << fails
+        << "为 δ 的 49.7 %（应不少于 50 %）";
+    QTest::newRow("the travel to solid cites the usual specification")
+        << QStringList { "Hs=228.8" } << CheckId::travelToSolid << requirement << fails
+        << "压并前另留静变形 50 % 的附加行程";
+    QTest::newRow("a free height that is not a number leaves the travel unknown")
+        << QStringList { "Hs=200", "H=abc" } << CheckId::travelToSolid << requirement << cannot
+        << "减振器空载高度 H 不是数字";
+    QTest::newRow("a damping ratio of 0.05 is what the standard asks")
+        << QStringList { "D=0.05" } << CheckId::dampingEnough << advice << holds << "不小于 0.05";
+    QTest::newRow("a damping ratio below 0.05 is advised against, citing the clause")
+        << QStringList { "D=0.049" } << CheckId::dampingEnough << advice << fails
+        << "GB 50463-2019 第 4.2.2 条";
+    QTest::newRow("a blank damping ratio gives no verdict on it")
+        << QStringList { "D=" } << CheckId::dampingEnough << advice << cannot << "阻尼比 D 未填写";
+    // 0.9 Wo against W = 1000 kg: Wo = 1112 leaves room, 1111 does not.
+    QTest::newRow("a mean load within 90 % of the rated load leaves room for the heaviest support")
+        << (QStringList(exactly1000) << "Wo=1112") << CheckId::meanLoadMargin << advice << holds
+        << "荷载为额定工作荷载的 89.9 %，不超过 90 %";
+    QTest::newRow("a mean load above 90 % of it is advised against without a layout")
+        << (QStringList(exactly1000) << "Wo=1111") << CheckId::meanLoadMargin << advice << fails
+        << "最重支座可能超出额定工作荷载";
+    // λ = 2.5 lies between 366 and 367 rpm: judged at the lowest speed where one is given.
+    QTest::newRow("the usual frequency ratio is judged at the lowest speed")
+        << QStringList { "nmin=366" } << CheckId::usualFrequencyRatio << advice << fails
+        << "λmin 低于常用值 2.5";
+    QTest::newRow("and holds there just above it")
+        << QStringList { "nmin=367" } << CheckId::usualFrequencyRatio << advice << holds
+        << "λmin 不低于常用值 2.5";
 
     // The window's set on four corners as a rigid body: its highest mode, rocking about y at
     // f6 = 4.09602 Hz, has λ6 = √2 between 347 and 348 rpm and λ6 = 2.5 between 614 and 615.
@@ -270,31 +316,40 @@ void CalculationSheetTest::checksReadWhatTheirRowsSay()
 {
     QFETCH(QuantityId, datum);
     QFETCH(QString, edit);
-    // Every check a sheet can have by itself: a lowest speed, a requirement, a solid height, a
-    // layout whose loads hold and the rigid body's modes, with room enough in the spring's
-    // ratings.
-    const QStringList everything = rigidBodyOnFourCorners
-        + QStringList { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600", "δmax=60", "Lx=1200",
-              "Ly=800", "x1=100", "y1=0" };
-    const CalculationSheet whole = buildSheet(inputsWith(everything));
-    for (const CheckRow& row : checkTable)
-        QVERIFY2(
-            row.presence == CheckPresence::WhenNoModelQualifies || findCheck(whole.checks, row.id),
-            "the sheet lacks " + nameOf(row.id));
-    const CalculationSheet edited = buildSheet(inputsWith(QStringList(everything) << edit));
-    QCOMPARE(edited.checks.size(), whole.checks.size());
-    for (qsizetype i = 0; i < whole.checks.size(); ++i) {
-        const SheetCheck& before = whole.checks[i];
-        const SheetCheck& after = edited.checks[i];
-        QCOMPARE(after.id, before.id);
-        if (before.verdict == Verdict::NotJudged)
+    // Every check a sheet can have by itself, on the two sheets: a lowest speed, a requirement, a
+    // solid height and, on one, a layout whose loads hold and the rigid body's modes on it, with
+    // room enough in the spring's ratings.
+    const QStringList everything { "nmin=980", "Treq=85", "Hs=200", "Wo=1200", "Ws=1600",
+        "δmax=60" };
+    const QStringList layout { "Lx=1200", "Ly=800", "x1=100", "y1=0" };
+    std::set<CheckId> found;
+    for (const QStringList& base : { rigidBodyOnFourCorners + everything + layout, everything }) {
+        const CalculationSheet whole = buildSheet(inputsWith(base));
+        for (const SheetCheck& check : whole.checks)
+            found.insert(check.id);
+        // A datum of the rigid body typed into the sheet without one gives it the modes' checks:
+        // that sheet is not the one to see it read.
+        const SheetInputs editedInputs = inputsWith(QStringList(base) << edit);
+        if (hasRigidBodyData(editedInputs) != hasRigidBodyData(inputsWith(base)))
             continue;
-        QVERIFY2(before.verdict == Verdict::Holds || before.verdict == Verdict::Fails,
-            "not judged to begin with: " + nameOf(before.id));
-        const bool reads = checkRow(before.id).reads.contains(datum);
-        QVERIFY2((after.verdict == Verdict::CannotCheck) == reads,
-            nameOf(before.id) + (reads ? " still judges" : " no longer judges"));
+        const CalculationSheet edited = buildSheet(editedInputs);
+        QCOMPARE(edited.checks.size(), whole.checks.size());
+        for (qsizetype i = 0; i < whole.checks.size(); ++i) {
+            const SheetCheck& before = whole.checks[i];
+            const SheetCheck& after = edited.checks[i];
+            QCOMPARE(after.id, before.id);
+            if (before.verdict == Verdict::NotJudged)
+                continue;
+            QVERIFY2(before.verdict == Verdict::Holds || before.verdict == Verdict::Fails,
+                "not judged to begin with: " + nameOf(before.id));
+            const bool reads = checkRow(before.id).reads.contains(datum);
+            QVERIFY2((after.verdict == Verdict::CannotCheck) == reads,
+                nameOf(before.id) + (reads ? " still judges" : " no longer judges"));
+        }
     }
+    for (const CheckRow& row : checkTable)
+        QVERIFY2(row.presence == CheckPresence::WhenNoModelQualifies || found.count(row.id) == 1,
+            "neither sheet has " + nameOf(row.id));
 }
 
 void CalculationSheetTest::noLowestSpeedMeansNoLowestSpeedCheck_data()
@@ -321,12 +376,15 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("worst");
-    QTest::newRow("everything holds") << QStringList { "W2=1700" } << "满足";
-    QTest::newRow("advice not followed") << QStringList {} << "不满足（建议）";
+    // The colour it is drawn in: green, amber (a look asked for) or red.
+    QTest::addColumn<uint>("rgb");
+    QTest::newRow("everything holds") << QStringList { "W2=1700", "D=0.05" } << "满足" << 0x1a6e2eu;
+    QTest::newRow("advice not followed: the base lighter than the pump, the damping below 0.05")
+        << QStringList {} << "满足要求（有 2 条建议）" << 0xa85c00u;
     QTest::newRow("an uncheckable requirement outranks advice not followed")
-        << QStringList { "Wo=" } << "无法校核";
+        << QStringList { "Wo=" } << "无法校核" << 0xa85c00u;
     QTest::newRow("a failed requirement outranks an uncheckable one")
-        << QStringList { "Wo=", "Ws=500" } << "不满足";
+        << QStringList { "Wo=", "Ws=500" } << "不满足" << 0xc00000u;
 }
 
 void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
@@ -336,6 +394,8 @@ void CalculationSheetTest::worstVerdictRanksRequirementsFirst()
     const CalculationSheet sheet = buildSheet(inputsWith(edits));
     const SheetSummaryLine summary = summaryLineOf(sheet);
     QCOMPARE(worstVerdictText(summary.worst), worst);
+    QFETCH(uint, rgb);
+    QCOMPARE(uint(conclusionRgb(summary.worst)), rgb);
 }
 
 void CalculationSheetTest::stiffnessForATargetReachesIt_data()
@@ -475,8 +535,8 @@ void CalculationSheetTest::readingPrecision_data()
     QTest::newRow("a whole weight gets its decimal") << 3323.0 << 1 << "3323.0";
     QTest::newRow("negative zero reads as zero") << -0.0 << 1 << "0.0";
     QTest::newRow("a tiny negative value does not read as -0.0") << -0.04 << 1 << "-0.04";
-    QTest::newRow("a value that would round to zero keeps three digits")
-        << 1.234e-5 << 2 << "1.23e-05";
+    QTest::newRow("a value that would round to zero keeps three digits, with no exponent")
+        << 1.234e-5 << 2 << "0.0000123";
     QTest::newRow("infinity as the window writes it") << qInf() << 3 << "∞";
     QTest::newRow("minus infinity as the window writes it") << -qInf() << 3 << "-∞";
     QTest::newRow("NaN as the window writes it") << qQNaN() << 2 << "NaN";
@@ -554,6 +614,18 @@ void CalculationSheetTest::aReviewerWouldSendItBack_data()
     QTest::newRow("a load that reads as the rated load and exceeds it prints both in full")
         << QStringList { "W1=2000.0000000000005", "W2=2000" } << CheckId::loadWithinRated << fails
         << "W = 1000.0000000000001 kg";
+    // Outside its working range the deflection its stiffness gives describes no spring.
+    QTest::newRow("a spring loaded beyond its limit gives no verdict on its efficiency")
+        << QStringList { "Ws=800" } << CheckId::meetsRequirement << cannot
+        << "弹簧超出工作范围（W = 830.8 kg > Ws = 800 kg）";
+    QTest::newRow("nor on isolation at all")
+        << QStringList { "Ws=800" } << CheckId::isolates << cannot << "λ、η、T 无法校核";
+    QTest::newRow("a spring deflected beyond its working range gives none on λ")
+        << QStringList { "δmax=40" } << CheckId::usualFrequencyRatio << cannot
+        << "δ = 41.5 mm > δmax = 40 mm";
+    QTest::newRow("nor does one pressed below its solid height")
+        << QStringList { "Hs=250" } << CheckId::meetsRequirement << cannot
+        << "H − δ = 249.5 mm < H_s = 250 mm";
     QTest::newRow("one that reads alike and holds prints them in full too")
         << QStringList { "W1=1999.9999999999995", "W2=2000" } << CheckId::loadWithinRated
         << Verdict::Holds << "W = 999.9999999999999 kg";
@@ -642,6 +714,166 @@ void CalculationSheetTest::theSheetSaysWhatItRestsOn()
     QCOMPARE(sheet.input(QuantityId::K).shown, u"20 kg/mm（196.0 N/mm）"_s);
     QCOMPARE(sheet.resultLines[1].shown, u"830.8 kg（8.14 kN）"_s);
     QVERIFY2(sheet.conclusion.startsWith(u"结论：无法校核。"_s), qUtf8Printable(sheet.conclusion));
+    // Without a layout the spring is checked under the mean load, and says so; with one, under
+    // the heaviest support.
+    QVERIFY2(sheet.loadBasis.startsWith(u"支座荷载未计算，按平均荷载校核"_s),
+        qUtf8Printable(sheet.loadBasis));
+    QVERIFY(buildSheet(inputsWith({ "Lx=1200", "Ly=800", "x1=300", "y1=0" })).loadBasis.isEmpty());
+    // Within its working range the sheet says nothing of it; beyond it, why λ, η and T are no
+    // verdict, and the summary shows them so.
+    QVERIFY(sheet.workingRange.isEmpty());
+    QVERIFY(!summaryLineOf(sheet).outsideWorkingRange);
+    const CalculationSheet beyond = buildSheet(inputsWith({ "Ws=800" }));
+    QVERIFY2(beyond.workingRange.contains(u"W = 830.8 kg > Ws = 800 kg"_s),
+        qUtf8Printable(beyond.workingRange));
+    QVERIFY(summaryLineOf(beyond).outsideWorkingRange);
+}
+
+// The window starts with spring figures but no model: the sheet checks them, and a requirement of
+// its own says they are nobody's spring. With no spring data at all there is nothing to name.
+void CalculationSheetTest::noVerdictOnDataNobodyEntered_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("hasModelCheck");
+    QTest::addColumn<QString>("conclusionStarts");
+    QTest::addColumn<QString>("headShows"); // the model's cell at the head of the sheet
+    QTest::newRow("the window's initial texts, Wo = Ws = 1000, δmax = 50, H = 291 and no model")
+        << QStringList { "A=", "W2=1700", "D=0.05", "Ws=1350" } << true << u"结论：不满足。"_s
+        << u"—（未填写）"_s;
+    QTest::newRow("the same with the model named holds") << QStringList { "W2=1700", "D=0.05",
+        "Ws=1350" } << true << u"结论：满足。"_s << u"ZT-1000"_s;
+    QTest::newRow("a solid height alone is spring data too")
+        << QStringList { "A=", "Wo=", "Ws=", "δmax=", "H=", "Hs=200" } << true
+        << u"结论：不满足。"_s << u"—（未填写）"_s;
+    QTest::newRow("no spring data at all: its checks cannot be made, as before")
+        << QStringList { "A=", "Wo=", "Ws=", "δmax=", "H=" } << false << u"结论：无法校核。"_s
+        << u"—（未填写）"_s;
+}
+
+void CalculationSheetTest::noVerdictOnDataNobodyEntered()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(bool, hasModelCheck);
+    QFETCH(QString, conclusionStarts);
+    QFETCH(QString, headShows);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    QCOMPARE(checkFor(sheet, CheckId::modelNamed) != nullptr, hasModelCheck);
+    QVERIFY2(sheet.conclusion.startsWith(conclusionStarts), qUtf8Printable(sheet.conclusion));
+    QCOMPARE(sheet.input(QuantityId::A).shown, headShows);
+}
+
+// Supports listed one by one in the user's frame, the base's centre of gravity left blank: it
+// stands at their centroid, and the sheet says so.
+void CalculationSheetTest::theBaseOfACustomLayoutStandsOverItsSupports()
+{
+    const CalculationSheet sheet
+        = buildSheet(inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400" }));
+    QVERIFY(sheet.supports);
+    const QString layout = sheet.supports->layout.join(u'\n');
+    QVERIFY2(layout.contains(u"地台重心 (x2, y2) = (600.0, 400.0) mm（未填写，取支座形心）"_s),
+        qUtf8Printable(layout));
+    // Both at the centroid: every support carries W0 ÷ N.
+    QCOMPARE(sheet.supports->loads.largestLoad.value, 3323.0 / 4.0);
+    const CalculationSheet given = buildSheet(
+        inputsWith({ "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=400", "x2=0", "y2=0" }));
+    QVERIFY(!given.supports->layout.join(u'\n').contains(u"取支座形心"_s));
+}
+
+// Where on a sheet a text of the page stands, for the table below.
+enum class PageText { Input, CheckLeft, CheckRight, SupportShare, LoadWithItsForce };
+
+// A value prints with the same digits wherever the page shows it: an input as given, in the
+// inputs' section and in the checks alike; a figure worked out keeps its places. Pi/Wo is a
+// percentage, and a load too small for its kilonewtons is given in newtons, never in e-notation.
+void CalculationSheetTest::oneValueReadsAlikeOnThePage_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<CheckId>("id");
+    QTest::addColumn<QuantityId>("datum");
+    QTest::addColumn<double>("value"); // a load for LoadWithItsForce
+    QTest::addColumn<QString>("expected");
+    const auto at = [](PageText where) { return static_cast<int>(where); };
+    const QStringList rated { "Wo=1250", "Ws=1688" };
+    const QStringList layout { "Lx=1200", "Ly=800", "x1=300", "y1=0" };
+    QTest::newRow("a rated load given as 1250 reads 1250 kg among the inputs")
+        << rated << at(PageText::Input) << CheckId::loadWithinRated << QuantityId::Wo << 0.0
+        << u"1250 kg（12.25 kN）"_s;
+    QTest::newRow("and in the check against it, not 1250.0 kg")
+        << rated << at(PageText::CheckRight) << CheckId::loadWithinRated << QuantityId::Wo << 0.0
+        << u"Wo = 1250 kg（12.25 kN）"_s;
+    QTest::newRow("the base's weight as given in the check on it")
+        << QStringList {} << at(PageText::CheckLeft) << CheckId::baseHeavyEnough << QuantityId::W2
+        << 0.0 << u"W2 = 1643 kg（16.10 kN）"_s;
+    QTest::newRow("a load a file gave in newtons, converted with the places of the inputs' line")
+        << QStringList { "W1=8085 N" } << at(PageText::CheckRight) << CheckId::baseHeavyEnough
+        << QuantityId::W1 << 0.0 << u"W1 = 825.0 kg（8.08 kN）"_s; // 8.085 kN, half to even
+    QTest::newRow("a solid height as given")
+        << QStringList { "Hs=85" } << at(PageText::CheckRight) << CheckId::notSolid
+        << QuantityId::Hs << 0.0 << u"H_s = 85 mm"_s;
+    QTest::newRow("a limit worked out from an input keeps the places of a load")
+        << rated << at(PageText::CheckRight) << CheckId::meanLoadMargin << QuantityId::Wo << 0.0
+        << u"0.9 Wo = 1125.0 kg（11.02 kN）"_s;
+    // 1040.75 kg on the heaviest support, the second, of a rated 1000 kg.
+    QTest::newRow("a support's share of the rated load is a percentage")
+        << layout << at(PageText::SupportShare) << CheckId::heaviestWithinRated << QuantityId::Wo
+        << 0.0 << u"104.1"_s;
+    QTest::newRow("a load below 0.01 kN is given in newtons")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 0.01 << u"0.01 kg（0.098 N）"_s;
+    QTest::newRow("however small, in no e-notation")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 0.00001 << u"0.00001 kg（0.000098 N）"_s;
+    QTest::newRow("a load of 0.01 kN and more stays in kilonewtons")
+        << QStringList {} << at(PageText::LoadWithItsForce) << CheckId::loadWithinRated
+        << QuantityId::W << 1.0 << u"1.0 kg（0.01 kN）"_s;
+}
+
+void CalculationSheetTest::oneValueReadsAlikeOnThePage()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(int, where);
+    QFETCH(CheckId, id);
+    QFETCH(QuantityId, datum);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    // An edit with a unit, "W1=8085 N", is a file's cell in that unit.
+    QStringList typed;
+    QStringList inUnits;
+    for (const QString& edit : edits)
+        (edit.contains(u' ') ? inUnits : typed) << edit;
+    SheetInputs in = inputsWith(typed);
+    for (const QString& cell : inUnits) {
+        const Quantity& column = quantity(datum);
+        const QString given = cell.section(u'=', 1);
+        const UnitSpelling* unit = unitSpellingFor(column, given.section(u' ', 1));
+        QVERIFY(unit);
+        in.*column.field = fileCellField(given.section(u' ', 0, 0), column, unit);
+    }
+    const CalculationSheet sheet = buildSheet(in);
+    const SheetCheck* check = checkFor(sheet, id);
+    QString text;
+    switch (static_cast<PageText>(where)) {
+    case PageText::Input:
+        text = sheet.input(datum).shown;
+        break;
+    case PageText::CheckLeft:
+        QVERIFY(check);
+        text = check->left;
+        break;
+    case PageText::CheckRight:
+        QVERIFY(check);
+        text = check->right;
+        break;
+    case PageText::SupportShare:
+        QVERIFY(sheet.supports);
+        text = sheet.supports->lines.at(1).share;
+        break;
+    case PageText::LoadWithItsForce:
+        text = printedWithUnits(datum, value);
+        break;
+    }
+    QCOMPARE(text, expected);
 }
 
 void CalculationSheetTest::aFileInOtherUnitsIsShownAsGiven_data()
@@ -723,8 +955,31 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("and is found pressed solid where the equal share is not")
         << (QStringList(corners) << "Hs=239") << CheckId::heaviestNotSolid << Verdict::Fails
         << "低于压并高度 0.0375 mm";
-    QTest::newRow("the eccentricity is shown with the shift that removes it")
-        << corners << CheckId::stiffnessUnderGravity << Verdict::NotJudged << "ex = 151.7 mm";
+    // ex within 5 % of Lx = 1200 mm is 60 mm: the pump 300 mm along puts xg 151.7 mm off, 100 mm
+    // along 50.6 mm.
+    QTest::newRow("an eccentricity beyond 5 % of the supports' extent is advised against")
+        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "ex 为支座纵向范围 1200 mm 的 12.6 %，超过 5 %";
+    QTest::newRow("with the shift that removes it")
+        << corners << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "全部支座整体移动 x 151.7 mm、y 0.0 mm，可使刚度中心位于重心之下";
+    QTest::newRow("and the clause it rests on") << corners << CheckId::stiffnessUnderGravity
+                                                << Verdict::Fails << "GB 50463-2019 第 3.2.2 条";
+    QTest::newRow("an eccentricity within 5 % each way counts as on the centre")
+        << QStringList { "Lx=1200", "Ly=800", "x1=100", "y1=0" } << CheckId::stiffnessUnderGravity
+        << Verdict::Holds << "ex = 50.6 mm";
+    // A custom layout's extent stands for Lx and Ly: 1200 and 800 mm here, y1 = 480 puts yg
+    // 1680 × 80 / 3323 = 40.4 mm off, beyond 40 mm.
+    QTest::newRow("a custom layout is measured by the supports' extent")
+        << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=600", "y1=480" }
+        << CheckId::stiffnessUnderGravity << Verdict::Fails
+        << "ey 为支座横向范围 800 mm 的 5.1 %，超过 5 %";
+    QTest::newRow("with a solid height, the heaviest corner keeps half its deflection to solid")
+        << (QStringList(corners) << "Hs=212.9") << CheckId::heaviestTravelToSolid << Verdict::Holds
+        << "H − H_s = 78.1 mm";
+    QTest::newRow("and fails where the equal share would not, 1.5 δi,max = 78.06 mm")
+        << (QStringList(corners) << "Hs=213") << CheckId::heaviestTravelToSolid << Verdict::Fails
+        << "1.5 δi,max = 78.1 mm";
     QTest::newRow("an offset far enough lifts a corner off")
         << QStringList { "Lx=1200", "Ly=800", "x1=900", "y1=300" } << CheckId::noSupportLiftsOff
         << Verdict::Fails << "地台将离开该支座";
@@ -764,6 +1019,12 @@ void CalculationSheetTest::supportsOfALayout_data()
     QTest::newRow("a custom layout in the user's own frame") << QStringList {
         "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400", "x2=600", "y2=400"
     } << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
+    // The base's centre of gravity left blank stands at the supports' centroid, (600, 400), as a
+    // rectangle's stands at its centre: the same loads as above, not those of a base at the
+    // user's origin.
+    QTest::newRow("a custom layout's base stands over its supports when x2, y2 are blank")
+        << QStringList { "points=0,0;1200,0;0,800;1200,800", "x1=900", "y1=400" }
+        << CheckId::heaviestWithinRated << Verdict::Fails << "Pmax = 1040.8 kg";
 }
 
 void CalculationSheetTest::supportsOfALayout()

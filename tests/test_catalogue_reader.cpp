@@ -85,6 +85,15 @@ void CatalogueReaderTest::catalogues_data()
                          u"δmax = 40 mm；Ws = 900 kg 低于 Wo = 1000 kg；H_s = 100 mm 不低于 "
                          u"H = 100 mm"_s }
         << false;
+    // 100 − 60 = 40 mm, below H_s = 45 mm: at δmax the spring is solid already; 111 − 60 = 51 mm
+    // clears its 50 mm.
+    QTest::newRow("a model whose working range reaches solid is named")
+        << QByteArray("A,Wo,Ws,K,δmax,H,H_s\nS-1,1000,1350,20,60,100,45\nS-2,1000,1350,20,60,111,50\n")
+        << 2 << u"S-2"_s << u"20"_s << 1000.0 << u"|"_s
+        << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s, u"δmax"_s, u"H"_s, u"H_s"_s }
+        << QStringList { u"cat.csv:2: A: 型号“S-1”的数据自相矛盾：H − δmax = 40 mm 不高于 H_s = 45 "
+                         u"mm，工作范围内即被压并"_s }
+        << false;
     QTest::newRow("blank optional cells are blank, not faults")
         << QByteArray("A,Wo,Ws,K,H\nB-1,100,,4,\n") << 1 << u"B-1"_s << u"4"_s << 100.0 << u"|"_s
         << QStringList { u"A"_s, u"Wo"_s, u"Ws"_s, u"K"_s, u"H"_s } << QStringList {} << false;

@@ -78,9 +78,9 @@ const QByteArray gbSchedule = "\xc9\xe8\xb1\xb8\xb1\xe0\xba\xc5,W1,W2,N,K,D,n,\x
 
 // A small schedule whose first row holds and whose second fails its design requirement
 // (λ < √2 with K = 400).
-const QByteArray twoRows = "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-                           "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-                           "P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13\r\n"_ba;
+const QByteArray twoRows = "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+                           "P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+                           "P-2,1680,1700,4,400,0.05,1450,M-400,1000,1350,50,291,13\r\n"_ba;
 
 // orvelan-sheet run as a process; its exit status, with its stderr on failure.
 int runSheetTool(const QStringList& arguments, QString* errors = nullptr)
@@ -522,7 +522,7 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
     const QString path = write(u"编辑.csv"_s, twoRows);
     ScheduleWindow* schedule = open(path);
     QVERIFY(schedule);
-    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"满足"_s);
     QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足"_s);
     QTRY_COMPARE(
         schedule->statusText(), u"共 2 行：满足全部要求 1 行，不满足 1 行，无法校核 0 行"_s);
@@ -530,7 +530,7 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
     // A stiffness that isolates, typed with a Chinese input method's fullwidth digits.
     typeInto(schedule, cell(schedule, 1, u"刚度（K）"_s), u"２０"_s);
     QCOMPARE(textAt(schedule, 1, u"刚度（K）"_s), u"２０"_s);
-    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"满足"_s);
     QCOMPARE(textAt(schedule, 1, u"隔振效率（T）"_s), textAt(schedule, 0, u"隔振效率（T）"_s));
     QCOMPARE(schedule->windowTitle(), u"编辑.csv* - 水泵表"_s);
     QTRY_COMPARE(
@@ -538,8 +538,8 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
 
     // A cell is read by the file's rules: thousands as a spreadsheet shows them are a number.
     typeInto(schedule, cell(schedule, 0, u"水泵工作重量（W1）"_s), u"1,680"_s);
-    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
-    QCOMPARE(textAt(schedule, 0, u"总重量（W0）"_s), u"3323.0"_s);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"满足"_s);
+    QCOMPARE(textAt(schedule, 0, u"总重量（W0）"_s), u"3380.0"_s);
     // One that is no number says so, as the reader says it, and the checks that rest on it
     // cannot be made.
     typeInto(schedule, cell(schedule, 0, u"水泵工作重量（W1）"_s), u"约1680"_s);
@@ -549,31 +549,31 @@ void ScheduleWindowTest::anEditChangesItsRowsVerdictAndOnlyItsBytes()
 
     QTest::keyClick(tableOf(schedule), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fileBytes(path)),
-        u"设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-        u"P-1,约1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-        u"P-2,1680,1643,4,２０,0.04,1450,1000,1350,50,291,13\r\n"_s);
+        u"设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+        u"P-1,约1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+        u"P-2,1680,1700,4,２０,0.05,1450,M-400,1000,1350,50,291,13\r\n"_s);
     QCOMPARE(schedule->windowTitle(), u"编辑.csv - 水泵表"_s);
 }
 
 void ScheduleWindowTest::theRequirementIsTheRowsElseTheWindowsElseNinety()
 {
-    // Both rows isolate 98.7 % (and the base is lighter than advised); the second asks for 90 %
-    // itself, written as a spreadsheet shows a percentage.
+    // Both rows are sound sets that isolate 98.6 %; the second asks for 90 % itself, written as a
+    // spreadsheet shows a percentage.
     const QString path = write(u"要求.csv"_s,
-        "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,T_req\r\n"
-        "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,\r\n"
-        "P-2,1680,1643,4,20,0.04,1450,1000,1350,50,291,90%\r\n"_ba);
+        "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,T_req\r\n"
+        "P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,\r\n"
+        "P-2,1680,1700,4,20,0.05,1450,M-400,1000,1350,50,291,90%\r\n"_ba);
     ScheduleWindow* schedule = open(path);
     QVERIFY(schedule);
-    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
-    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"满足"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"满足"_s);
 
     // The window's T_req is the rows' that give none.
     QLineEdit* target = schedule->findChild<QLineEdit*>(u"scheduleTarget"_s);
     type(target, u"99.5"_s);
     QVERIFY(waitUntilIdle(schedule));
     QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足"_s);
-    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"满足"_s);
     QTRY_COMPARE(
         schedule->statusText(), u"共 2 行：满足全部要求 1 行，不满足 1 行，无法校核 0 行"_s);
     // As orvelan-sheet --target says of the same file.
@@ -581,7 +581,7 @@ void ScheduleWindowTest::theRequirementIsTheRowsElseTheWindowsElseNinety()
     QCOMPARE(runSheetTool({ path, u"--target"_s, u"99.5"_s, u"--csv"_s, results }), 0);
     const auto tool = resultsTable(fileBytes(results));
     QCOMPARE(tool[0][u"结论"_s], u"不满足"_s);
-    QCOMPARE(tool[1][u"结论"_s], u"不满足（建议）"_s);
+    QCOMPARE(tool[1][u"结论"_s], u"满足"_s);
 
     // A row's own T_req taken away, the window's holds for it too.
     typeInto(schedule, cell(schedule, 1, u"设计要求隔振效率（T_req）"_s), QString());
@@ -589,8 +589,8 @@ void ScheduleWindowTest::theRequirementIsTheRowsElseTheWindowsElseNinety()
     // The window's left blank, 90 %.
     target->clear();
     QVERIFY(waitUntilIdle(schedule));
-    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"不满足（建议）"_s);
-    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 0, u"结论"_s), u"满足"_s);
+    QCOMPARE(textAt(schedule, 1, u"结论"_s), u"满足"_s);
 }
 
 void ScheduleWindowTest::pastingASpreadsheetBlock_data()
@@ -605,31 +605,31 @@ void ScheduleWindowTest::pastingASpreadsheetBlock_data()
 
     QTest::newRow("a block with a header over the selected row, matched by name")
         << u"K\t设备编号\t额定工作荷载（Wo）\r\n25\tP-9\t1,250\r\n"_s << 1 << u"W2"_s << true
-        << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-           "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-           "P-9,1680,1643,4,25,0.04,1450,\"1,250\",1350,50,291,13\r\n"_ba
+        << "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+           "P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+           "P-9,1680,1700,4,25,0.05,1450,M-400,\"1,250\",1350,50,291,13\r\n"_ba
         << QString() << QString();
     QTest::newRow("a block with a header and nothing selected is added, a new column too")
         << u"设备编号\tW1\tW2\tN\tK\tD\tn\t备注\tH_s\r\nP-3\t900\t950\t4\t12\t0.05\t2900\t\"新\n"
            u"泵\"\t60\r\n"_s
         << 0 << u"W1"_s << false
-        << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格,减振器压并高度（H_s）\r\n"
-           "P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12,\r\n"
-           "P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13,\r\n"
-           "P-3,900,950,4,12,0.05,2900,,,,,,60\r\n"_ba
+        << "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格,减振器压并高度（H_s）\r\n"
+           "P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,12,\r\n"
+           "P-2,1680,1700,4,400,0.05,1450,M-400,1000,1350,50,291,13,\r\n"
+           "P-3,900,950,4,12,0.05,2900,,,,,,,60\r\n"_ba
         << QString() << QString();
     QTest::newRow("a block without a header fills from the current cell, rows added below")
         << u"2000\t2100\r\n2200\t2300\r\n2400\t2500\r\n"_s << 0 << u"水泵工作重量（W1）"_s << true
-        << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-           "P-1,2000,2100,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-           "P-2,2200,2300,4,400,0.04,1450,1000,1350,50,291,13\r\n"
-           ",2400,2500,,,,,,,,,\r\n"_ba
+        << "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+           "P-1,2000,2100,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+           "P-2,2200,2300,4,400,0.05,1450,M-400,1000,1350,50,291,13\r\n"
+           ",2400,2500,,,,,,,,,,\r\n"_ba
         << QString() << QString();
     QTest::newRow("a cell that is no number is pasted as it is and flagged")
         << u"约2000\t2100\r\n"_s << 0 << u"水泵工作重量（W1）"_s << true
-        << "设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-           "P-1,约2000,2100,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-           "P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13\r\n"_ba
+        << "设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+           "P-1,约2000,2100,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+           "P-2,1680,1700,4,400,0.05,1450,M-400,1000,1350,50,291,13\r\n"_ba
         << u"水泵工作重量（W1）"_s << u"不是数字：“约2000”"_s;
 }
 
@@ -685,8 +685,8 @@ void ScheduleWindowTest::copyingGivesATableWithItsHeaders()
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(),
         u"设备编号\t水泵工作重量（W1）\t惯性地台重量（W2）\t弹簧数量（N）\t结论\r\n"
-        u"P-1\t1680\t1643\t4\t\r\n"
-        u"P-2\t1680\t1643\t4\t不满足\r\n"_s);
+        u"P-1\t1680\t1700\t4\t\r\n"
+        u"P-2\t1680\t1700\t4\t不满足\r\n"_s);
 
     // A text a spreadsheet would take for a formula is copied as text; a negative number is
     // none, and a cell with a line break is quoted.
@@ -727,12 +727,12 @@ void ScheduleWindowTest::undoAndRedo()
     QVERIFY(waitUntilIdle(schedule));
     QCOMPARE(table->model()->rowCount(), 3);
     QCOMPARE(textAt(schedule, 0, u"设备编号"_s), u"新"_s);
-    QCOMPARE(textAt(schedule, 2, u"结论"_s), u"不满足（建议）"_s);
+    QCOMPARE(textAt(schedule, 2, u"结论"_s), u"满足"_s);
     QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fileBytes(path)),
-        u"设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n新,,,,,,,,,,,\r\n"
-        u"P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,12\r\n"
-        u"P-2,1680,1643,4,20,0.04,1450,1000,1350,50,291,13\r\n"_s);
+        u"设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n新,,,,,,,,,,,,\r\n"
+        u"P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,12\r\n"
+        u"P-2,1680,1700,4,20,0.05,1450,M-400,1000,1350,50,291,13\r\n"_s);
 }
 
 void ScheduleWindowTest::chooseAllIsTheToolsChoice()
@@ -955,7 +955,7 @@ void ScheduleWindowTest::aRowsPreviewAndDialogWriteIntoTheRow()
     ScheduleWindow* schedule = open(path);
     QVERIFY(schedule);
     SelectionSession* session = SelectionSession::of(window_);
-    session->setTarget(u"80"_s);
+    session->setSharedText(QuantityId::Treq, u"80"_s);
     QTableView* table = tableOf(schedule);
     table->setFocus();
     table->setCurrentIndex(cell(schedule, 1, u"设备编号"_s));
@@ -977,7 +977,7 @@ void ScheduleWindowTest::aRowsPreviewAndDialogWriteIntoTheRow()
     QCOMPARE(textAt(schedule, 1, u"设备最低转速（n_min）"_s), u"980"_s);
     QCOMPARE(textAt(schedule, 1, u"设计要求隔振效率（T_req）"_s), u"95"_s);
     QCOMPARE(schedule->editor().undoStack()->count(), 1);
-    QCOMPARE(session->target(), u"80"_s);
+    QCOMPARE(session->sharedText(QuantityId::Treq), u"80"_s);
 
     // The row's 弹簧选型… chooses for its own T_req and writes seven data, H_s included.
     table->setCurrentIndex(cell(schedule, 0, u"设备编号"_s));
@@ -996,7 +996,7 @@ void ScheduleWindowTest::aRowsPreviewAndDialogWriteIntoTheRow()
     QCOMPARE(textAt(schedule, 0, u"弹簧选型型号（A）"_s), chosen);
     QCOMPARE(textAt(schedule, 0, u"减振器压并高度（H_s）"_s).isEmpty(), false);
     QCOMPARE(schedule->editor().undoStack()->count(), 2);
-    QCOMPARE(session->target(), u"80"_s);
+    QCOMPARE(session->sharedText(QuantityId::Treq), u"80"_s);
     QCOMPARE(getControlText(window_, u"编辑框5"), u""_s); // the main window's A
 }
 
@@ -1025,9 +1025,9 @@ void ScheduleWindowTest::sortingAndFilteringLeaveTheFileAlone()
     QCOMPARE(table->model()->rowCount(), 2);
     QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fileBytes(path)),
-        u"设备编号,W1,W2,N,K,D,n,Wo,Ws,δmax,H,价格\r\n"
-        u"P-1,1680,1643,4,20,0.04,1450,1000,1350,50,291,15\r\n"
-        u"P-2,1680,1643,4,400,0.04,1450,1000,1350,50,291,13\r\n"_s);
+        u"设备编号,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,价格\r\n"
+        u"P-1,1680,1700,4,20,0.05,1450,M-20,1000,1350,50,291,15\r\n"
+        u"P-2,1680,1700,4,400,0.05,1450,M-400,1000,1350,50,291,13\r\n"_s);
     // The column the reader does not read is greyed.
     QVERIFY(cell(schedule, 0, u"价格"_s).data(Qt::ForegroundRole).isValid());
 }

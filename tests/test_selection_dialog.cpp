@@ -168,6 +168,9 @@ private slots:
     void whatTheDialogShowsOfACatalogueIsBounded();
     void theSettingsLiveBesideAPortableProgramElseWithTheUser();
     void thePreviewSharesTheTargetAndCompletesFromTheCatalogue();
+    void theDialogDecidesOnThePreviewsData();
+    void theDialogsOwnFieldsRefillTheTable();
+    void theTableSaysTheFaultAndTheMarginsInFull();
 
 private:
     bool startProgram();
@@ -327,10 +330,12 @@ void SelectionDialogTest::aChangeOfTargetRefillsTheTable_data()
     QTest::addColumn<QString>("notesHave");
     QTest::newRow("a target that three of the models rated for the load meet")
         << u"97"_s << u"OV50-1250"_s << 0 << u"满足全部要求的 3 种"_s;
+    // By how far they miss: OV50-1250 by (99 − 98.41) ÷ 99 = 0.6 %, OV50-820 overloaded by
+    // 830.75 ÷ 820 − 1 = 1.3 %, each named by its fault.
     QTest::newRow("a target none meets: nothing is selected, and the closest are named")
         << u"99"_s << QString() << -1
-        << u"最接近的：OV50-1250（T 比 T_req = 99 % 低 0.59 %）；OV50-1950（T 比 T_req = 99 % 低 "
-           u"1.34 %）"_s;
+        << u"最接近的：OV50-1250（T = 98.41 %，低于设计要求 99 %）；OV50-820（超出额定工作荷载 "
+           u"10.8 kg）"_s;
     QTest::newRow("a target out of its range: no model can be shown to qualify")
         << u"100"_s << QString() << -1 << u"满足全部要求的 0 种"_s;
 }
@@ -655,6 +660,111 @@ void SelectionDialogTest::thePreviewSharesTheTargetAndCompletesFromTheCatalogue(
     preview = window_->findChildren<SheetPreview*>().last();
     QVERIFY(!preview->sheet().selection);
     QCOMPARE(preview->sheet().input(QuantityId::Hs).shown, u"—（未填写）"_s);
+}
+
+// The lowest speed and the layout typed into the preview are the dialog's too, for as long as the
+// program runs: it chooses for the heaviest support at the lowest speed, as the sheet checks.
+void SelectionDialogTest::theDialogDecidesOnThePreviewsData()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    auto* preview = window_->findChild<SheetPreview*>();
+    QVERIFY(preview);
+    for (const auto& [field, text] : { std::pair { u"最低转速"_s, u"725"_s },
+             std::pair { u"支座纵向总距"_s, u"1200"_s }, std::pair { u"支座横向距离"_s, u"800"_s },
+             std::pair { u"水泵重心纵向偏移"_s, u"300"_s },
+             std::pair { u"水泵重心横向偏移"_s, u"0"_s } })
+        type(preview->findChild<QLineEdit*>(field), text);
+    QVERIFY(preview->sheet().supports);
+    preview->close();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>(u"lowestSpeed"_s)->text(), u"725"_s);
+    const SpringSelection& selection = dialog->table().selection();
+    QVERIFY(selection.byHeaviestSupport);
+    QVERIFY(selection.candidates.front().lowestSpeedResults);
+    const CandidateTable& table = dialog->table();
+    QCOMPARE(table.headerData(CandidateTable::LoadShare, Qt::Horizontal, Qt::DisplayRole)
+                 .toString(),
+        u"Pmax/Wo"_s);
+    QCOMPARE(table.headerData(CandidateTable::Delta, Qt::Horizontal, Qt::DisplayRole).toString(),
+        u"δi,max"_s);
+    QCOMPARE(
+        table.headerData(CandidateTable::T, Qt::Horizontal, Qt::DisplayRole).toString(), u"Tmin"_s);
+    // The heaviest corner carries 830.75 + 210 = 1040.75 kg: more than an 820 kg spring's rating.
+    QCOMPARE(selection.recommended()->load, 1040.75);
+    QVERIFY2(dialog->findChild<QLabel*>(u"notes"_s)->text().contains(u"按最重支座 Pmax"_s),
+        qUtf8Printable(dialog->findChild<QLabel*>(u"notes"_s)->text()));
+
+    // And the preview opened again keeps them.
+    dialog->reject();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    preview = window_->findChildren<SheetPreview*>().last();
+    QCOMPARE(preview->findChild<QLineEdit*>(u"支座纵向总距"_s)->text(), u"1200"_s);
+    QCOMPARE(preview->findChild<QLineEdit*>(u"最低转速"_s)->text(), u"725"_s);
+}
+
+// The lowest speed and the number of springs are the dialog's fields: a change refills the table
+// at once, and 确定 writes the count with the model.
+void SelectionDialogTest::theDialogsOwnFieldsRefillTheTable()
+{
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QPointer<SelectionDialog> open = dialog;
+    auto* springs = dialog->findChild<QLineEdit*>(u"springCount"_s);
+    QCOMPARE(springs->text(), u"4"_s);
+    springs->selectAll();
+    QTest::keyClicks(springs, u"6"_s);
+    QVERIFY(catalogueRead(dialog));
+    // W = 3323 ÷ 6 = 553.8 kg: the 820 kg models are the least oversized now.
+    QCOMPARE(modelInRow(*dialog, 0), u"OV50-820"_s);
+    QCOMPARE(dialog->table().index(0, CandidateTable::LoadShare).data().toString(), u"67.5 %"_s);
+    type(dialog->findChild<QLineEdit*>(u"lowestSpeed"_s), u"300"_s);
+    QVERIFY(catalogueRead(dialog));
+    QVERIFY(dialog->table().selection().candidates.front().lowestSpeedResults);
+    QCOMPARE(dialog->table().selection().qualifying, 0);
+    dialog->findChild<QLineEdit*>(u"lowestSpeed"_s)->clear();
+    QVERIFY(catalogueRead(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return open.isNull(); }));
+    QCOMPARE(textIn(window_, u"编辑框4"), u"6"_s);
+    QCOMPARE(textIn(window_, u"编辑框5"), u"OV50-820"_s);
+}
+
+// The verdict column says what keeps a model out, the travel and the working range used are
+// columns of their own, and a share that prints as its limit but is beyond it prints in full.
+void SelectionDialogTest::theTableSaysTheFaultAndTheMarginsInFull()
+{
+    const QString path = directory_.filePath(u"hair.csv"_s);
+    // W = 830.75 kg: 830.74 kg is 0.01 kg short of it, 100.0012 % of its rating.
+    QVERIFY(writeFile(path,
+        "A,Wo,Ws,K,δmax,H,H_s\nHAIR,830.74,1200,25,60,175,85\nOV50-820,820,1107,16.4,60,170,80\n"
+        "OV50-1250,1250,1688,25,60,175,85\n"));
+    SelectionDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->openCatalogue(path);
+    QVERIFY(catalogueRead(dialog));
+    const CandidateTable& table = dialog->table();
+    QCOMPARE(modelInRow(*dialog, 0), u"OV50-1250"_s);
+    // δ = 33.23 mm: 55.4 % of δmax, and 175 − 33.23 − 85 = 56.8 mm left to solid.
+    QCOMPARE(table.index(0, CandidateTable::DeltaShare).data().toString(), u"55.4 %"_s);
+    QCOMPARE(table.index(0, CandidateTable::TravelLeft).data().toString(), u"56.8 mm"_s);
+    QCOMPARE(table.headerData(CandidateTable::TravelLeft, Qt::Horizontal, Qt::DisplayRole)
+                 .toString(),
+        u"H − δ − H_s"_s);
+    QCOMPARE(modelInRow(*dialog, 1), u"HAIR"_s);
+    QCOMPARE(table.index(1, CandidateTable::LoadShare).data().toString(),
+        u"100.00120374605773 %"_s);
+    QCOMPARE(table.index(2, CandidateTable::Verdict).data().toString(), u"超出额定工作荷载 10.8 kg"_s);
+    QVERIFY2(table.index(2, CandidateTable::Verdict)
+                 .data(Qt::ToolTipRole)
+                 .toString()
+                 .startsWith(u"荷载不超过额定工作荷载："_s),
+        qUtf8Printable(table.index(2, CandidateTable::Verdict).data(Qt::ToolTipRole).toString()));
 }
 
 QTEST_MAIN(SelectionDialogTest)

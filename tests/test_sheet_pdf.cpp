@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,6 +127,12 @@ class SheetPdfTest : public QObject {
 
 private slots:
     void aScheduleReadsBack();
+    void theSheetsAndTheirSummaryCarryTheSignatures_data();
+    void theSheetsAndTheirSummaryCarryTheSignatures();
+    void nothingBreaksAcrossLines_data();
+    void nothingBreaksAcrossLines();
+    void everyCellOfAColumnHasOneSize_data();
+    void everyCellOfAColumnHasOneSize();
     void everyTextOfASheetReadsBack_data();
     void everyTextOfASheetReadsBack();
     void everyCharacterReadsBackInTheShippedFace();
@@ -162,7 +169,8 @@ void SheetPdfTest::aScheduleReadsBack()
     const QString summary = pageText(pdf, 1);
     QVERIFY2(summary.contains(u"1 CHWP-01"_s) && summary.contains(u"2 HWP-2"_s),
         qUtf8Printable(summary));
-    QVERIFY2(summary.contains(u"98.68 — 不满足（建议）"_s), qUtf8Printable(summary));
+    QVERIFY2(QString(summary).remove(u' ').remove(u'\n').contains(u"98.68—满足要求（有2条建议）"_s),
+        qUtf8Printable(summary));
     QVERIFY2(summary.contains(u"第 1"_s + of), qUtf8Printable(summary));
 
     const QString second = pageText(pdf, secondStarts);
@@ -179,6 +187,151 @@ void SheetPdfTest::aScheduleReadsBack()
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
     QCOMPARE(fonts.count(u"WenQuanYiMicroHei"_s), 1);
     QCOMPARE(fonts.trimmed().split(u'\n').size(), 3);
+}
+
+// Two sheets of one project, signed by different hands: each sheet ends with its own signature
+// rows, and the summary carries the project, the date and every sheet's names.
+void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures_data()
+{
+    QTest::addColumn<int>("page"); // 0 for the summary, else the last page of that sheet
+    QTest::addColumn<QString>("shows"); // the page's text holds it, spaces aside
+    QTest::newRow("the summary names the project") << 0 << u"工程名称水泵房改造"_s;
+    QTest::newRow("and the sheets' date") << 0 << u"日期2026-12-01"_s;
+    QTest::newRow("its signature rows gather every sheet's names")
+        << 0 << u"计算张三、王五签名日期"_s;
+    QTest::newRow("a row nobody is named for keeps its cells to sign and date")
+        << 0 << u"审核签名日期"_s;
+    QTest::newRow("advice left open is no failure in the summary's 结论")
+        << 0 << u"满足要求（有2条建议）"_s;
+    QTest::newRow("each sheet ends with its own signature rows") << 1 << u"计算张三签名日期"_s;
+    QTest::newRow("校对 beneath 计算") << 1 << u"校对李四签名日期"_s;
+    QTest::newRow("on the page of its last section, the curve, never alone")
+        << 1 << u"四、传递率曲线与调整建议"_s;
+    QTest::newRow("the second sheet names its own hands") << 2 << u"计算王五签名日期"_s;
+    QTest::newRow("and has no checker where its data name none") << 2 << u"校对签名日期"_s;
+}
+
+void SheetPdfTest::theSheetsAndTheirSummaryCarryTheSignatures()
+{
+    QFETCH(int, page);
+    QFETCH(QString, shows);
+    QList<CalculationSheet> sheets;
+    for (const QString& hand : { u"张三"_s, u"王五"_s }) {
+        SheetInputs in = inputsWith({ u"tag=P-"_s + hand });
+        in.identification.projectName = u"水泵房改造"_s;
+        in.identification.date = u"2026-12-01"_s;
+        in.identification.calculatedBy = hand;
+        if (hand == u"张三"_s)
+            in.identification.checkedBy = u"李四"_s;
+        sheets << buildSheet(in);
+    }
+    const QString pdf = writeDocument(directory_, sheets, true, u"signed.pdf"_s);
+    int number = 1;
+    for (int sheet = 0; sheet < page; ++sheet)
+        number += pagesOf(sheets[sheet]);
+    const QString text = pageText(pdf, number);
+    QVERIFY2(withoutSpaces(text).contains(shows), qUtf8Printable(text));
+}
+
+// Sheets whose reasons, notes and cells wrap: no line of their pages starts with a closing mark,
+// nor with the unit of a number that ended the line before, nor inside a unit after its slash, nor
+// with the "=" of a symbol that ended the line before.
+void SheetPdfTest::nothingBreaksAcrossLines_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("the window's inputs") << QStringList {};
+    QTest::newRow("a catalogue's spring with room to its limit") << QStringList { u"Wo=1250"_s,
+        u"Ws=1688"_s, u"K=25"_s, u"δmax=60"_s, u"H=175"_s, u"Hs=85"_s };
+    // Supports listed one by one: a rectangle's plan marks Ly upright, which the text layer reads
+    // back a run of glyphs at a time, as though broken.
+    QTest::newRow("a variable-speed pump on supports listed one by one")
+        << QStringList { u"nmin=725"_s, u"points=0,0;900,0;1800,0;0,900;900,900;1800,900"_s,
+               u"x1=1050"_s, u"y1=450"_s, u"N=6"_s, u"Hs=200"_s };
+    QTest::newRow("everything fails")
+        << QStringList { u"W1=-1"_s, u"K=abc"_s, u"D=2"_s, u"Wo=1"_s, u"Ws=0.5"_s, u"A="_s };
+}
+
+void SheetPdfTest::nothingBreaksAcrossLines()
+{
+    QFETCH(QStringList, edits);
+    const CalculationSheet sheet = buildSheet(inputsWith(edits));
+    const QString pdf = writeDocument(directory_, { sheet }, false, u"breaks.pdf"_s);
+    const QRegularExpression closing(u"^[，。；：）、]"_s);
+    const QRegularExpression unitAfterNumber(u"^(kg|kN|N|mm|Hz|rpm|%)(\\b|/|（|）|，|$)"_s);
+    for (int page = 1; page <= pagesOf(sheet); ++page) {
+        const QStringList lines = pageText(pdf, page).split(u'\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            const QString before = lines[i - 1].trimmed();
+            const QString where = u"page %1: “%2” ⏎ “%3”"_s.arg(page).arg(before, line);
+            QVERIFY2(!closing.match(line).hasMatch(), qUtf8Printable(where));
+            QVERIFY2(!(before.endsWith(u'/') && !line.isEmpty() && line[0].isLetter()),
+                qUtf8Printable(where));
+            // A worked line's values stand beneath its formula from its "=", after a bracket or a
+            // figure; never after the symbol that the "=" belongs to.
+            QVERIFY2(!(line.startsWith(u'=') && !before.isEmpty() && before.back().isLetter()),
+                qUtf8Printable(where));
+            QVERIFY2(!(!before.isEmpty() && before.back().isDigit()
+                         && unitAfterNumber.match(line).hasMatch()),
+                qUtf8Printable(where));
+        }
+    }
+}
+
+// A table's column is drawn at one size, that which its widest cell needs, rather than each cell
+// at its own: the words under a column's head, starting where it starts, stand equally tall.
+void SheetPdfTest::everyCellOfAColumnHasOneSize_data()
+{
+    QTest::addColumn<int>("page"); // 1 for the summary, 2 for the first page of the first sheet
+    QTest::addColumn<QString>("head"); // the column's head, as the page writes it
+    QTest::newRow("the summary's 结论: 满足 as small as 满足要求（有 2 条建议）") << 1 << u"结论"_s;
+    QTest::newRow("the summary's equipment names, one long") << 1 << u"设备名称"_s;
+    QTest::newRow("the checks' values") << 2 << u"计算值"_s;
+    QTest::newRow("the checks' limits") << 2 << u"限值"_s;
+    QTest::newRow("the checks' verdicts") << 2 << u"结论"_s;
+}
+
+void SheetPdfTest::everyCellOfAColumnHasOneSize()
+{
+    QFETCH(int, page);
+    QFETCH(QString, head);
+    QList<CalculationSheet> sheets;
+    for (const QStringList& edits : { QStringList { u"tag=P-1"_s, u"W2=1700"_s, u"D=0.05"_s },
+             QStringList { u"tag=P-2"_s }, QStringList { u"tag=P-3"_s, u"Wo=700"_s } }) {
+        SheetInputs in = inputsWith(edits);
+        in.identification.equipmentName = u"冷冻水循环泵（变频，一用一备）"_s;
+        sheets << buildSheet(in);
+    }
+    sheets[0].identification.equipmentName = u"补水泵"_s;
+    const QString pdf = writeDocument(directory_, sheets, true, u"columns.pdf"_s);
+    const QString number = QString::number(page);
+    const QString boxes = QString::fromUtf8(
+        runTool(u"pdftotext"_s, { u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
+    const QRegularExpression word(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)<"_s);
+    struct Word {
+        double x, top, bottom;
+        QString text;
+    };
+    QList<Word> words;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const auto found = match.next();
+        words << Word { found.captured(1).toDouble(), found.captured(2).toDouble(),
+            found.captured(3).toDouble(), found.captured(4) };
+    }
+    const auto headWord
+        = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == head; });
+    QVERIFY2(headWord != words.end(), qUtf8Printable(boxes));
+    QList<double> heights;
+    QStringList cells;
+    for (const Word& w : words)
+        if (std::fabs(w.x - headWord->x) < 0.5 && w.top > headWord->bottom) {
+            heights << w.bottom - w.top;
+            cells << w.text + u" "_s + QString::number(w.bottom - w.top);
+        }
+    QVERIFY2(heights.size() >= 3, qUtf8Printable(cells.join(u" | "_s)));
+    const auto [least, most] = std::minmax_element(heights.begin(), heights.end());
+    QVERIFY2(*most - *least < 0.01, qUtf8Printable(cells.join(u" | "_s)));
 }
 
 void SheetPdfTest::everyTextOfASheetReadsBack_data()
@@ -270,11 +423,10 @@ void SheetPdfTest::theMarkedPointIsWhereTheCurveSays()
     const QString pdf = writeDocument(directory_, { sheet }, false);
     const SheetLayout layout = layoutOf(sheet);
     const QString prefix = directory_.filePath(u"page"_s);
-    // The curve is on the sheet's last page.
-    const QString last = QString::number(layout.pages);
+    const QString curvePage = QString::number(layout.curvePage);
     runTool(u"pdftoppm"_s,
-        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, last, u"-l"_s, last, u"-singlefile"_s, pdf,
-            prefix });
+        { u"-png"_s, u"-r"_s, u"144"_s, u"-f"_s, curvePage, u"-l"_s, curvePage, u"-singlefile"_s,
+            pdf, prefix });
     const QImage page(prefix + u".png"_s);
     QCOMPARE(page.size(), QSize(1190, 1684)); // A4, 595 by 842 points, at 144 dots per inch
 

@@ -43,7 +43,7 @@ const QByteArray earlier = "an earlier file that a failed run must leave alone";
 const QByteArray schedule = "设备编号,设备名称,W1,W2,N,K,D,n,A,Wo,Ws,δmax,H,n_min\r\n"
                             "P-1,\"冷冻水泵, 一用一备\",1680,1643,4,20,0.04,1450,ZT-1000,900,1350,"
                             "50,291,\r\n"
-                            "P-2,冷却水泵,１６８０,1643,3,20,0.04,1450,,,1350,50,291,960\r\n";
+                            "P-2,冷却水泵,１６８０,1643,3,20,0.04,1450,,,1350,60,291,960\r\n";
 
 // A schedule that leaves springs to a catalogue: S-1 names none (chosen), S-2 and S-3 name one of
 // its models (completed, S-3 keeping its own K), S-4 one it lacks (as given), S-5 asks for more
@@ -260,6 +260,7 @@ private slots:
     void resultsTable_data();
     void resultsTable();
     void resultsTableReadsBackAsASchedule();
+    void laterChecksComeLast();
     void textCellsThatLookLikeFormulasAreWrittenAsText_data();
     void textCellsThatLookLikeFormulasAreWrittenAsText();
     void unitsOfTheFileInTheResults_data();
@@ -537,8 +538,18 @@ void SheetToolTest::resultsTable_data()
         << 0 << titleOf(CheckId::isolatesAtLowestSpeed) << QString();
     QTest::newRow("the lowest speed still isolates")
         << 1 << titleOf(CheckId::isolatesAtLowestSpeed) << u"满足"_s;
+    QTest::newRow("spring data with a model belong to it")
+        << 0 << titleOf(CheckId::modelNamed) << u"满足"_s;
+    QTest::newRow("spring data without one are nobody's spring")
+        << 1 << titleOf(CheckId::modelNamed) << u"不满足"_s;
+    QTest::newRow("a damping ratio below 0.05 is advised against")
+        << 0 << titleOf(CheckId::dampingEnough) << u"不满足"_s;
+    QTest::newRow("without a layout the mean load is checked for room, 830.75 > 0.9 × 900")
+        << 0 << titleOf(CheckId::meanLoadMargin) << u"不满足"_s;
+    QTest::newRow("no travel to solid without a solid height")
+        << 0 << titleOf(CheckId::travelToSolid) << QString();
     QTest::newRow("advice not followed is marked as advice")
-        << 0 << u"结论"_s << u"不满足（建议）"_s;
+        << 0 << u"结论"_s << u"满足要求（有 3 条建议）"_s;
     QTest::newRow("a failed requirement outweighs one that cannot be checked")
         << 1 << u"结论"_s << u"不满足"_s;
 }
@@ -570,6 +581,25 @@ void SheetToolTest::resultsTableReadsBackAsASchedule()
     QCOMPARE(results.row(1).identification.tag, u"P-2"_s);
     QCOMPARE(results.row(1).W1.value, 1680.0);
     QCOMPARE(results.row(1).nMin.value, 960.0);
+}
+
+// The checks added after the rigid body's modes have their columns last, so that the columns of
+// a table written before keep their places: 结论 and 弹簧数据来源 end the earliest ones, the modes'
+// follow them.
+void SheetToolTest::laterChecksComeLast()
+{
+    const QByteArray bytes = resultsOfSchedule();
+    const QStringList header
+        = QString::fromUtf8(bytes.mid(3, bytes.indexOf("\r\n") - 3)).split(u',');
+    const qsizetype source = header.indexOf(u"弹簧数据来源"_s);
+    QCOMPARE(header.value(source - 1), u"结论"_s);
+    QCOMPARE(header.value(source - 2), titleOf(CheckId::baseHeavyEnough));
+    QCOMPARE(header.value(source + 1), headerOf(quantity(QuantityId::z1)).toString());
+    QCOMPARE(header.mid(header.size() - 5),
+        (QStringList { titleOf(CheckId::modelNamed), titleOf(CheckId::travelToSolid),
+            titleOf(CheckId::heaviestTravelToSolid), titleOf(CheckId::dampingEnough),
+            titleOf(CheckId::meanLoadMargin) }));
+    QCOMPARE(header.value(header.size() - 6), titleOf(CheckId::modesInUsualRange));
 }
 
 void SheetToolTest::textCellsThatLookLikeFormulasAreWrittenAsText_data()
@@ -974,7 +1004,7 @@ void SheetToolTest::theExampleScheduleWithTheExampleCatalogue()
              u"推荐型号：OV50-1250（Wo=1250kg，Pmax/Wo=68.3%，T=98.21%）"_s,
              u"OV50-1250（型录选型）"_s, u"85mm（取自型录）"_s,
              u"nmin=500rpm时第6振型（绕纵轴摇摆＋横向平动）λ6=1.233≤√2"_s,
-             u"水平刚度比Kh/K=1.18（各弹簧x、y向相同）（取自型录）"_s, u"第18页/共18页"_s })
+             u"水平刚度比Kh/K=1.18（各弹簧x、y向相同）（取自型录）"_s, u"第21页/共21页"_s })
         QVERIFY2(text.contains(expected), qUtf8Printable(expected));
 #endif
 }

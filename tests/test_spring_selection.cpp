@@ -59,6 +59,7 @@ private slots:
     void aCatalogueCompletesOrChoosesTheSpring_data();
     void aCatalogueCompletesOrChoosesTheSpring();
     void theHeaviestSupportsLoadIsTheShareShown();
+    void aSpringOutsideItsWorkingRangeShowsNoT();
     void manyModelsOnWorkersComeOutAsOnOneThread();
 };
 
@@ -97,7 +98,23 @@ void SpringSelectionTest::theRuleRecommends_data()
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right << QStringList { u"nmin=500"_s }
         << u"RIGHT"_s << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1
         << MaybeCheck { CheckId::meetsRequirement };
-    QTest::newRow("of two models tied on Wo the one with the larger T wins, whatever their order")
+    QTest::newRow("a spring with less than half its deflection left to solid is passed over")
+        << header + u"TRAP,1000,1400,25,60,150,90.1\n"_s + right << QStringList {} << u"RIGHT"_s
+        << QStringList { u"RIGHT"_s, u"TRAP"_s } << 1 << MaybeCheck { CheckId::travelToSolid };
+    // K = 400 gives δ = 2.5 mm and λ = 2.42, below the usual 2.5, with T = 79.1 %; K = 20 with
+    // δmax = 55 mm uses 50 / 55 = 91 % of its working range, against 80 % of Wo for either.
+    QTest::newRow("of two models tied on Wo the one following more advice wins over more margin")
+        << header + u"STIFF,1250,1700,400,60,150,60\nSOFT,1250,1700,20,55,150,60\n"_s
+        << QStringList { u"Treq=70"_s } << u"SOFT"_s << QStringList { u"SOFT"_s, u"STIFF"_s } << 2
+        << MaybeCheck {};
+    // Both 80 % of Wo; ROOMY takes 40 / 60 of its working range, TIGHT 50 / 55, though it has
+    // the larger T.
+    QTest::newRow("of two models tied on Wo and advice the one with more margin wins over T")
+        << header + u"TIGHT,1250,1700,20,55,150,60\nROOMY,1250,1700,25,60,150,60\n"_s
+        << QStringList {} << u"ROOMY"_s << QStringList { u"ROOMY"_s, u"TIGHT"_s } << 2
+        << MaybeCheck {};
+    QTest::newRow("of two models tied on Wo and margin the one with the larger T wins, whatever "
+                  "their order")
         << header + u"STIFF,1000,1400,25,60,150,60\nSOFT,1000,1400,20,60,150,60\n"_s
         << QStringList {} << u"SOFT"_s << QStringList { u"SOFT"_s, u"STIFF"_s } << 2
         << MaybeCheck {};
@@ -116,7 +133,13 @@ void SpringSelectionTest::theRuleRecommends_data()
         << header + u"TRAP,1000,1400,25,60,150,60\n"_s + right
         << QStringList { u"W1=2500"_s, u"W2=1500"_s } << u"TRAP"_s
         << QStringList { u"TRAP"_s, u"RIGHT"_s } << 2 << MaybeCheck {};
-    QTest::newRow("where none qualifies none is recommended and the closest in T comes first")
+    // NEAR misses T_req = 98.8 % by (98.8 − 98.64) ÷ 98.8 = 0.16 %; FAR, the softer, is overloaded
+    // by 1000 ÷ 990 − 1 = 1.0 %.
+    QTest::newRow("of models that fail, the one that misses by less comes first, whatever its T")
+        << header + u"FAR,990,1400,10,120,250,60\nNEAR,1200,1620,25,60,150,60\n"_s
+        << QStringList { u"Treq=98.8"_s } << QString() << QStringList { u"NEAR"_s, u"FAR"_s } << 0
+        << MaybeCheck { CheckId::loadWithinRated };
+    QTest::newRow("where none qualifies none is recommended and the one missing least comes first")
         << header
             + u"STIFF,1000,1400,25,60,150,60\nSOFTEST,1000,1400,10,120,250,60\n"
               u"SOFT,1000,1400,20,60,150,60\n"_s
@@ -131,6 +154,11 @@ void SpringSelectionTest::theRuleRecommends_data()
         << header + u"EQUAL,1000,1400,25,60,150,60\nBIG,1300,1750,26,60,150,60\n"_s
         << heavierAtOneEnd << u"BIG"_s << QStringList { u"BIG"_s, u"EQUAL"_s } << 1
         << MaybeCheck { CheckId::heaviestWithinRated };
+    // The heaviest support's 1250 kg deflects K = 26 by 48.08 mm: H − H_s must be 72.1 mm.
+    QTest::newRow("with a layout, the heaviest support's travel to solid counts")
+        << header + u"SHORT,1300,1750,26,60,150,78.1\nLONG,1300,1750,26,60,150,60\n"_s
+        << heavierAtOneEnd << u"LONG"_s << QStringList { u"LONG"_s, u"SHORT"_s } << 1
+        << MaybeCheck { CheckId::heaviestTravelToSolid };
     QTest::newRow("with a layout, a working range short of the deepest support is passed over")
         << header + u"SHORT,1300,1750,26,45,150,60\nLONG,1300,1750,26,60,150,60\n"_s
         << heavierAtOneEnd << u"LONG"_s << QStringList { u"LONG"_s, u"SHORT"_s } << 1
@@ -185,27 +213,30 @@ void SpringSelectionTest::aCatalogueCompletesOrChoosesTheSpring_data()
     QTest::addColumn<bool>("section"); // whether the sheet has the section 弹簧选型
 
     const QStringList blankSpring { u"A="_s, u"K="_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s };
+    // With D = 0.04 every sheet here leaves the advice on damping open; with W = 1000 kg on a
+    // Wo of 1000 kg, that on the mean load's margin too.
     QTest::newRow("no model and no stiffness: the rule chooses, and its model's data are used")
         << blankSpring << SpringSource::Selected << u"TRAP"_s
         << u"25 kg/mm（245.0 N/mm）（取自型录）"_s << u"1400 kg（13.72 kN）（取自型录）"_s
-        << u"满足"_s << true;
+        << u"满足要求（有 2 条建议）"_s << true;
     QTest::newRow("a model of the catalogue has its blanks filled and keeps what it gives")
         << QStringList { u"A=RIGHT"_s, u"K=19"_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s }
         << SpringSource::Filled << u"RIGHT"_s << u"19 kg/mm（186.2 N/mm）"_s
-        << u"1620 kg（15.88 kN）（取自型录）"_s << u"满足"_s << true;
+        << u"1620 kg（15.88 kN）（取自型录）"_s << u"满足要求（有 1 条建议）"_s << true;
     QTest::newRow("a model of the catalogue with every datum given is as given")
         << QStringList { u"A=RIGHT"_s, u"Hs=60"_s } << SpringSource::AsGiven << u"RIGHT"_s
-        << u"20 kg/mm（196.0 N/mm）"_s << u"1000 kg（9.80 kN）"_s << u"满足"_s << true;
+        << u"20 kg/mm（196.0 N/mm）"_s << u"1000 kg（9.80 kN）"_s << u"满足要求（有 2 条建议）"_s
+        << true;
     QTest::newRow("a model the catalogue lacks keeps its own data, with no section")
         << QStringList { u"A=ZT-1000"_s, u"K="_s } << SpringSource::AsGiven << u"ZT-1000"_s
         << u"—（未填写）"_s << u"1000 kg（9.80 kN）"_s << u"无法校核"_s << false;
-    QTest::newRow("a stiffness given without a model is not chosen for")
+    QTest::newRow("a stiffness given without a model is not chosen for, and is no spring chosen")
         << QStringList { u"A="_s } << SpringSource::AsGiven << u"—"_s << u"20 kg/mm（196.0 N/mm）"_s
-        << u"1000 kg（9.80 kN）"_s << u"满足"_s << false;
+        << u"1000 kg（9.80 kN）"_s << u"不满足"_s << false;
     QTest::newRow("with the rigid body's data Kh/K is completed too, and the section shows λi,min")
         << blankSpring + rigidBody + QStringList { u"KhK="_s } << SpringSource::Selected
         << u"RIGHT"_s << u"20 kg/mm（196.0 N/mm）（取自型录）"_s
-        << u"1620 kg（15.88 kN）（取自型录）"_s << u"不满足（建议）"_s << true;
+        << u"1620 kg（15.88 kN）（取自型录）"_s << u"满足要求（有 2 条建议）"_s << true;
     QTest::newRow("where no model qualifies the closest, failing fewest requirements, is shown")
         << blankSpring + QStringList { u"Treq=99.5"_s } << SpringSource::Selected << u"RIGHT"_s
         << u"20 kg/mm（196.0 N/mm）（取自型录）"_s << u"1620 kg（15.88 kN）（取自型录）"_s
@@ -274,12 +305,38 @@ void SpringSelectionTest::theHeaviestSupportsLoadIsTheShareShown()
     QVERIFY2(sheet.selection->outcome.contains(u"Pmax/Wo = 96.2 %"_s),
         qUtf8Printable(sheet.selection->outcome));
     QVERIFY(sheet.selection->notes.front().contains(u"最重支座 Pmax"_s));
+    // Its deflection column is the heaviest support's, 1250 kg on K = 26 kg/mm, and says so.
+    QCOMPARE(sheet.selection->deflectionHeading, u"δi,max"_s);
+    QCOMPARE(sheet.selection->lines.front().deflection, u"48.1 mm"_s);
+    QVERIFY2(sheet.selection->notes.front().contains(u"表中变形为最大支座变形 δi,max"_s),
+        qUtf8Printable(sheet.selection->notes.front()));
 
     // Without the layout the same catalogue's smaller model does for W = 1000 kg.
     const SpringSelection centred = chooseSpring(inputsWith(thousandPerSpring), models);
     QVERIFY(!centred.byHeaviestSupport);
     QCOMPARE(centred.loadShareSymbol(), u"W/Wo"_s);
     QCOMPARE(models.models[centred.recommended()->model].name(), u"EQUAL"_s);
+}
+
+// A model loaded beyond its limit load, W = 1000 kg > Ws = 900 kg: its δ describes no spring, so
+// its T is no figure, and it ranks by how far it misses, 1000 ÷ 700 − 1 = 43 %.
+void SpringSelectionTest::aSpringOutsideItsWorkingRangeShowsNoT()
+{
+    const SpringCatalogue models
+        = catalogueOf(header + u"BROKEN,700,900,25,60,150,60\nSMALL,950,1300,25,60,150,60\n"_s);
+    const SheetInputs set = inputsWith(thousandPerSpring
+        + QStringList { u"A="_s, u"K="_s, u"Wo="_s, u"Ws="_s, u"δmax="_s, u"H="_s });
+    const CatalogueInputs applied = applyCatalogue(set, models, true);
+    const SpringSelection& selection = *applied.selection;
+    QCOMPARE(selection.qualifying, 0);
+    QCOMPARE(models.models[selection.candidates[0].model].name(), u"SMALL"_s);
+    const SpringCandidate& broken = selection.candidates[1];
+    QVERIFY(broken.outsideWorkingRange);
+    QVERIFY(!selection.candidates[0].outsideWorkingRange);
+    QCOMPARE(broken.miss, 1000.0 / 700.0 - 1.0);
+    const CalculationSheet sheet = buildCatalogueSheet(applied, models);
+    QCOMPARE(sheet.selection->lines[1].efficiency, u"—"_s);
+    QCOMPARE(sheet.selection->lines[0].efficiency, u"98.64 %"_s);
 }
 
 void SpringSelectionTest::manyModelsOnWorkersComeOutAsOnOneThread()

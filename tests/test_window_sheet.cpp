@@ -44,6 +44,7 @@ private slots:
     void theFormFillsWhatTheWindowLacks_data();
     void theFormFillsWhatTheWindowLacks();
     void aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport();
+    void theInitialTextsAreNobodysSpring();
     void theRigidBodysDataTypedIntoTheFormGiveItsSixModes();
     void rightClickOpensTheMenuExceptOnAnEditBox_data();
     void rightClickOpensTheMenuExceptOnAnEditBox();
@@ -138,7 +139,7 @@ void WindowSheetTest::theFormFillsWhatTheWindowLacks_data()
     QTest::newRow("a lowest speed moves the requirement there")
         << u"最低转速"_s << u"600"_s << CheckId::meetsRequirement << u"nmin = 600 rpm 时"_s;
     QTest::newRow("a solid height makes solidity a requirement")
-        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200.0 mm"_s;
+        << u"减振器压并高度"_s << u"200"_s << CheckId::notSolid << u"H_s = 200 mm"_s;
 }
 
 void WindowSheetTest::theFormFillsWhatTheWindowLacks()
@@ -183,7 +184,40 @@ void WindowSheetTest::aLayoutTypedIntoTheFormGivesTheLoadsSupportBySupport()
     const CalculationSheet& sheet = preview->sheet();
     QVERIFY(sheet.supports && sheet.supports->heaviestLoad());
     QCOMPARE(*sheet.supports->heaviestLoad(), 1040.75);
-    QVERIFY(preview->findChild<QLineEdit*>(u"地台重心纵向偏移"_s)->placeholderText() == u"0"_s);
+    QCOMPARE(preview->findChild<QLineEdit*>(u"地台重心纵向偏移"_s)->placeholderText(),
+        u"空白时取支座中心"_s);
+
+    // The supports one by one, in the user's frame, replace the rectangle; the base's centre of
+    // gravity left blank stands at their centroid, (600, 400), and the loads come out the same.
+    for (const auto& [field, typed] :
+        { std::pair { u"支座纵向总距"_s, QString() }, std::pair { u"支座横向距离"_s, QString() },
+            std::pair { u"水泵重心纵向偏移"_s, u"900"_s },
+            std::pair { u"水泵重心横向偏移"_s, u"400"_s },
+            std::pair { u"支座坐标"_s, u"0,0;1200,0;0,800;1200,800"_s } }) {
+        auto* edit = preview->findChild<QLineEdit*>(field);
+        edit->clear();
+        type(edit, typed);
+    }
+    const CalculationSheet& listed = preview->sheet();
+    QVERIFY(listed.supports && listed.supports->heaviestLoad());
+    QCOMPARE(*listed.supports->heaviestLoad(), 1040.75);
+}
+
+// The window starts with spring figures (Wo = Ws = 1000, δmax = 50, H = 291) and no model: its
+// sheet checks them, but says they are no spring anyone chose, and the window keeps its texts.
+void WindowSheetTest::theInitialTextsAreNobodysSpring()
+{
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    const CalculationSheet& sheet = preview->sheet();
+    const SheetCheck* named = findCheck(sheet.checks, CheckId::modelNamed);
+    QVERIFY(named);
+    QCOMPARE(named->verdict, Verdict::Fails);
+    QVERIFY2(sheet.conclusion.startsWith(u"结论：不满足"_s), qUtf8Printable(sheet.conclusion));
+    QCOMPARE(sheet.input(QuantityId::A).shown, u"—（未填写）"_s);
+    QCOMPARE(getControlText(window_, u"编辑框6").value_or(u"?"_s), u"1000"_s);
+    QCOMPARE(getControlText(window_, u"编辑框5").value_or(u"?"_s), QString());
 }
 
 // The window's set on four corners of 1800 × 900 mm, centred, as a rigid body typed into the

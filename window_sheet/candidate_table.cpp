@@ -1,5 +1,7 @@
 #include "window_sheet/candidate_table.h"
 
+#include "model/numbers.h"
+#include "selection/spring_sheet.h"
 #include "sheet/sheet_checks.h"
 #include "sheet/verdict_colours.h"
 
@@ -23,6 +25,16 @@ QString withUnit(const QString& text, QStringView unit)
     return text.isEmpty() ? QString() : text + u' ' + unit.toString();
 }
 
+// A figure as the sheet prints it, or in full where it prints as the limit it is judged against
+// and is not: 100.0 % of Wo that is 100.0004 %, 0.0 mm to solid that is −0.02.
+QString figure(QuantityId id, double value, double limit)
+{
+    const QString printed = printedValue(id, value);
+    const QString text
+        = textToNumber(printed) == limit && value != limit ? exactText(value) : printed;
+    return writtenWithUnit(text, id);
+}
+
 } // namespace
 
 CandidateTable::CandidateTable(QObject* parent)
@@ -37,6 +49,7 @@ void CandidateTable::show(SpringSelection selection,
     selection_ = std::move(selection);
     catalogue_ = std::move(catalogue);
     set_ = set;
+    faults_.assign(static_cast<std::size_t>(selection_.candidates.size()), std::nullopt);
     endResetModel();
 }
 
@@ -57,9 +70,22 @@ int CandidateTable::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : columnCount_;
 }
 
-QString CandidateTable::text(const SpringCandidate& candidate, int column) const
+const QString& CandidateTable::fault(int row) const
 {
+    std::optional<QString>& kept = faults_[static_cast<std::size_t>(row)];
+    if (!kept)
+        kept = candidateFault(selection_.candidates[row], set_, *catalogue_, selection_);
+    return *kept;
+}
+
+QString CandidateTable::text(int row, int column) const
+{
+    const SpringCandidate& candidate = selection_.candidates[row];
     const SpringModel& model = catalogue_->models[candidate.model];
+    const double working = model[QuantityId::deltaMax].value;
+    const double travel = model[QuantityId::H].value - model[QuantityId::Hs].value;
+    // Outside its working range a spring's δ describes no spring: nothing that rests on it.
+    const bool figures = !candidate.outsideWorkingRange;
     auto datum = [&model](QuantityId id) { return withUnit(model[id].text, quantity(id).unit); };
     const bool recommended = selection_.recommended() == &candidate;
     switch (column) {
@@ -78,25 +104,31 @@ QString CandidateTable::text(const SpringCandidate& candidate, int column) const
     case H:
         return datum(QuantityId::H);
     case LoadShare:
-        return printedWithUnit(QuantityId::loadShare, candidate.loadShare);
+        return figure(QuantityId::loadShare, candidate.loadShare, 100.0);
     case Delta:
-        return printedWithUnit(QuantityId::delta, candidate.results.delta);
+        return printedWithUnit(QuantityId::delta, candidate.deflection);
+    case DeltaShare:
+        return std::isfinite(working) && working > 0.0
+            ? figure(QuantityId::loadShare, candidate.deflection / working * 100.0, 100.0)
+            : QString();
+    case TravelLeft:
+        return std::isfinite(travel) ? figure(QuantityId::H, travel - candidate.deflection, 0.0)
+                                     : QString();
     case Fo:
-        return printedWithUnit(QuantityId::fo, candidate.results.fo);
+        return figures ? printedWithUnit(QuantityId::fo, candidate.results.fo) : u"—"_s;
     case Lambda:
-        return printedValue(QuantityId::lambda,
-            candidate.lowestSpeedResults ? candidate.lowestSpeedResults->lambda
-                                         : candidate.results.lambda);
+        return figures ? printedValue(QuantityId::lambda,
+                   candidate.lowestSpeedResults ? candidate.lowestSpeedResults->lambda
+                                                : candidate.results.lambda)
+                       : u"—"_s;
     case T:
-        return printedWithUnit(QuantityId::T, candidate.efficiency);
+        return figures ? figure(QuantityId::T, candidate.efficiency, selection_.target) : u"—"_s;
     case LowestModeRatio:
         if (candidate.lowestModeRatio)
             return printedValue(QuantityId::lowestModeRatio, *candidate.lowestModeRatio);
         return hasRigidBodyData(set_) ? u"—"_s : QString();
     case Verdict:
-        return candidate.qualifies || !candidate.failing ? verdictText(::Verdict::Holds)
-                                                         : verdictText(candidate.failingVerdict)
-                + u"："_s + checkTitle(checkRow(*candidate.failing));
+        return fault(row);
     }
     return {};
 }
@@ -109,7 +141,7 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
     const bool recommended = selection_.recommended() == &candidate;
     switch (role) {
     case Qt::DisplayRole:
-        return text(candidate, index.column());
+        return text(index.row(), index.column());
     case Qt::TextAlignmentRole:
         if (index.column() >= Wo && index.column() <= LowestModeRatio)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -130,12 +162,8 @@ QVariant CandidateTable::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (index.column() == Verdict && candidate.failing) {
-            // The reason as the sheet words it, for this row alone.
-            const SheetInputs inputs = withModel(set_, catalogue_->models[candidate.model]);
-            const std::optional<SheetSupports> supports = supportsOf(inputs, candidate.results);
-            const QList<SheetCheck> checks = checkSheet(inputs, candidate.results,
-                candidate.lowestSpeedResults, supports, modesOf(inputs, supports));
-            if (const SheetCheck* failing = findCheck(checks, *candidate.failing))
+            // The check and its reason as the sheet words them, for this row alone.
+            if (const auto failing = failingCheckOf(candidate, set_, *catalogue_))
                 return failing->title + u"："_s + failing->reason;
         }
         if (index.column() == Model) {
@@ -179,7 +207,12 @@ QVariant CandidateTable::headerData(int section, Qt::Orientation orientation, in
     case LoadShare:
         return selection_.loadShareSymbol();
     case Delta:
-        return symbol(QuantityId::delta);
+        return selection_.deflectionSymbol();
+    case DeltaShare:
+        return selection_.deflectionSymbol() + u'/' + symbol(QuantityId::deltaMax);
+    case TravelLeft:
+        return symbol(QuantityId::H) + u" − "_s + selection_.deflectionSymbol() + u" − "_s
+            + symbol(QuantityId::Hs);
     case Fo:
         return symbol(QuantityId::fo);
     case Lambda:

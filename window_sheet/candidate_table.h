@@ -1,15 +1,19 @@
 #pragma once
 
 // The candidates of a selection as the dialog's table shows them, one model a row in the rule's
-// order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, fo, λ, T,
-// the lowest λi among the rigid body's modes where the set asks for them, and the verdict as the
-// set's sheet gives them. Texts are made when a row is shown, so that a
-// catalogue of a thousand models refills at once after a change of target.
+// order: the model, its Wo, Ws, K, δmax and H as the catalogue writes them, then W/Wo, δ, δ/δmax,
+// the travel left to solid H − δ − H_s, fo, λ, T, the lowest λi among the rigid body's modes where
+// the set asks for them, and the verdict (满足, or the fault that keeps the model from qualifying)
+// as the set's sheet gives them; with a layout of the supports, the heaviest support's load and the
+// largest deflection. Texts are made when a row is shown, so that a catalogue of a thousand models
+// refills at once after a change of target.
 
 #include "selection/spring_selection.h"
 
 #include <QAbstractTableModel>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CandidateTable : public QAbstractTableModel {
     Q_OBJECT
@@ -25,6 +29,8 @@ public:
         H,
         LoadShare,
         Delta,
+        DeltaShare,
+        TravelLeft,
         Fo,
         Lambda,
         T,
@@ -52,9 +58,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QString text(const SpringCandidate& candidate, int column) const;
+    QString text(int row, int column) const;
+    // The fault of a row, worded by its model's sheet the first time it is shown.
+    const QString& fault(int row) const;
 
     SpringSelection selection_;
     std::shared_ptr<const SpringCatalogue> catalogue_;
     SheetInputs set_;
+    mutable std::vector<std::optional<QString>> faults_;
 };

@@ -2,6 +2,7 @@
 
 #include "model/numbers.h"
 #include "runtime/runtime.h"
+#include "selection/spring_sheet.h"
 #include "sheet/verdict_colours.h"
 #include "tables/capped_list.h"
 #include "window_sheet/candidate_table.h"
@@ -47,19 +48,20 @@ QString missingColumnsNote(const SpringCatalogue& catalogue, const SheetInputs& 
         missing.join(u"、"_s));
 }
 
-// The target's caption: "设计要求隔振效率 T_req（%）：".
-QString requirementCaption()
+// A field's caption: "设计要求隔振效率 T_req（%）：".
+QString fieldCaption(QuantityId id)
 {
-    const Quantity& required = quantity(QuantityId::Treq);
-    return sheetNameAndSymbol(required) + u"（"_s + required.unit.toString() + u"）："_s;
+    const Quantity& field = quantity(id);
+    return sheetNameAndSymbol(field) + u"（"_s + field.unit.toString() + u"）："_s;
 }
 
-// What a blank target stands for: "空白为 90 %；与计算书的 T_req 是同一个值".
+// What a blank target stands for, and what the preview shares: "空白为 90 %；T_req、nmin 与计算书
+// 预览共用".
 QString requirementNote()
 {
     const Quantity& required = quantity(QuantityId::Treq);
-    return u"空白为 %1 %2；与计算书的 %3 是同一个值"_s.arg(
-        numberToText(usualRequiredEfficiency), required.unit, required.sheetSymbol);
+    return u"空白为 %1 %2；%3、%4 与计算书预览共用"_s.arg(numberToText(usualRequiredEfficiency),
+        required.unit, required.sheetSymbol, quantity(QuantityId::nMin).sheetSymbol);
 }
 
 } // namespace
@@ -108,18 +110,32 @@ void SelectionDialog::build()
     reading_->setTextVisible(false);
     reading_->hide();
 
-    target_ = new QLineEdit(request_ ? request_->target : session_.target(), this);
-    target_->setObjectName(u"target"_s);
+    // The target and the lowest speed are the preview's as well; the number of springs is the
+    // window's, written back with the model. A row of a schedule has its own, shared with nothing.
+    auto shared = [this](QuantityId datum, const QString& name) {
+        auto* edit = new QLineEdit(
+            request_ ? (inputs_.*quantity(datum).field).text : session_.sharedText(datum), this);
+        edit->setObjectName(name);
+        edit->setMaximumWidth(80);
+        connect(edit, &QLineEdit::textChanged, this, [this, datum](const QString& text) {
+            if (!request_)
+                session_.setSharedText(datum, text);
+            refill();
+        });
+        return edit;
+    };
+    target_ = shared(QuantityId::Treq, u"target"_s);
+    if (request_)
+        target_->setText(request_->target);
     target_->setPlaceholderText(request_ && !request_->blankTarget.isEmpty()
             ? request_->blankTarget
             : numberToText(usualRequiredEfficiency));
-    target_->setMaximumWidth(80);
-    connect(target_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        // Only the window's own T_req is shared with its preview.
-        if (!request_)
-            session_.setTarget(text);
-        refill();
-    });
+    lowestSpeed_ = shared(QuantityId::nMin, u"lowestSpeed"_s);
+    lowestSpeed_->setPlaceholderText(u"变频泵填写"_s);
+    springCount_ = new QLineEdit(inputs_.N.text, this);
+    springCount_->setObjectName(u"springCount"_s);
+    springCount_->setMaximumWidth(60);
+    connect(springCount_, &QLineEdit::textChanged, this, &SelectionDialog::refill);
 
     error_ = new QLabel(this);
     error_->setObjectName(u"catalogueError"_s);
@@ -176,17 +192,25 @@ void SelectionDialog::build()
     catalogueRow->addWidget(reading_);
     catalogueRow->addWidget(open_);
     auto* targetRow = new QHBoxLayout;
-    targetRow->addWidget(new QLabel(requirementCaption(), this));
+    targetRow->addWidget(new QLabel(fieldCaption(QuantityId::Treq), this));
     targetRow->addWidget(target_);
     targetRow->addWidget(new QLabel(request_ ? u"空白为 %1 %2"_s.arg(target_->placeholderText(),
                                         quantity(QuantityId::Treq).unit.toString())
                                              : requirementNote(),
                              this),
         1);
+    auto* conditionsRow = new QHBoxLayout;
+    conditionsRow->addWidget(new QLabel(fieldCaption(QuantityId::nMin), this));
+    conditionsRow->addWidget(lowestSpeed_);
+    conditionsRow->addSpacing(12);
+    conditionsRow->addWidget(new QLabel(fieldCaption(QuantityId::N), this));
+    conditionsRow->addWidget(springCount_);
+    conditionsRow->addWidget(new QLabel(u"（确定时一并写入窗口）"_s, this), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(catalogueRow);
     layout->addLayout(targetRow);
+    layout->addLayout(conditionsRow);
     layout->addWidget(error_);
     layout->addWidget(notes_);
     layout->addWidget(warnings_);
@@ -199,6 +223,17 @@ void SelectionDialog::build()
         showCatalogue();
         showError(u"无法使用此型录，仍用原来的型录：%1"_s.arg(error));
     });
+    // What the preview's form shares may change while the dialog is open.
+    connect(&session_, &SelectionSession::sharedTextChanged, this,
+        [this](QuantityId datum, const QString& text) {
+            QLineEdit* edit = datum == QuantityId::Treq ? target_
+                : datum == QuantityId::nMin             ? lowestSpeed_
+                                                        : nullptr;
+            if (edit && edit->text() != text)
+                edit->setText(text); // which refills
+            else if (!edit)
+                refill();
+        });
     connect(&session_, &SelectionSession::catalogueChanged, this, [this] {
         error_->hide();
         error_->clear();
@@ -275,9 +310,13 @@ void SelectionDialog::showCatalogue()
 
 void SelectionDialog::refill()
 {
-    SheetInputs set = inputs_;
-    set.Treq = sheetFieldFromText(
-        target_->text().trimmed().isEmpty() && request_ ? request_->blankTarget : target_->text());
+    SheetInputs set = request_ ? inputs_ : session_.withSharedData(inputs_);
+    set.N = sheetFieldFromText(springCount_->text());
+    if (request_) {
+        set.Treq = sheetFieldFromText(
+            target_->text().trimmed().isEmpty() ? request_->blankTarget : target_->text());
+        set.nMin = sheetFieldFromText(lowestSpeed_->text());
+    }
     const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
     if (!catalogue) {
         table_->show({}, nullptr, set);
@@ -293,6 +332,11 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
 {
     const std::shared_ptr<const SpringCatalogue> catalogue = choice.catalogue;
     table_->show(std::move(choice.selection), catalogue, choice.set);
+    // The shares and the travel left where the catalogue gives the data they rest on.
+    const QuantitySet columns = catalogue->columns;
+    view_->setColumnHidden(CandidateTable::DeltaShare, !columns.contains(QuantityId::deltaMax));
+    view_->setColumnHidden(CandidateTable::TravelLeft,
+        !columns.contains(QuantityId::H) || !columns.contains(QuantityId::Hs));
     view_->setColumnHidden(CandidateTable::LowestModeRatio, !table_->showsModes());
     // Column widths from the first fill's texts of the visible rows, kept afterwards: a change of
     // target refills the rows, not the layout.
@@ -302,9 +346,14 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
     }
 
     const SpringSelection& selection = table_->selection();
-    // The window holds no layout of the supports; a row of a schedule may.
-    QString basis = u"窗口中没有支座布置，按%1 = W0 ÷ N 选型。"_s.arg(
-        sheetNameAndSymbol(quantity(QuantityId::W)));
+    // The layout is the preview's, or a schedule's row's: with one the spring is chosen for the
+    // heaviest support.
+    QString basis = selection.byHeaviestSupport
+        ? u"按计算书预览中的支座布置求各支座荷载，按最重支座 %1 与最大支座变形 %2 选型。"_s.arg(
+            quantity(QuantityId::heaviestSupport).sheetSymbol,
+            quantity(QuantityId::deepestSupport).sheetSymbol)
+        : u"没有支座布置（可在计算书预览中填写），按%1 = W0 ÷ N 选型。"_s.arg(
+            sheetNameAndSymbol(quantity(QuantityId::W)));
     if (request_)
         basis = selection.byHeaviestSupport ? u"按此行的支座布置求各支座荷载，按%1选型。"_s.arg(
                     sheetNameAndSymbol(quantity(QuantityId::heaviestSupport)))
@@ -319,7 +368,7 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
         for (const qsizetype i : closestCandidates(selection, 3)) {
             const SpringCandidate& candidate = selection.candidates[i];
             closest << shortenedForList(catalogue->models[candidate.model].name()) + u"（"_s
-                    + shortfallText(candidate, selection) + u"）"_s;
+                    + candidateFault(candidate, choice.set, *catalogue, selection) + u"）"_s;
         }
         notes << u"没有满足全部要求的型号；最接近的：%1。"_s.arg(closest.join(u"；"_s));
     }
@@ -327,7 +376,8 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
         notes << missing;
     if (!catalogue->warnings.isEmpty())
         notes << u"型录提示 %1 条，见下方列表。"_s.arg(catalogue->warnings.size());
-    notes << u"推荐规则：满足全部要求的型号中取 Wo 最小者，Wo 相同取 T 较大者，再按型录顺序。"_s;
+    notes << u"推荐规则：满足全部要求的型号中取 Wo 最小者；Wo 相同取未满足建议较少者，再取距最近"
+             u"限值余量较大者，再取 T 较大者，再按型录顺序。其余按偏离要求的程度排列。"_s;
     notes_->setText(notes.join(u'\n'));
 
     if (selection.recommended())
@@ -382,6 +432,8 @@ void SelectionDialog::accept()
     }
     for (const QuantityId datum : writtenData)
         setControlText(window_, quantity(datum).box, (*model)[datum].text);
+    // The springs were chosen for this many.
+    setControlText(window_, quantity(QuantityId::N).box, springCount_->text());
     session_.compute();
     QDialog::accept();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // 弹簧选型: the models of the catalogue in use tried for the window's pump set, as the window's
-// texts stand (read as 计算 reads them), with the recommendation marked and selected. 确定 (Enter,
-// or a double click on a row) writes the chosen model's A, Wo, Ws, δmax, K and H into the
-// window's edit boxes with the catalogue's own texts, then runs what 计算 runs; 取消 (Escape)
-// changes nothing. The window holds no support layout, so the springs share W0 equally.
+// texts stand (read as 计算 reads them) with the data the preview's form shares (the lowest speed,
+// T_req, the solid height and the layout of the supports), with the recommendation marked and
+// selected. The target, the lowest speed and the number of springs are fields of the dialog too,
+// and a change of any refills the table at once. 确定 (Enter, or a double click on a row) writes
+// the chosen model's A, Wo, Ws, δmax, K and H and the number of springs into the window's edit
+// boxes with the catalogue's own texts, then runs what 计算 runs; 取消 (Escape) changes nothing.
 //
 // A catalogue is read off the window's thread: while it is, the dialog says so and its table
 // waits for it. What the dialog shows of a catalogue is bounded whatever the file holds: names cut
@@ -83,6 +85,8 @@ private:
     QPlainTextEdit* warnings_ = nullptr;
     QLabel* error_ = nullptr;
     QLineEdit* target_ = nullptr;
+    QLineEdit* lowestSpeed_ = nullptr;
+    QLineEdit* springCount_ = nullptr;
     QTableView* view_ = nullptr;
     CandidateTable* table_ = nullptr;
     QPushButton* ok_ = nullptr;

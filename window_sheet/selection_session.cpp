@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -140,12 +141,36 @@ void SelectionSession::finishChoosing(ChoiceAsked& asked, Choice& choice)
         asked.shown(std::move(choice));
 }
 
-void SelectionSession::setTarget(const QString& target)
+namespace {
+
+std::size_t sharedIndex(QuantityId datum)
 {
-    if (target == target_)
+    const auto* at = std::find(sharedSheetData.begin(), sharedSheetData.end(), datum);
+    Q_ASSERT_X(at != sharedSheetData.end(), "SelectionSession", "a datum the window holds");
+    return static_cast<std::size_t>(at - sharedSheetData.begin());
+}
+
+} // namespace
+
+QString SelectionSession::sharedText(QuantityId datum) const
+{
+    return shared_[sharedIndex(datum)];
+}
+
+void SelectionSession::setSharedText(QuantityId datum, const QString& text)
+{
+    QString& kept = shared_[sharedIndex(datum)];
+    if (text == kept)
         return;
-    target_ = target;
-    emit targetChanged(target_);
+    kept = text;
+    emit sharedTextChanged(datum, text);
+}
+
+SheetInputs SelectionSession::withSharedData(SheetInputs inputs) const
+{
+    for (std::size_t i = 0; i < sharedSheetData.size(); ++i)
+        inputs.*quantity(sharedSheetData[i]).field = sheetFieldFromText(shared_[i]);
+    return inputs;
 }
 
 void SelectionSession::compute() const

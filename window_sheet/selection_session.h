@@ -2,8 +2,10 @@
 
 // What choosing a spring keeps while the program runs, beside the window's texts: the catalogue in
 // use (the last one opened, remembered in the INI file; the example until one is opened) and the
-// design requirement T_req that the selection dialog and the preview's form share. It lives as a
-// child of the main window, so it goes with it, and it reads nothing until first asked.
+// data the window lacks that the selection dialog and the preview's form share — the lowest speed,
+// the design requirement T_req, the solid height and the layout of the supports — so that the
+// dialog chooses on the very data the sheet checks. It lives as a child of the main window, so it
+// goes with it, and it reads nothing until first asked.
 //
 // A catalogue file is read on a thread of its own, never on the window's: a file of a hundred
 // thousand models, or one on a slow disk, leaves the window answering. Only a regular file is
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +26,11 @@
 #include <variant>
 
 class QWidget;
+
+// The data the window lacks that the preview's form and the selection dialog share, as typed.
+inline constexpr std::array<QuantityId, 10> sharedSheetData { QuantityId::nMin, QuantityId::Treq,
+    QuantityId::Hs, QuantityId::Lx, QuantityId::Ly, QuantityId::x1, QuantityId::y1, QuantityId::x2,
+    QuantityId::y2, QuantityId::supportPoints };
 
 class SelectionSession : public QObject {
     Q_OBJECT
@@ -72,9 +80,11 @@ public:
     // Whether a choice is being made or waits to be.
     bool isChoosing() const { return choosing_; }
 
-    // T_req as typed, empty for the usual 90 %.
-    const QString& target() const { return target_; }
-    void setTarget(const QString& target);
+    // A datum of sharedSheetData as typed, empty where nothing was (T_req: the usual 90 %).
+    QString sharedText(QuantityId datum) const;
+    void setSharedText(QuantityId datum, const QString& text);
+    // The window's inputs with the shared data in place.
+    SheetInputs withSharedData(SheetInputs inputs) const;
 
     void compute() const;
 
@@ -82,7 +92,7 @@ public:
     QThreadPool* workers() { return &workers_; }
 
 signals:
-    void targetChanged(const QString& target);
+    void sharedTextChanged(QuantityId datum, const QString& text);
     void readingStarted(const QString& path);
     void catalogueChanged();
     void catalogueRefused(const QString& error);
@@ -106,7 +116,7 @@ private:
     bool rememberedAsked_ = false;
     QString reading_;
     QString problem_;
-    QString target_;
+    std::array<QString, sharedSheetData.size()> shared_;
     QThreadPool workers_;
     std::thread reader_;
     bool choosing_ = false;

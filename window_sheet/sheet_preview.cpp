@@ -36,7 +36,8 @@ namespace {
 
 // A caption and its edit box in the form, two cells of the grid: the field's name, and its unit in
 // brackets where it has one.
-QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
+// The edit box spans `columns` of the form's columns of boxes.
+QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field, int columns = 1)
 {
     const Quantity& shown = quantity(field);
     const QString caption = shown.unit.isEmpty()
@@ -45,7 +46,7 @@ QLineEdit* addField(QGridLayout* grid, int row, int column, QuantityId field)
     auto* edit = new QLineEdit(grid->parentWidget());
     edit->setObjectName(shown.sheetName.toString());
     grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column * 2);
-    grid->addWidget(edit, row, column * 2 + 1);
+    grid->addWidget(edit, row, column * 2 + 1, 1, columns * 2 - 1);
     return edit;
 }
 
@@ -81,7 +82,8 @@ void SheetPreview::build()
 
     // What the window does not hold: the identification printed at the head of the sheet and the
     // data that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
-    auto* form = new QGroupBox(u"标识与补充数据（可不填，关闭后不保留）"_s, this);
+    auto* form
+        = new QGroupBox(u"标识与补充数据（可不填；标识关闭后不保留，其余与弹簧选型共用）"_s, this);
     auto* grid = new QGridLayout(form);
     using enum QuantityId;
     const std::array<std::array<QuantityId, 3>, 4> rows { {
@@ -114,8 +116,11 @@ void SheetPreview::build()
     for (std::size_t i = 0; i < layoutFields.size(); ++i)
         fields_.emplace_back(
             layoutFields[i], addField(layoutGrid, int(i / 2), int(i % 2), layoutFields[i]));
-    fieldFor(x2)->setPlaceholderText(u"0"_s);
-    fieldFor(y2)->setPlaceholderText(u"0"_s);
+    // The supports one by one, in place of the rectangle, across the form.
+    fields_.emplace_back(supportPoints, addField(layoutGrid, 3, 0, supportPoints, 2));
+    fieldFor(x2)->setPlaceholderText(u"空白时取支座中心"_s);
+    fieldFor(y2)->setPlaceholderText(u"空白时取支座中心"_s);
+    fieldFor(supportPoints)->setPlaceholderText(u"x,y;x,y;…（代替 Lx、Ly）"_s);
     // Beside it, the rigid body's data for its six modes on those supports; blank, the sheet has
     // no modes. Kh/K is the catalogue's where the model in A is in it and the field is blank.
     auto* modesForm
@@ -144,8 +149,19 @@ void SheetPreview::build()
         }
         fieldFor(date)->setPlaceholderText(QDate::currentDate().toString(Qt::ISODate));
     } else if (session_) {
-        fieldFor(Treq)->setText(session_->target());
-        connect(fieldFor(Treq), &QLineEdit::textChanged, session_, &SelectionSession::setTarget);
+        // One set of these data for the preview and the selection dialog, kept while the program
+        // runs.
+        for (const QuantityId datum : sharedSheetData) {
+            QLineEdit* edit = fieldFor(datum);
+            edit->setText(session_->sharedText(datum));
+            connect(edit, &QLineEdit::textChanged, session_,
+                [this, datum](const QString& text) { session_->setSharedText(datum, text); });
+        }
+        connect(session_, &SelectionSession::sharedTextChanged, this,
+            [this](QuantityId datum, const QString& text) {
+                if (QLineEdit* edit = fieldFor(datum); edit && edit->text() != text)
+                    edit->setText(text);
+            });
         connect(session_, &SelectionSession::catalogueChanged, this, &SheetPreview::rebuild);
     }
     fieldFor(Hs)->setPlaceholderText(u"样本给出时填写"_s);

@@ -2,9 +2,10 @@
 
 // The calculation sheet of the window's current inputs in a print preview, with small forms for
 // the identification and the lowest speed of a variable-speed pump, the layout of the supports and
-// the rigid body's data for its six modes, printing, and export to PDF.
-// Nothing typed here is kept once the preview closes, but for the design requirement T_req, which
-// is the selection dialog's too and kept while the program runs. Where the model in A is in the
+// the rigid body's data for its six modes, printing, and export to PDF. The identification and the
+// modes' data typed here are not kept once the preview closes; the lowest speed, the design
+// requirement T_req, the solid height and the layout are the selection dialog's too, and kept
+// while the program runs. Where the model in A is in the
 // catalogue in use, the sheet takes what the window lacks from it (H_s, and any blank of K, Wo,
 // Ws, δmax and H; Kh/K where the rigid body's data are given), says so, and shows the section
 // 弹簧选型.
