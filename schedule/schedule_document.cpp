@@ -122,6 +122,18 @@ qsizetype ScheduleDocument::headerWidth() const
     return width;
 }
 
+qsizetype ScheduleDocument::nextColumnField() const
+{
+    // A row the reader passes over (a header repeated on each page, a row of totals) may have
+    // cells beyond the header, which the reader does not look at. Under a column it reads, such a
+    // cell would be read: a repeated header whose cell there names another column is a pump set.
+    qsizetype field = headerWidth();
+    for (qsizetype position = table_.positionOf(header_) + 1; position < table_.recordCount();
+         ++position)
+        field = std::max(field, table_.filledWidth(table_.record(position)));
+    return field;
+}
+
 std::optional<qsizetype> ScheduleDocument::columnOf(QuantityId quantity) const
 {
     for (qsizetype i = 0; i < columns_.size(); ++i)
@@ -180,7 +192,7 @@ qsizetype ScheduleDocument::addColumn(QuantityId quantity, Recording& recording)
     if (!recording.columnsBefore)
         recording.columnsBefore = columns_;
     ScheduleColumn column;
-    column.field = headerWidth();
+    column.field = nextColumnField();
     column.quantity = quantity;
     column.header = ::quantity(quantity).caption.toString();
     column.appended = true;

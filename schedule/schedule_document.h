@@ -111,8 +111,11 @@ private:
     QList<ScheduleColumn> columns_;
     std::vector<RecordId> rows_; // the records of the pump sets, in the file's order
 
-    // Where the next column goes: after the header's last cell that is not blank.
+    // The fields of the header up to its last cell that is not blank.
     qsizetype headerWidth() const;
+    // Where a column added goes: after the header's last cell, and after every filled cell of
+    // the records below it.
+    qsizetype nextColumnField() const;
     qsizetype addColumn(QuantityId quantity, Recording& recording);
     void rowsChanged();
     mutable std::vector<qsizetype> rowPositions_; // the row of each record, -1 for none

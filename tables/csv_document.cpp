@@ -199,6 +199,15 @@ bool CsvDocument::isBlank(RecordId record, qsizetype field) const
     return QStringView(text(record, field)).trimmed().isEmpty();
 }
 
+qsizetype CsvDocument::filledWidth(RecordId record) const
+{
+    for (qsizetype field = width(record); field > 0; --field) {
+        if (!QStringView(writtenText(record, field - 1)).trimmed().isEmpty())
+            return field;
+    }
+    return 0;
+}
+
 bool CsvDocument::isEdited(RecordId record, qsizetype field) const
 {
     const auto edit = edits_.constFind(record);

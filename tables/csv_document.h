@@ -69,6 +69,9 @@ public:
     // record's fields.
     QString text(RecordId record, qsizetype field) const;
     bool isBlank(RecordId record, qsizetype field) const;
+    // How many fields a record has up to its last one that holds anything as written, a pair of
+    // quotes included (a reader takes `""` for a filled cell).
+    qsizetype filledWidth(RecordId record) const;
     // Whether a field was written anew since the file was read.
     bool isEdited(RecordId record, qsizetype field) const;
 

@@ -71,6 +71,7 @@ private slots:
     void anEditChangesThatCellAlone_data();
     void anEditChangesThatCellAlone();
     void aColumnTheFileLacksIsAddedToItsHeader();
+    void aColumnAddedPassesTheCellsOfRowsSkipped();
     void rowsInsertedAndRemoved();
     void everyChangeUndoneAndRedone();
 };
@@ -253,6 +254,25 @@ void ScheduleDocumentTest::aColumnTheFileLacksIsAddedToItsHeader()
     QVERIFY(again);
     QCOMPARE(again->inputs(2).K.value, 15.0);
     QCOMPARE(again->rowCount(), 3);
+}
+
+void ScheduleDocumentTest::aColumnAddedPassesTheCellsOfRowsSkipped()
+{
+    // The repeated header and the row of totals have cells beyond the header, which the reader
+    // does not look at; under a new column K, the repeated header's A would make it a pump set.
+    const QByteArray bytes = "设备编号,W1,W2,N,D,n\r\nP-1,1680,1700,4,0.05,1450\r\n"
+                             "设备编号,W1,W2,N,D,n,A\r\n合计,1680,,,,,,,一台\r\n"_ba;
+    auto document = opened(bytes);
+    QVERIFY(document);
+    QCOMPARE(document->rowCount(), 1);
+    document->write({ { 0, QuantityId::K, u"20"_s } });
+    QCOMPARE(QString::fromUtf8(saved(*document)),
+        u"设备编号,W1,W2,N,D,n,,,,刚度（K）\r\nP-1,1680,1700,4,0.05,1450,,,,20\r\n"
+        u"设备编号,W1,W2,N,D,n,A\r\n合计,1680,,,,,,,一台\r\n"_s);
+    const auto again = opened(saved(*document));
+    QVERIFY(again);
+    QCOMPARE(again->rowCount(), 1);
+    QCOMPARE(again->inputs(0).K.value, 20.0);
 }
 
 void ScheduleDocumentTest::rowsInsertedAndRemoved()
