@@ -2,8 +2,10 @@
 // leak, and a file the reader accepts must come back as itself. Saved with no edit, it is the very
 // bytes; its rows are the reader's, on the reader's lines; a cell written (one that needs quotes,
 // in a column the file may lack) gives a file the reader accepts again with the same rows, that
-// cell as written and every other row as it was; and the edit undone gives the very bytes again.
+// cell as written and every other row as it was (unless that cell held the only bytes that were
+// no UTF-8, which made the file GB18030); and the edit undone gives the very bytes again.
 #include "schedule/schedule_document.h"
+#include "tables/schedule_text.h"
 
 #include <QString>
 #include <cstdint>
@@ -69,6 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScheduleChange change = document.write(
         { { row, QuantityId::A, model }, { row, QuantityId::K, QStringLiteral("20") } });
     const QByteArray edited = saved(document);
+    // A UTF-8 file with one sequence that is no UTF-8 is taken for GB18030; once the cell that
+    // held it is written anew, the file is UTF-8 again, and its other bytes, kept as they were,
+    // are read as the UTF-8 they are, not as the GB18030 the window took them for. Only the
+    // bytes can be checked then.
+    const auto decoded = decodeScheduleText(edited);
+    require(std::holds_alternative<ScheduleText>(decoded));
+    if (const TextEncoding now = std::get<ScheduleText>(decoded).encoding;
+        now != document.encoding()) {
+        require(document.encoding() == TextEncoding::Gb18030 && now == TextEncoding::Utf8);
+        document.apply(change, false);
+        require(saved(document) == bytes);
+        return 0;
+    }
     const auto again = readSchedule(edited, fileName, scheduleRequiredColumnsBesideACatalogue());
     require(std::holds_alternative<Schedule>(again));
     const Schedule& reread = std::get<Schedule>(again);
