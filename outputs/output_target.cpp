@@ -6,9 +6,9 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QRegularExpression>
 #else
 #include <sys/stat.h>
 #endif
@@ -45,7 +45,9 @@ bool isDevicePath(const QString& path)
 {
     if (path.startsWith(u"\\\\.\\"_s) || path.startsWith(u"//./"_s))
         return true;
-    QString name = path.section(QRegularExpression(u"[/\\\\]"_s), -1);
+    // Its last part, found without a regular expression: an export opens its files on a thread of
+    // its own (see significantDigits in sheet/worked_lines.cpp).
+    QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
     if (name.endsWith(u':'))
         name.chop(1);
     name = name.toUpper();
