@@ -97,6 +97,107 @@ CentreOfGravity combinedCentreOfGravity(const CentreOfGravity& pump, const Centr
         (pump.W * pump.y + base.W * base.y) / W0 };
 }
 
+namespace {
+
+// A layout in coordinates centred on its centroid, the centre of stiffness: the supports' offsets
+// from it, the centre of gravity's (ex, ey), and the layout's extent in x and y.
+//
+// The centroid is rounded to a double, so the supports' offsets from it are exact (nearby
+// numbers subtract without rounding) but do not quite sum to zero; a second pass takes out
+// their mean. Then the three equations hold to a few ulp however far the layout stands from
+// the origin (times its slenderness, for a slender layout set slantwise in x and y).
+struct CentredLayout {
+    std::vector<SupportPoint> offsets;
+    double xc = 0.0, yc = 0.0;
+    double ex = 0.0, ey = 0.0;
+    double extentX = 0.0, extentY = 0.0;
+    double largestOffset = 0.0;
+
+    bool finite() const
+    {
+        return std::isfinite(xc) && std::isfinite(yc) && std::isfinite(ex) && std::isfinite(ey)
+            && std::isfinite(extentX) && std::isfinite(extentY);
+    }
+};
+
+CentredLayout centredLayout(std::span<const SupportPoint> supports, double xg, double yg)
+{
+    CentredLayout layout;
+    const auto [x0, y0, du, dv] = centroidParts(supports);
+    layout.xc = x0 + du;
+    layout.yc = y0 + dv;
+    layout.offsets.reserve(supports.size());
+    double minX = supports[0].x, maxX = minX, minY = supports[0].y, maxY = minY;
+    for (const SupportPoint& p : supports) {
+        const double u = (p.x - x0) - du;
+        const double v = (p.y - y0) - dv;
+        layout.offsets.push_back({ u, v });
+        layout.largestOffset = std::max({ layout.largestOffset, std::fabs(u), std::fabs(v) });
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    layout.ex = (xg - x0) - du;
+    layout.ey = (yg - y0) - dv;
+    layout.extentX = maxX - minX;
+    layout.extentY = maxY - minY;
+    return layout;
+}
+
+// The centred second moments of the offsets, which are scaled in place to about 1 by a power of
+// two (`scale`). That is exact: a layout of 4e-100 mm would otherwise give moments that underflow
+// to zero and read as a line, one of 1e200 mm moments that overflow. The loads come out the same,
+// bit for bit, wherever the unscaled moments are normal numbers.
+struct ScaledMoments {
+    double scale = 1.0;
+    double Suu = 0.0, Svv = 0.0, Suv = 0.0;
+};
+
+ScaledMoments scaledMoments(std::vector<SupportPoint>& offsets, double largestOffset)
+{
+    ScaledMoments moments;
+    int exponent = 0;
+    std::frexp(largestOffset, &exponent);
+    moments.scale = largestOffset > 0.0 ? std::ldexp(1.0, -exponent) : 1.0;
+    for (SupportPoint& offset : offsets) {
+        offset.x *= moments.scale;
+        offset.y *= moments.scale;
+        moments.Suu += offset.x * offset.x;
+        moments.Svv += offset.y * offset.y;
+        moments.Suv += offset.x * offset.y;
+    }
+    return moments;
+}
+
+// Each support's load on the plane W0 ÷ N + W0·(b·u + c·v) over the scaled offsets, and its
+// deflection under K where the deflections can be found. False, with the loads cleared, where a
+// load is not finite.
+bool placeLoads(SupportLoads& loads, const std::vector<SupportPoint>& offsets, double b, double c,
+    double K, bool& liftsOff)
+{
+    const double W0 = loads.W0;
+    const double mean = W0 / static_cast<double>(loads.supports.size());
+    for (std::size_t i = 0; i < loads.supports.size(); ++i) {
+        SupportLoad& support = loads.supports[i];
+        const double P = mean + W0 * (b * offsets[i].x + c * offsets[i].y);
+        if (!std::isfinite(P)) {
+            for (SupportLoad& cleared : loads.supports)
+                cleared.P = cleared.delta = 0.0;
+            loads.deflectionProblem.reset();
+            return false;
+        }
+        support.P = P;
+        support.delta = loads.deflectionProblem ? std::nan("") : P / K;
+        if (!std::isfinite(support.delta) && !loads.deflectionProblem)
+            loads.deflectionProblem = SupportLoadStatus::NotFinite; // K so small it overflows
+        liftsOff = liftsOff || P <= zeroLoadShare * W0;
+    }
+    return true;
+}
+
+} // namespace
+
 SupportLoads supportLoads(
     std::span<const SupportPoint> supports, double W0, double xg, double yg, double K)
 {
@@ -129,91 +230,36 @@ SupportLoads supportLoads(
     // deflection carries W0 ÷ N, and the tilts answer the moments of W0 about that centre through
     // the 2 × 2 system of the centred second moments, which is better conditioned than the 3 × 3
     // one in the user's frame when the layout stands far from its origin.
-    //
-    // The centroid is rounded to a double, so the supports' offsets from it are exact (nearby
-    // numbers subtract without rounding) but do not quite sum to zero; a second pass takes out
-    // their mean. Then the three equations hold to a few ulp however far the layout stands from
-    // the origin (times its slenderness, for a slender layout set slantwise in x and y).
-    const auto [x0, y0, du, dv] = centroidParts(supports);
-    const double xc = x0 + du;
-    const double yc = y0 + dv;
-    std::vector<SupportPoint> centred;
-    centred.reserve(supports.size());
-    double minX = supports[0].x, maxX = minX, minY = supports[0].y, maxY = minY;
-    double largestOffset = 0.0;
-    for (const SupportPoint& p : supports) {
-        const double u = (p.x - x0) - du;
-        const double v = (p.y - y0) - dv;
-        centred.push_back({ u, v });
-        largestOffset = std::max({ largestOffset, std::fabs(u), std::fabs(v) });
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const double ex = (xg - x0) - du;
-    const double ey = (yg - y0) - dv;
-    const double extentX = maxX - minX;
-    const double extentY = maxY - minY;
-    if (!std::isfinite(xc) || !std::isfinite(yc) || !std::isfinite(ex) || !std::isfinite(ey)
-        || !std::isfinite(extentX) || !std::isfinite(extentY))
+    CentredLayout layout = centredLayout(supports, xg, yg);
+    if (!layout.finite())
         return fail(SupportLoadStatus::NotFinite);
-
-    // The second moments are taken of the offsets scaled to about 1 by a power of two, which is
-    // exact: a layout of 4e-100 mm would otherwise give moments that underflow to zero and read
-    // as a line, one of 1e200 mm moments that overflow. The loads come out the same, bit for bit,
-    // wherever the unscaled moments are normal numbers.
-    int exponent = 0;
-    std::frexp(largestOffset, &exponent);
-    const double scale = largestOffset > 0.0 ? std::ldexp(1.0, -exponent) : 1.0;
-    double Suu = 0.0, Svv = 0.0, Suv = 0.0;
-    for (SupportPoint& offset : centred) {
-        offset.x *= scale;
-        offset.y *= scale;
-        Suu += offset.x * offset.x;
-        Svv += offset.y * offset.y;
-        Suv += offset.x * offset.y;
-    }
-    const double trace = Suu + Svv;
-    const double det = Suu * Svv - Suv * Suv;
-    const double exScaled = ex * scale;
-    const double eyScaled = ey * scale;
+    const ScaledMoments moments = scaledMoments(layout.offsets, layout.largestOffset);
+    const double trace = moments.Suu + moments.Svv;
+    const double det = moments.Suu * moments.Svv - moments.Suv * moments.Suv;
+    const double exScaled = layout.ex * moments.scale;
+    const double eyScaled = layout.ey * moments.scale;
     if (!std::isfinite(exScaled) || !std::isfinite(eyScaled))
         return fail(SupportLoadStatus::NotFinite);
 
-    loads.centreOfStiffness = { xc, yc };
-    loads.ex = ex;
-    loads.ey = ey;
-    loads.extentX = extentX;
-    loads.extentY = extentY;
-    if (extentX > 0.0)
-        loads.exShare = ex / extentX;
-    if (extentY > 0.0)
-        loads.eyShare = ey / extentY;
+    loads.centreOfStiffness = { layout.xc, layout.yc };
+    loads.ex = layout.ex;
+    loads.ey = layout.ey;
+    loads.extentX = layout.extentX;
+    loads.extentY = layout.extentY;
+    if (layout.extentX > 0.0)
+        loads.exShare = layout.ex / layout.extentX;
+    if (layout.extentY > 0.0)
+        loads.eyShare = layout.ey / layout.extentY;
     // det ÷ trace first, then ÷ trace again: trace² could overflow where the ratio does not.
     if (trace <= 0.0 || det / trace / trace <= collinearRatio)
         return fail(SupportLoadStatus::Unstable);
 
     // The plane's slopes in x and y, as shares of W0 per scaled mm.
-    const double b = (exScaled * Svv - eyScaled * Suv) / det;
-    const double c = (eyScaled * Suu - exScaled * Suv) / det;
-    const double mean = W0 / static_cast<double>(supports.size());
+    const double b = (exScaled * moments.Svv - eyScaled * moments.Suv) / det;
+    const double c = (eyScaled * moments.Suu - exScaled * moments.Suv) / det;
     bool liftsOff = false;
-    for (std::size_t i = 0; i < loads.supports.size(); ++i) {
-        SupportLoad& support = loads.supports[i];
-        const double P = mean + W0 * (b * centred[i].x + c * centred[i].y);
-        if (!std::isfinite(P)) {
-            for (SupportLoad& cleared : loads.supports)
-                cleared.P = cleared.delta = 0.0;
-            loads.deflectionProblem.reset();
-            return fail(SupportLoadStatus::NotFinite);
-        }
-        support.P = P;
-        support.delta = loads.deflectionProblem ? std::nan("") : P / K;
-        if (!std::isfinite(support.delta) && !loads.deflectionProblem)
-            loads.deflectionProblem = SupportLoadStatus::NotFinite; // K so small it overflows
-        liftsOff = liftsOff || P <= zeroLoadShare * W0;
-    }
+    if (!placeLoads(loads, layout.offsets, b, c, K, liftsOff))
+        return fail(SupportLoadStatus::NotFinite);
     markExtremes(loads);
     loads.status = liftsOff ? SupportLoadStatus::LiftsOff : SupportLoadStatus::Valid;
     return loads;
