@@ -1,13 +1,14 @@
 #include "outputs/output_target.h"
 
 #include "outputs/error_causes.h"
+#include "outputs/file_in_use.h"
 #include "outputs/output_stream.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QRegularExpression>
 #else
 #include <sys/stat.h>
 #endif
@@ -44,7 +45,9 @@ bool isDevicePath(const QString& path)
 {
     if (path.startsWith(u"\\\\.\\"_s) || path.startsWith(u"//./"_s))
         return true;
-    QString name = path.section(QRegularExpression(u"[/\\\\]"_s), -1);
+    // Its last part, found without a regular expression: an export opens its files on a thread of
+    // its own (see significantDigits in sheet/worked_lines.cpp).
+    QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
     if (name.endsWith(u':'))
         name.chop(1);
     name = name.toUpper();
@@ -106,6 +109,12 @@ bool OutputTarget::open()
             return false;
         }
         return true;
+    }
+    // A file another program keeps locked would fail only when put in place, after the whole
+    // run: it is told at once.
+    if (const auto locked = lockedByAnotherProgram(name)) {
+        cause = causeOfFailure(name, *locked, FileUse::Writing);
+        return false;
     }
     file = std::make_unique<RecordingSaveFile>(name);
     clearSystemError();

@@ -1,6 +1,7 @@
 #include "schedule/results_csv.h"
 
 #include "model/numbers.h"
+#include "schedule/row_sheet.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
 #include "sheet/sheet_modes.h"
@@ -206,7 +207,7 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
     addVerdicts(fields, sheet,
         [](const CheckRow& row) { return !isModesCheck(row) && !hasColumnAtTheEnd(row); });
     fields << worstVerdictText(worstVerdict(sheet.checks));
-    fields << (sheet.selection ? sheet.selection->source : springSourceText(SpringSource::AsGiven));
+    fields << springSourceOf(sheet);
     for (const QuantityId column : scheduleColumns())
         if (isModesColumn(column))
             fields << cellOf(inputs, column);

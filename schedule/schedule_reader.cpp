@@ -93,6 +93,12 @@ QString Schedule::headerOf(QuantityId column) const
     return quantity(column).symbol.toString();
 }
 
+const UnitSpelling* Schedule::unitOf(QuantityId quantity) const
+{
+    const TableHeader::Named* named = header_.find(static_cast<int>(quantity));
+    return named ? unitSpellingNumbered(named->unit) : nullptr;
+}
+
 QList<QuantityId> Schedule::columnsRead() const
 {
     QList<QuantityId> ids;

@@ -56,6 +56,9 @@ public:
 
     // The header of a column as the file writes it, for messages about its cells.
     QString headerOf(QuantityId column) const;
+    // The unit the file gives a column in, by its header or its row of units; nullptr for the
+    // quantity's own, and for a column the file lacks.
+    const UnitSpelling* unitOf(QuantityId quantity) const;
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(

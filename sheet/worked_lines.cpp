@@ -3,7 +3,7 @@
 #include "model/numbers.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -45,13 +45,18 @@ QString bracketed(const Printed& number)
     return number.text.startsWith(u'-') ? u'(' + number.text + u')' : number.text;
 }
 
-// The significant digits a fixed or exponent numeral carries: "3323.0" has 5, "1.23e-05" 3.
+// The significant digits a fixed or exponent numeral carries: "3323.0" has 5, "1.23e-05" 3. Found
+// without a regular expression, as everything a row's sheet is built with: the rows are built on
+// worker threads, and a match there leaves per-thread state (the expression engine's stack) that
+// MinGW's runtime puts away at the thread's end leaving its lock of thread keys taken, so that the
+// program hangs as it exits on Windows.
 int significantDigits(const QString& text)
 {
     QString mantissa = text.section(u'e', 0, 0);
     mantissa.remove(u'-').remove(u'.');
-    const qsizetype first = mantissa.indexOf(QRegularExpression(u"[1-9]"_s));
-    return first < 0 ? 0 : static_cast<int>(mantissa.size() - first);
+    const auto first = std::find_if(
+        mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    return static_cast<int>(mantissa.cend() - first);
 }
 
 // The power of ten of a numeral's last digit: -1 for "830.8", -7 for "1.23e-05", 20 for "1e+20".

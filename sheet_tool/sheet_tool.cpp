@@ -2,14 +2,10 @@
 
 #include "outputs/error_causes.h"
 #include "outputs/output_target.h"
-#include "schedule/results_csv.h"
-#include "sheet_pages/schedule_pdf.h"
 #include "schedule/schedule_reader.h"
-#include "sheet_tool/tool_progress.h"
+#include "schedule_export/schedule_export.h"
 #include "selection/catalogue_reader.h"
-#include "selection/spring_sheet.h"
-#include "sheet_pages/sheet_document.h"
-#include "tables/capped_list.h"
+#include "sheet_tool/tool_progress.h"
 #include "tables/input_file.h"
 
 #include <QFileInfo>
@@ -26,31 +22,6 @@ namespace {
 void printError(const QString& line)
 {
     std::fputs((line + u'\n').toUtf8().constData(), stderr);
-}
-
-// A cell that is neither blank nor a number still gives its sheet, which shows what follows from
-// it; the tool says where it is, once, the first twenty such cells by their lines and the rest by
-// their count.
-void warnOfUnreadableCells(const QString& fileName, const Schedule& schedule, qsizetype row,
-    const SheetInputs& inputs, CappedList<QString>& warned)
-{
-    for (const QuantityId column : scheduleColumns()) {
-        const Quantity& field = quantity(column);
-        if (!field.field || field.type != QuantityType::Number)
-            continue;
-        const SheetField& cell = inputs.*field.field;
-        if (isBlank(cell) || !std::isnan(cell.value))
-            continue;
-        if (!warned.isFull()) {
-            const QString line
-                = u"%1:%2: %3: 不是数字：“%4”"_s.arg(fileName, QString::number(schedule.line(row)),
-                    schedule.headerOf(column), shortenedForList(cell.text.trimmed()));
-            printError(line);
-            warned.add(line);
-        } else {
-            warned.add({});
-        }
-    }
 }
 
 // The bytes of an input file, or the line that says why they cannot be read: the system's cause
@@ -112,40 +83,12 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
 
     // What a row leaves blank and the run supplies: today's date, and the requirement given for
     // the whole schedule.
-    const QString today = date.toString(Qt::ISODate);
-    auto inputsOf = [&](qsizetype row) {
-        SheetInputs inputs = schedule.row(row);
-        if (inputs.identification.date.trimmed().isEmpty())
-            inputs.identification.date = today;
-        if (isBlank(inputs.Treq) && !options.target.isEmpty())
-            inputs.Treq = sheetFieldFromText(options.target);
-        return inputs;
-    };
+    const ScheduleRunSettings settings { catalogue ? &*catalogue : nullptr, options.target, date };
     // Threads that share the rule's work over a large catalogue, for the whole run.
     QThreadPool workers;
-    // A row's inputs and its sheet, as the catalogue, if any, chooses or completes its spring.
-    struct RowSheet {
-        SheetInputs inputs;
-        CalculationSheet sheet;
-    };
-    auto sheetOfRow = [&](qsizetype row) {
-        SheetInputs inputs = inputsOf(row);
-        if (!catalogue) {
-            CalculationSheet sheet = buildSheet(inputs);
-            return RowSheet { std::move(inputs), std::move(sheet) };
-        }
-        const CatalogueInputs applied = applyCatalogue(inputs, *catalogue, true, &workers);
-        return RowSheet { applied.inputs, buildCatalogueSheet(applied, *catalogue) };
-    };
-    // A model the catalogue lacks is named, once, and its row keeps its own data.
-    auto warnOfUnknownModel = [&](qsizetype row, const SheetInputs& inputs) {
-        if (catalogue && !isBlank(inputs.A) && !catalogue->find(inputs.A.text))
-            printError(u"%1:%2: %3: 型录 %4 中没有型号“%5”，按表中的弹簧数据计算"_s.arg(
-                options.schedule, QString::number(schedule.line(row)),
-                schedule.headerOf(QuantityId::A), catalogue->name, inputs.A.text.trimmed()));
-    };
+    ScheduleExport run(schedule, options.schedule, settings, &workers);
+    run.warn = printError;
 
-    const QString title = u"隔振计算书 "_s + QFileInfo(options.schedule).completeBaseName();
     OutputTarget pdf(options.pdf);
     OutputTarget csv(options.csv);
     // Streams are opened first: a FIFO's open waits for its reader, and no file is begun while it
@@ -160,48 +103,18 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     }
 
     ToolProgress progress(ToolProgress::styleFor(options.progress));
+    run.rowDone = [&progress] { progress.rowDone(); };
     auto fail = [&progress](const OutputTarget& output) {
         progress.interrupt();
         printError(output.errorLine());
         return exitCannotWrite;
     };
-    const ResultsCsv table;
-    auto writeCsv = [&](const SheetInputs& inputs, const CalculationSheet& sheet) {
-        csv.device().write(table.line(inputs, sheet));
-    };
 
-    // One pass over the rows builds each sheet once for its line of the summary (with the pages
-    // it will take) and, when the table is a file, for its line of the table; the pages, drawn
-    // after the summary, build them again rather than hold them all.
+    // One pass over the rows gives the table, when it is a file, and the book's summary.
     const bool csvNow = csv.isWanted() && !csv.isStream();
-    QList<SheetSummaryLine> summary;
-    std::optional<SheetPagination> pagination;
-    if (pdf.isWanted()) {
-        summary.reserve(schedule.rowCount());
-        pagination.emplace();
-    }
     progress.beginPass(
         csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
-    if (csvNow)
-        csv.device().write(table.header());
-    CappedList<QString> unreadable;
-    for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-        const SheetInputs given = inputsOf(row);
-        warnOfUnreadableCells(options.schedule, schedule, row, given, unreadable);
-        warnOfUnknownModel(row, given);
-        const auto [inputs, sheet] = sheetOfRow(row);
-        if (csvNow)
-            writeCsv(inputs, sheet);
-        if (pagination) {
-            summary << summaryLineOf(sheet);
-            summary.last().pages = pagination->pageCount(sheet);
-        }
-        progress.rowDone();
-    }
-    pagination.reset();
-    if (unreadable.omitted() > 0)
-        printError(
-            options.schedule + u": "_s + omittedSummary(unreadable, u"不是数字的单元格", u"个"));
+    run.readRows(csvNow ? &csv.device() : nullptr, pdf.isWanted());
     if (csvNow && !csv.finish())
         return fail(csv);
     progress.endPass();
@@ -210,11 +123,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
     auto writePdf = [&] {
         progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
-        const bool written = writeSchedulePdf(
-            pdf.device(), title, std::move(summary),
-            [&sheetOfRow](qsizetype row) { return sheetOfRow(row).sheet; },
-            [&progress] { progress.rowDone(); });
-        if (!pdf.finish(written))
+        if (!pdf.finish(run.writeBook(pdf.device())))
             return false;
         progress.endPass();
         return true;
@@ -223,12 +132,7 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
         return fail(pdf);
     if (csv.isWanted() && csv.isStream()) {
         progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
-        csv.device().write(table.header());
-        for (qsizetype row = 0; row < schedule.rowCount(); ++row) {
-            const auto [inputs, sheet] = sheetOfRow(row);
-            writeCsv(inputs, sheet);
-            progress.rowDone();
-        }
+        run.writeTable(csv.device());
         if (!csv.finish())
             return fail(csv);
         progress.endPass();
