@@ -48,13 +48,13 @@ void useSystemFonts()
 } // namespace
 
 ToolApplication::ToolApplication(char* programPath)
-    : argv { programPath, platformOption.data(), platformName.data(), nullptr }
+    : argv_ { programPath, platformOption_.data(), platformName_.data(), nullptr }
 {
 #ifdef Q_OS_WIN
     useSystemFonts();
 #endif
     qInstallMessageHandler(startupMessage);
-    application = std::make_unique<QGuiApplication>(argc, argv.data());
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
     qInstallMessageHandler(nullptr);
     QGuiApplication::setApplicationName(u"orvelan-sheet"_s);
 }

@@ -19,9 +19,9 @@ public:
     explicit ToolApplication(char* programPath);
 
 private:
-    QByteArray platformOption { "-platform" };
-    QByteArray platformName { "offscreen" };
-    int argc = 3;
-    std::array<char*, 4> argv;
-    std::unique_ptr<QGuiApplication> application;
+    QByteArray platformOption_ { "-platform" };
+    QByteArray platformName_ { "offscreen" };
+    int argc_ = 3;
+    std::array<char*, 4> argv_;
+    std::unique_ptr<QGuiApplication> application_;
 };
