@@ -72,7 +72,7 @@ OutputStream::~OutputStream()
 {
     if (owned_ && descriptor_ >= 0) {
 #ifdef Q_OS_WIN
-        _close(descriptor);
+        _close(descriptor_);
 #else
         ::close(descriptor_);
 #endif
@@ -104,7 +104,7 @@ bool OutputStream::writeOut(const char* data, qint64 size)
         clearSystemError();
 #ifdef Q_OS_WIN
         const int chunk = static_cast<int>(qMin<qint64>(size, blockSize));
-        const qint64 written = _write(descriptor, data, static_cast<unsigned>(chunk));
+        const qint64 written = _write(descriptor_, data, static_cast<unsigned>(chunk));
 #else
         const qint64 written = ::write(descriptor_, data, static_cast<size_t>(size));
         // Standard output may have been left non-blocking by whoever started the tool.
@@ -134,7 +134,7 @@ bool OutputStream::finish()
     if (owned_ && descriptor_ >= 0) {
         clearSystemError();
 #ifdef Q_OS_WIN
-        const int closed = _close(descriptor);
+        const int closed = _close(descriptor_);
 #else
         const int closed = ::close(descriptor_);
 #endif
