@@ -5,11 +5,11 @@ CMAKE_BUILD_TYPE ?= RelWithDebInfo
 PROGRAM = $(BUILD_DIR)/app/orvelan
 
 .PHONY: run test check package build configure deps sanitize-build fuzz bench screenshot \
-	sheet-picture selection-picture format clean windows test-windows
+	sheet-picture selection-picture schedule-picture format clean windows test-windows
 
 # Which packages scripts/install-deps.sh installs, and whether the build has the tests (which need
 # packages of their own): set per goal, and in effect for its prerequisites.
-test check fuzz sheet-picture selection-picture: DEPS_FOR = --test
+test check fuzz sheet-picture selection-picture schedule-picture: DEPS_FOR = --test
 package: DEPS_FOR = --package
 test check: TESTS = ON
 TESTS ?= OFF
@@ -62,7 +62,7 @@ sanitize-build: deps
 fuzz: sanitize-build
 	for target in fuzz_numbers:numbers fuzz_compute_handler:compute \
 		fuzz_catalogue_reader:catalogue fuzz_schedule_reader:schedule \
-		fuzz_sheet_text:sheet_text; do \
+		fuzz_sheet_text:sheet_text fuzz_schedule_document:schedule; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \
@@ -95,7 +95,8 @@ bench:
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
 		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_book_bench \
-		orvelan_preview_key_bench orvelan_modes_bench orvelan_modes_tool_bench
+		orvelan_preview_key_bench orvelan_schedule_window_bench orvelan_modes_bench \
+		orvelan_modes_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
@@ -109,6 +110,7 @@ bench:
 	csv=$$(bench/build-reference.sh $(CSV_REFERENCE) $(BUILD_DIR)-bench-reference) && \
 	pdf=$$(bench/build-reference.sh $(PDF_REFERENCE) $(BUILD_DIR)-bench-reference) && \
 	$(BUILD_DIR)-bench/bench/orvelan_book_bench $${csv:--} $${pdf:--}
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_schedule_window_bench
 	$(BUILD_DIR)-bench/bench/orvelan_modes_bench
 
 # The README's picture, rendered from the real window without a display.
@@ -133,6 +135,11 @@ sheet-picture: build
 # The README's picture of the selection dialog, rendered from the real dialog without a display.
 selection-picture: build
 	$(BUILD_DIR)/orvelan_selection_screenshot docs/selection.png
+
+# The README's picture of the schedule window on the example schedule, rendered from the real
+# window without a display.
+schedule-picture: build
+	$(BUILD_DIR)/orvelan_schedule_screenshot docs/schedule-example.csv docs/schedule-window.png
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

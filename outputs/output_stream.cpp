@@ -62,19 +62,19 @@ std::optional<SystemError> OutputStream::standardOutputFault()
 }
 
 OutputStream::OutputStream(int descriptor, bool owned)
-    : descriptor(descriptor)
-    , owned(owned)
+    : descriptor_(descriptor)
+    , owned_(owned)
 {
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 OutputStream::~OutputStream()
 {
-    if (owned && descriptor >= 0) {
+    if (owned_ && descriptor_ >= 0) {
 #ifdef Q_OS_WIN
-        _close(descriptor);
+        _close(descriptor_);
 #else
-        ::close(descriptor);
+        ::close(descriptor_);
 #endif
     }
 }
@@ -88,10 +88,10 @@ qint64 OutputStream::writeData(const char* data, qint64 size)
 {
     if (failure_)
         return -1;
-    pending.append(data, size);
-    if (pending.size() >= blockSize) {
-        const bool written = writeOut(pending.constData(), pending.size());
-        pending.clear();
+    pending_.append(data, size);
+    if (pending_.size() >= blockSize) {
+        const bool written = writeOut(pending_.constData(), pending_.size());
+        pending_.clear();
         if (!written)
             return -1;
     }
@@ -104,12 +104,12 @@ bool OutputStream::writeOut(const char* data, qint64 size)
         clearSystemError();
 #ifdef Q_OS_WIN
         const int chunk = static_cast<int>(qMin<qint64>(size, blockSize));
-        const qint64 written = _write(descriptor, data, static_cast<unsigned>(chunk));
+        const qint64 written = _write(descriptor_, data, static_cast<unsigned>(chunk));
 #else
-        const qint64 written = ::write(descriptor, data, static_cast<size_t>(size));
+        const qint64 written = ::write(descriptor_, data, static_cast<size_t>(size));
         // Standard output may have been left non-blocking by whoever started the tool.
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready { descriptor, POLLOUT, 0 };
+            pollfd ready { descriptor_, POLLOUT, 0 };
             ::poll(&ready, 1, -1);
             continue;
         }
@@ -128,19 +128,19 @@ bool OutputStream::writeOut(const char* data, qint64 size)
 
 bool OutputStream::finish()
 {
-    if (!failure_ && !pending.isEmpty())
-        writeOut(pending.constData(), pending.size());
-    pending.clear();
-    if (owned && descriptor >= 0) {
+    if (!failure_ && !pending_.isEmpty())
+        writeOut(pending_.constData(), pending_.size());
+    pending_.clear();
+    if (owned_ && descriptor_ >= 0) {
         clearSystemError();
 #ifdef Q_OS_WIN
-        const int closed = _close(descriptor);
+        const int closed = _close(descriptor_);
 #else
-        const int closed = ::close(descriptor);
+        const int closed = ::close(descriptor_);
 #endif
         if (closed != 0 && !failure_)
             failure_ = lastSystemError();
-        descriptor = -1;
+        descriptor_ = -1;
     }
     return !failure_;
 }

@@ -39,8 +39,8 @@ private:
     OutputStream(int descriptor, bool owned);
     bool writeOut(const char* data, qint64 size);
 
-    int descriptor;
-    bool owned; // opened here, so closed here; standard output is left open
-    QByteArray pending;
+    int descriptor_;
+    bool owned_; // opened here, so closed here; standard output is left open
+    QByteArray pending_;
     std::optional<SystemError> failure_;
 };

@@ -1,13 +1,14 @@
 #include "outputs/output_target.h"
 
 #include "outputs/error_causes.h"
+#include "outputs/file_in_use.h"
 #include "outputs/output_stream.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QRegularExpression>
 #else
 #include <sys/stat.h>
 #endif
@@ -44,7 +45,9 @@ bool isDevicePath(const QString& path)
 {
     if (path.startsWith(u"\\\\.\\"_s) || path.startsWith(u"//./"_s))
         return true;
-    QString name = path.section(QRegularExpression(u"[/\\\\]"_s), -1);
+    // Its last part, found without a regular expression: an export opens its files on a thread of
+    // its own (see significantDigits in sheet/worked_lines.cpp).
+    QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
     if (name.endsWith(u':'))
         name.chop(1);
     name = name.toUpper();
@@ -83,8 +86,8 @@ std::optional<QString> closedStandardOutput(const QStringList& outputs)
 }
 
 OutputTarget::OutputTarget(const QString& name)
-    : name(name)
-    , streamed(!name.isEmpty() && isStreamPath(name))
+    : name_(name)
+    , streamed_(!name.isEmpty() && isStreamPath(name))
 {
 }
 
@@ -92,71 +95,77 @@ OutputTarget::~OutputTarget() = default;
 
 QString OutputTarget::shownName() const
 {
-    return name == standardOutputName ? u"标准输出"_s : name;
+    return name_ == standardOutputName ? u"标准输出"_s : name_;
 }
 
 bool OutputTarget::open()
 {
-    if (streamed) {
+    if (streamed_) {
         SystemError failure;
-        stream = name == standardOutputName ? OutputStream::standardOutput()
-                                            : OutputStream::openPath(name, failure);
-        if (!stream) {
-            cause = causeOfFailure(name, failure, FileUse::Writing);
+        stream_ = name_ == standardOutputName ? OutputStream::standardOutput()
+                                              : OutputStream::openPath(name_, failure);
+        if (!stream_) {
+            cause_ = causeOfFailure(name_, failure, FileUse::Writing);
             return false;
         }
         return true;
     }
-    file = std::make_unique<RecordingSaveFile>(name);
+    // A file another program keeps locked would fail only when put in place, after the whole
+    // run: it is told at once.
+    if (const auto locked = lockedByAnotherProgram(name_)) {
+        cause_ = causeOfFailure(name_, *locked, FileUse::Writing);
+        return false;
+    }
+    file_ = std::make_unique<RecordingSaveFile>(name_);
     clearSystemError();
-    if (file->open(QIODevice::WriteOnly))
+    if (file_->open(QIODevice::WriteOnly))
         return true;
-    cause = causeOfFailure(name, lastSystemError(), FileUse::Writing, file->errorString());
+    cause_ = causeOfFailure(name_, lastSystemError(), FileUse::Writing, file_->errorString());
     return false;
 }
 
 QIODevice& OutputTarget::device()
 {
-    if (stream)
-        return *stream;
-    return *file;
+    if (stream_)
+        return *stream_;
+    return *file_;
 }
 
 bool OutputTarget::finish(bool complete)
 {
-    if (stream) {
-        if (!stream->finish()) {
-            cause = causeOfFailure(
-                name, stream->failure().value_or(SystemError {}), FileUse::Writing);
+    if (stream_) {
+        if (!stream_->finish()) {
+            cause_ = causeOfFailure(
+                name_, stream_->failure().value_or(SystemError {}), FileUse::Writing);
             return false;
         }
     } else {
         clearSystemError();
-        if (!file->flush() || file->failure || file->error() != QFileDevice::NoError) {
-            const SystemError error = file->failure.value_or(lastSystemError());
-            cause = causeOfFailure(name, error, FileUse::Writing, file->errorString());
+        if (!file_->flush() || file_->failure || file_->error() != QFileDevice::NoError) {
+            const SystemError error = file_->failure.value_or(lastSystemError());
+            cause_ = causeOfFailure(name_, error, FileUse::Writing, file_->errorString());
             return false;
         }
     }
     // The device took everything it was given, and the writer still did not get through.
     if (!complete)
-        cause = u"没有写完整"_s;
+        cause_ = u"没有写完整"_s;
     return complete;
 }
 
 bool OutputTarget::commit()
 {
-    if (!file)
+    if (!file_)
         return true;
     clearSystemError();
-    if (file->commit())
+    if (file_->commit())
         return true;
-    const SystemError error = file->failure.value_or(lastSystemError());
-    cause = causeOfFailure(name, error, FileUse::Writing, file->errorString());
+    const SystemError error = file_->failure.value_or(lastSystemError());
+    cause_ = causeOfFailure(name_, error, FileUse::Writing, file_->errorString());
     return false;
 }
 
 QString OutputTarget::errorLine() const
 {
-    return shownName() + u": 无法写出："_s + cause;
+    return shownName() + u": 无法写出："_s + cause_;
 }

@@ -29,8 +29,8 @@ public:
     OutputTarget(const OutputTarget&) = delete;
     OutputTarget& operator=(const OutputTarget&) = delete;
 
-    bool isWanted() const { return !name.isEmpty(); }
-    bool isStream() const { return streamed; }
+    bool isWanted() const { return !name_.isEmpty(); }
+    bool isStream() const { return streamed_; }
     // The name in messages: the path as given, or 标准输出 for "-".
     QString shownName() const;
 
@@ -45,12 +45,12 @@ public:
 
     QString errorLine() const;
     // Why the last step failed, in the system's words made Chinese: "磁盘已满", "文件夹不存在", ….
-    QString errorCause() const { return cause; }
+    QString errorCause() const { return cause_; }
 
 private:
-    QString name;
-    bool streamed;
-    std::unique_ptr<RecordingSaveFile> file;
-    std::unique_ptr<OutputStream> stream;
-    QString cause;
+    QString name_;
+    bool streamed_;
+    std::unique_ptr<RecordingSaveFile> file_;
+    std::unique_ptr<OutputStream> stream_;
+    QString cause_;
 };

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
@@ -126,6 +127,12 @@ void setControlText(QWidget* window, QStringView control, QStringView text)
 void destroyWindow(QWidget* window)
 {
     if (!window)
+        return;
+    // The window is asked first, as when it is closed through the window system, so that what
+    // watches it (a window with unsaved edits) may keep it.
+    QCloseEvent asked;
+    QCoreApplication::sendEvent(window, &asked);
+    if (!asked.isAccepted())
         return;
     window->hide();
     window->deleteLater();

@@ -34,5 +34,6 @@ std::optional<QString> getControlText(const QWidget* window, QStringView control
 void setControlText(QWidget* window, QStringView control, QStringView text);
 
 // Removes the window from the screen at once and deletes it with its controls as soon as control
-// returns to the event loop, so that a click handler of one of its own buttons may call this.
+// returns to the event loop, so that a click handler of one of its own buttons may call this. The
+// window is sent a close event first; one that is ignored keeps it.
 void destroyWindow(QWidget* window);

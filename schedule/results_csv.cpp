@@ -1,6 +1,7 @@
 #include "schedule/results_csv.h"
 
 #include "model/numbers.h"
+#include "schedule/row_sheet.h"
 #include "schedule/schedule_columns.h"
 #include "selection/spring_sheet.h"
 #include "sheet/sheet_modes.h"
@@ -143,25 +144,25 @@ ResultsCsv::ResultsCsv()
 {
     for (const CheckRow& row : checkTable)
         if (hasColumnAtTheEnd(row))
-            laterCheckTitles << checkTitle(row);
+            laterCheckTitles_ << checkTitle(row);
         else if (row.inResultsTable)
-            (isModesCheck(row) ? modeCheckTitles : checkTitles) << checkTitle(row);
+            (isModesCheck(row) ? modeCheckTitles_ : checkTitles_) << checkTitle(row);
     for (const QuantityId column : scheduleColumns())
         if (isModesColumn(column))
-            modeHeaders << headerOf(quantity(column)).toString();
+            modeHeaders_ << headerOf(quantity(column)).toString();
     // "刚体振型频率（f1）" … "（f6）", from the row's name and symbol.
     const Quantity& frequency = quantity(QuantityId::modeFrequency);
     for (std::size_t i = 0; i < rigidBodyMotionCount; ++i)
-        modeHeaders << frequency.sheetName.toString() + u'（'
+        modeHeaders_ << frequency.sheetName.toString() + u'（'
                 + modeSymbol(QuantityId::modeFrequency, i) + u'）';
-    modeHeaders << headerOf(quantity(QuantityId::lowestModeRatio)).toString();
+    modeHeaders_ << headerOf(quantity(QuantityId::lowestModeRatio)).toString();
     for (const Quantity& result : quantities) {
         if (isTableResult(result) || result.role == QuantityRole::SupportResult)
-            resultHeaders << headerOf(result).toString();
+            resultHeaders_ << headerOf(result).toString();
     }
     for (const double targetT : usualTargetEfficiencies)
-        addStiffnessHeaders(resultHeaders, targetHeading(targetT));
-    addStiffnessHeaders(resultHeaders, u"设计要求"_s);
+        addStiffnessHeaders(resultHeaders_, targetHeading(targetT));
+    addStiffnessHeaders(resultHeaders_, u"设计要求"_s);
 }
 
 QByteArray ResultsCsv::header() const
@@ -170,9 +171,9 @@ QByteArray ResultsCsv::header() const
     for (const QuantityId column : scheduleColumns())
         if (!isModesColumn(column))
             fields << headerOf(quantity(column)).toString();
-    fields << resultHeaders << checkTitles << u"结论"_s
-           << headerOf(quantity(QuantityId::springSource)).toString() << modeHeaders
-           << modeCheckTitles << laterCheckTitles;
+    fields << resultHeaders_ << checkTitles_ << u"结论"_s
+           << headerOf(quantity(QuantityId::springSource)).toString() << modeHeaders_
+           << modeCheckTitles_ << laterCheckTitles_;
     return "\xEF\xBB\xBF" + csvLine(fields);
 }
 
@@ -206,7 +207,7 @@ QByteArray ResultsCsv::line(const SheetInputs& inputs, const CalculationSheet& s
     addVerdicts(fields, sheet,
         [](const CheckRow& row) { return !isModesCheck(row) && !hasColumnAtTheEnd(row); });
     fields << worstVerdictText(worstVerdict(sheet.checks));
-    fields << (sheet.selection ? sheet.selection->source : springSourceText(SpringSource::AsGiven));
+    fields << springSourceOf(sheet);
     for (const QuantityId column : scheduleColumns())
         if (isModesColumn(column))
             fields << cellOf(inputs, column);

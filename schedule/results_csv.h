@@ -26,9 +26,9 @@ public:
 private:
     // The titles of the checks that have a column, in the order of the table of checks: before
     // 结论, and those added after the modes, last.
-    QStringList checkTitles;
-    QStringList laterCheckTitles;
-    QStringList resultHeaders;
-    QStringList modeHeaders; // the modes' inputs, frequencies and lowest ratio
-    QStringList modeCheckTitles;
+    QStringList checkTitles_;
+    QStringList laterCheckTitles_;
+    QStringList resultHeaders_;
+    QStringList modeHeaders_; // the modes' inputs, frequencies and lowest ratio
+    QStringList modeCheckTitles_;
 };

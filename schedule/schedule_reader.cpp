@@ -1,9 +1,9 @@
 #include "schedule/schedule_reader.h"
 
+#include "supports/support_layout.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
 #include "tables/table_fault.h"
-#include "supports/support_layout.h"
 #include "tables/table_header.h"
 
 #include <algorithm>
@@ -112,6 +112,12 @@ QString Schedule::headerOf(QuantityId column) const
     return quantity(column).symbol.toString();
 }
 
+const UnitSpelling* Schedule::unitOf(QuantityId quantity) const
+{
+    const TableHeader::Named* named = header_.find(static_cast<int>(quantity));
+    return named ? unitSpellingNumbered(named->unit) : nullptr;
+}
+
 QList<QuantityId> Schedule::columnsRead() const
 {
     QList<QuantityId> ids;
@@ -145,8 +151,8 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
 
 Schedule::RowStart Schedule::startOf(qsizetype index) const
 {
-    const RowStart& mark = marks[static_cast<std::size_t>(index / rowsPerMark)];
-    CsvCursor cursor(text, separator, mark.position, mark.line);
+    const RowStart& mark = marks_[static_cast<std::size_t>(index / rowsPerMark)];
+    CsvCursor cursor(text_, separator, mark.position, mark.line);
     // The rows after the mark, blank and repeated header rows passed over as when they were first
     // read, which they were without a fault.
     for (qsizetype row = index - index % rowsPerMark; !cursor.atEnd();) {
@@ -161,7 +167,7 @@ Schedule::RowStart Schedule::startOf(qsizetype index) const
 SheetInputs Schedule::row(qsizetype index) const
 {
     const RowStart start = startOf(index);
-    CsvCursor cursor(text, separator, start.position, start.line);
+    CsvCursor cursor(text_, separator, start.position, start.line);
     // A column the schedule lacks stays blank, as a blank cell would read.
     SheetInputs inputs {};
     auto column = header_.columns.cbegin();
@@ -186,10 +192,10 @@ std::variant<Schedule, ScheduleError> readSchedule(
     bytes = {}; // the text is kept instead
     if (const auto* undecodable = std::get_if<UndecodableLine>(&decoded))
         return error(undecodable->line, {}, undecodableMessage(undecodable->fault));
-    schedule.text = std::move(std::get<ScheduleText>(decoded).text);
-    schedule.separator = detectSeparator(schedule.text);
+    schedule.text_ = std::move(std::get<ScheduleText>(decoded).text);
+    schedule.separator = detectSeparator(schedule.text_);
 
-    CsvCursor cursor(schedule.text, schedule.separator);
+    CsvCursor cursor(schedule.text_, schedule.separator);
     if (cursor.atEnd())
         return error(1, {}, QStringLiteral("文件是空的，没有表头"));
 
@@ -209,12 +215,12 @@ std::variant<Schedule, ScheduleError> readSchedule(
     schedule.headerLine = header.line;
     // How an error names the column of a field: by its header as written, or by its position.
     auto columnName = [&schedule, &header](qsizetype index) {
-        return header.nameOf(schedule.text, schedule.separator, index);
+        return header.nameOf(schedule.text_, schedule.separator, index);
     };
     if (header.wrongUnit) {
         // The header's field again, for the unit it writes.
         std::optional<ColumnHeader> named;
-        CsvCursor again(schedule.text, schedule.separator, header.position, header.line);
+        CsvCursor again(schedule.text_, schedule.separator, header.position, header.line);
         again.readRecord([&](const CsvField& field) {
             if (field.index == *header.wrongUnit)
                 named = scheduleColumnForHeader(field.text());
@@ -277,11 +283,11 @@ std::variant<Schedule, ScheduleError> readSchedule(
                 QStringLiteral("列出 %1 个支座，计算书最多列出 %2 个")
                     .arg(record.supportPoints)
                     .arg(maxSupportCount));
-        if (schedule.rows % Schedule::rowsPerMark == 0)
-            schedule.marks.push_back({ row.position, row.line });
-        ++schedule.rows;
+        if (schedule.rows_ % Schedule::rowsPerMark == 0)
+            schedule.marks_.push_back({ row.position, row.line });
+        ++schedule.rows_;
     }
-    if (schedule.rows == 0)
+    if (schedule.rows_ == 0)
         return error(header.line, {}, QStringLiteral("表头之后没有数据行"));
 
     const QString headerLine = QString::number(schedule.headerLine);

@@ -30,7 +30,7 @@ struct ScheduleError {
 // so that a schedule of many thousand rows holds little more than its text.
 class Schedule {
 public:
-    qsizetype rowCount() const { return rows; }
+    qsizetype rowCount() const { return rows_; }
     // The inputs of the sheet for a row, 0-based; the date is left for the caller to set.
     SheetInputs row(qsizetype index) const;
     // The line of the file on which a row starts.
@@ -56,6 +56,9 @@ public:
 
     // The header of a column as the file writes it, for messages about its cells.
     QString headerOf(QuantityId column) const;
+    // The unit the file gives a column in, by its header or its row of units; nullptr for the
+    // quantity's own, and for a column the file lacks.
+    const UnitSpelling* unitOf(QuantityId quantity) const;
 
 private:
     friend std::variant<Schedule, ScheduleError> readSchedule(
@@ -72,13 +75,13 @@ private:
     // finding a row costs reading at most three before it again.
     static constexpr qsizetype rowsPerMark = 4;
 
-    QString text;
+    QString text_;
     // The columns read, each with its header as written, the field it is in and its unit (as the
     // header or the units row gives it), the header's width and where it stands; the reader's
     // number for a column is its QuantityId, for a unit its place in unitSpellings.
     TableHeader header_;
-    std::deque<RowStart> marks; // of rows 0, 4, 8, …
-    qsizetype rows = 0;
+    std::deque<RowStart> marks_; // of rows 0, 4, 8, …
+    qsizetype rows_ = 0;
 
     // Reads the record at the cursor as a row below the header, without copying any field.
     RowRecord readRow(CsvCursor& cursor) const;

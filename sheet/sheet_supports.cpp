@@ -4,7 +4,6 @@
 #include "model/quantities.h"
 #include "sheet/calculation_sheet.h"
 
-#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <span>
@@ -12,6 +11,22 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// A text split at either of two characters (a comma and its fullwidth form), without a regular
+// expression: sheets are built on worker threads (see significantDigits in worked_lines.cpp).
+QStringList splitAtEither(const QString& text, QChar one, QChar other, Qt::SplitBehavior behavior)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != one && text[i] != other)
+            continue;
+        if (behavior == Qt::KeepEmptyParts || i > start)
+            parts << text.mid(start, i - start);
+        start = i + 1;
+    }
+    return parts;
+}
 
 // A length on the plan as the sheet prints it: "75.8 mm".
 QString mm(double value)
@@ -216,11 +231,9 @@ std::optional<double> SheetSupports::deepestDeflection() const
 ParsedPoints parseSupportPoints(const QString& text)
 {
     ParsedPoints parsed;
-    static const QRegularExpression betweenPoints(u"[;；]"_s);
-    static const QRegularExpression betweenCoordinates(u"[,，]"_s);
-    const QStringList pairs = text.split(betweenPoints, Qt::SkipEmptyParts);
+    const QStringList pairs = splitAtEither(text, u';', u'；', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < pairs.size(); ++i) {
-        const QStringList coordinates = pairs[i].split(betweenCoordinates);
+        const QStringList coordinates = splitAtEither(pairs[i], u',', u'，', Qt::KeepEmptyParts);
         const double x = coordinates.size() == 2 ? textToNumber(coordinates[0]) : std::nan("");
         const double y = coordinates.size() == 2 ? textToNumber(coordinates[1]) : std::nan("");
         if (!std::isfinite(x) || !std::isfinite(y)) {

@@ -44,7 +44,11 @@ QString bracketed(const Printed& number)
     return number.text.startsWith(u'-') ? u'(' + number.text + u')' : number.text;
 }
 
-// The significant digits a fixed or exponent numeral carries: "3323.0" has 5, "1.23e-05" 3.
+// The significant digits a fixed or exponent numeral carries: "3323.0" has 5, "1.23e-05" 3. Found
+// without a regular expression, as everything a row's sheet is built with: the rows are built on
+// worker threads, and a match there leaves per-thread state (the expression engine's stack) that
+// MinGW's runtime puts away at the thread's end leaving its lock of thread keys taken, so that the
+// program hangs as it exits on Windows.
 int significantDigits(const QString& text)
 {
     const qsizetype exponent = text.indexOf(u'e');

@@ -48,11 +48,11 @@ void useSystemFonts()
 } // namespace
 
 ToolApplication::ToolApplication(char* programPath, bool draws)
-    : argv { programPath, platformOption.data(), platformName.data(), nullptr }
+    : argv_ { programPath, platformOption_.data(), platformName_.data(), nullptr }
 {
     if (!draws) {
-        argc = 1;
-        application = std::make_unique<QCoreApplication>(argc, argv.data());
+        argc_ = 1;
+        application_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
         QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
         return;
     }
@@ -60,7 +60,7 @@ ToolApplication::ToolApplication(char* programPath, bool draws)
     useSystemFonts();
 #endif
     qInstallMessageHandler(startupMessage);
-    application = std::make_unique<QGuiApplication>(argc, argv.data());
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
     qInstallMessageHandler(nullptr);
     QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
 }

@@ -22,9 +22,9 @@ public:
     ToolApplication(char* programPath, bool draws);
 
 private:
-    QByteArray platformOption { "-platform" };
-    QByteArray platformName { "offscreen" };
-    int argc = 3;
-    std::array<char*, 4> argv;
-    std::unique_ptr<QCoreApplication> application;
+    QByteArray platformOption_ { "-platform" };
+    QByteArray platformName_ { "offscreen" };
+    int argc_ = 3;
+    std::array<char*, 4> argv_;
+    std::unique_ptr<QCoreApplication> application_;
 };

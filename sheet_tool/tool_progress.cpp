@@ -65,80 +65,80 @@ ToolProgress::Style ToolProgress::styleFor(bool asked)
 }
 
 ToolProgress::ToolProgress(Style style, Clock clock, Sink sink)
-    : style(style)
-    , clock(std::move(clock))
-    , sink(std::move(sink))
+    : style_(style)
+    , clock_(std::move(clock))
+    , sink_(std::move(sink))
 {
-    if (!this->clock) {
+    if (!this->clock_) {
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
-        this->clock = [timer] { return timer->elapsed(); };
+        this->clock_ = [timer] { return timer->elapsed(); };
     }
-    if (!this->sink) {
-        this->sink = [](const QString& text) {
+    if (!this->sink_) {
+        this->sink_ = [](const QString& text) {
             std::fputs(text.toUtf8().constData(), stderr);
             std::fflush(stderr);
         };
     }
-    runStart = this->clock();
+    runStart_ = this->clock_();
 }
 
 void ToolProgress::beginPass(const QString& outputName, qsizetype rowCount, Unit rowUnit)
 {
-    name = outputName;
-    rows = rowCount;
-    done = 0;
-    unit = rowUnit;
-    passStart = clock();
-    lastShown = -1;
-    shownWidth = 0;
+    name_ = outputName;
+    rows_ = rowCount;
+    done_ = 0;
+    unit_ = rowUnit;
+    passStart_ = clock_();
+    lastShown_ = -1;
+    shownWidth_ = 0;
 }
 
 void ToolProgress::rowDone()
 {
-    ++done;
-    if (style == Style::None || done >= rows)
+    ++done_;
+    if (style_ == Style::None || done_ >= rows_)
         return; // the last row's figures are the final ones, shown when the pass ends
-    const qint64 now = clock();
-    if (now - runStart < quietMs)
+    const qint64 now = clock_();
+    if (now - runStart_ < quietMs)
         return;
-    const qint64 every = style == Style::InPlace ? inPlaceEveryMs : linesEveryMs;
-    if (lastShown >= 0 && now - lastShown < every)
+    const qint64 every = style_ == Style::InPlace ? inPlaceEveryMs : linesEveryMs;
+    if (lastShown_ >= 0 && now - lastShown_ < every)
         return;
-    lastShown = now;
+    lastShown_ = now;
     show(figures(false), false);
 }
 
 void ToolProgress::endPass()
 {
-    if (style == Style::None)
+    if (style_ == Style::None)
         return;
     // In place, a pass that has shown nothing and ends within the quiet second stays silent; a
     // log is told every output's end.
-    if (style == Style::InPlace && lastShown < 0 && clock() - runStart < quietMs)
+    if (style_ == Style::InPlace && lastShown_ < 0 && clock_() - runStart_ < quietMs)
         return;
     show(figures(true), true);
-    lastShown = -1;
-    shownWidth = 0;
+    lastShown_ = -1;
+    shownWidth_ = 0;
 }
 
 void ToolProgress::interrupt()
 {
-    if (style == Style::InPlace && lastShown >= 0)
-        sink(u"\n"_s);
-    lastShown = -1;
-    shownWidth = 0;
+    if (style_ == Style::InPlace && lastShown_ >= 0)
+        sink_(u"\n"_s);
+    lastShown_ = -1;
+    shownWidth_ = 0;
 }
 
 QString ToolProgress::figures(bool final) const
 {
-    QString text = u"%1: %2/%3 行"_s.arg(name).arg(done).arg(rows);
-    const double seconds = double(clock() - passStart) / 1000;
-    if (done > 0 && seconds > 0) {
-        const double rate = double(done) / seconds;
-        text += u"，每秒 "_s + rateText(rate) + (unit == Unit::Pages ? u" 页"_s : u" 行"_s);
+    QString text = u"%1: %2/%3 行"_s.arg(name_).arg(done_).arg(rows_);
+    const double seconds = double(clock_() - passStart_) / 1000;
+    if (done_ > 0 && seconds > 0) {
+        const double rate = double(done_) / seconds;
+        text += u"，每秒 "_s + rateText(rate) + (unit_ == Unit::Pages ? u" 页"_s : u" 行"_s);
         if (!final)
-            text += u"，还需约 "_s + durationText(double(rows - done) / rate, true);
+            text += u"，还需约 "_s + durationText(double(rows_ - done_) / rate, true);
     }
     if (final)
         text += u"，用时 "_s + durationText(seconds, false);
@@ -147,13 +147,13 @@ QString ToolProgress::figures(bool final) const
 
 void ToolProgress::show(const QString& text, bool final)
 {
-    if (style == Style::Lines) {
-        sink(text + u'\n');
+    if (style_ == Style::Lines) {
+        sink_(text + u'\n');
         return;
     }
     // Over the line before it: a shorter line is padded, so that nothing of the longer one stays.
     const qsizetype width = displayWidth(text);
-    const QString padding(qMax<qsizetype>(0, shownWidth - width), u' ');
-    sink(u'\r' + text + padding + (final ? u"\n"_s : QString()));
-    shownWidth = width;
+    const QString padding(qMax<qsizetype>(0, shownWidth_ - width), u' ');
+    sink_(u'\r' + text + padding + (final ? u"\n"_s : QString()));
+    shownWidth_ = width;
 }

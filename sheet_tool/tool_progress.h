@@ -35,15 +35,15 @@ private:
     QString figures(bool final) const;
     void show(const QString& text, bool final);
 
-    Style style;
-    Clock clock;
-    Sink sink;
-    qint64 runStart;
-    QString name;
-    qsizetype rows = 0;
-    qsizetype done = 0;
-    Unit unit = Unit::Rows;
-    qint64 passStart = 0;
-    qint64 lastShown = -1; // when this pass last showed a line, or -1
-    qsizetype shownWidth = 0; // of the line in place
+    Style style_;
+    Clock clock_;
+    Sink sink_;
+    qint64 runStart_;
+    QString name_;
+    qsizetype rows_ = 0;
+    qsizetype done_ = 0;
+    Unit unit_ = Unit::Rows;
+    qint64 passStart_ = 0;
+    qint64 lastShown_ = -1; // when this pass last showed a line, or -1
+    qsizetype shownWidth_ = 0; // of the line in place
 };

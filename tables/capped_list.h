@@ -13,31 +13,31 @@ public:
     static constexpr qsizetype defaultLimit = 20;
 
     explicit CappedList(qsizetype limit = defaultLimit)
-        : limit(limit)
+        : limit_(limit)
     {
     }
 
     // Once the list is full, an item only counts.
     void add(Item item)
     {
-        if (items.size() < limit)
-            items.append(std::move(item));
-        ++total;
+        if (items_.size() < limit_)
+            items_.append(std::move(item));
+        ++total_;
     }
 
     // The items kept, the first ones added.
-    const QList<Item>& kept() const { return items; }
+    const QList<Item>& kept() const { return items_; }
     // How many were added, those left out included.
-    qsizetype count() const { return total; }
-    qsizetype omitted() const { return total - items.size(); }
-    bool isEmpty() const { return total == 0; }
+    qsizetype count() const { return total_; }
+    qsizetype omitted() const { return total_ - items_.size(); }
+    bool isEmpty() const { return total_ == 0; }
     // Whether what is added now is only counted: then there is no need to make it.
-    bool isFull() const { return items.size() >= limit; }
+    bool isFull() const { return items_.size() >= limit_; }
 
 private:
-    qsizetype limit;
-    QList<Item> items;
-    qsizetype total = 0;
+    qsizetype limit_;
+    QList<Item> items_;
+    qsizetype total_ = 0;
 };
 
 // The kept items in one line, "备注，单价", and when some were left out the count of all with the

@@ -69,67 +69,68 @@ QChar detectSeparator(QStringView text)
 }
 
 CsvCursor::CsvCursor(QStringView text, QChar separator, qsizetype position, int line)
-    : text(text)
-    , separator(separator)
-    , position(position)
-    , lineNumber(line)
+    : text_(text)
+    , separator_(separator)
+    , position_(position)
+    , lineNumber_(line)
 {
 }
 
 bool CsvCursor::skipLineBreak()
 {
-    if (position >= text.size() || !isLineBreak(text[position]))
+    if (position_ >= text_.size() || !isLineBreak(text_[position_]))
         return false;
-    if (text[position] == u'\r' && position + 1 < text.size() && text[position + 1] == u'\n')
-        ++position;
-    ++position;
-    ++lineNumber;
+    if (text_[position_] == u'\r' && position_ + 1 < text_.size() && text_[position_ + 1] == u'\n')
+        ++position_;
+    ++position_;
+    ++lineNumber_;
     return true;
 }
 
 std::variant<CsvField, CsvSyntaxError> CsvCursor::nextField()
 {
     CsvField field;
-    field.index = fieldIndex;
-    if (position < text.size() && text[position] == quote) {
-        const int openedOn = lineNumber;
+    field.index = fieldIndex_;
+    if (position_ < text_.size() && text_[position_] == quote) {
+        const int openedOn = lineNumber_;
         field.quoted = true;
-        const qsizetype start = ++position;
+        const qsizetype start = ++position_;
         while (true) {
-            if (position >= text.size())
+            if (position_ >= text_.size())
                 return CsvSyntaxError { openedOn, field.index,
                     QStringLiteral("引号没有结束（此行起的引号到文件末尾都没有配对）") };
-            if (text[position] == quote) {
-                if (position + 1 < text.size() && text[position + 1] == quote) {
-                    position += 2;
+            if (text_[position_] == quote) {
+                if (position_ + 1 < text_.size() && text_[position_ + 1] == quote) {
+                    position_ += 2;
                     continue;
                 }
                 break;
             }
             if (!skipLineBreak())
-                ++position;
+                ++position_;
         }
-        field.raw = text.sliced(start, position - start);
-        ++position; // the closing quote
-        while (position < text.size() && text[position] == u' ')
-            ++position;
-        if (position < text.size() && text[position] != separator && !isLineBreak(text[position]))
-            return CsvSyntaxError { lineNumber, field.index,
+        field.raw = text_.sliced(start, position_ - start);
+        ++position_; // the closing quote
+        while (position_ < text_.size() && text_[position_] == u' ')
+            ++position_;
+        if (position_ < text_.size() && text_[position_] != separator_
+            && !isLineBreak(text_[position_]))
+            return CsvSyntaxError { lineNumber_, field.index,
                 QStringLiteral("右引号后还有字符（字段中的引号须写成两个引号）") };
     } else {
-        const qsizetype start = position;
-        while (
-            position < text.size() && text[position] != separator && !isLineBreak(text[position]))
-            ++position;
-        field.raw = text.sliced(start, position - start);
+        const qsizetype start = position_;
+        while (position_ < text_.size() && text_[position_] != separator_
+            && !isLineBreak(text_[position_]))
+            ++position_;
+        field.raw = text_.sliced(start, position_ - start);
     }
-    if (position < text.size() && text[position] == separator) {
-        ++position;
-        ++fieldIndex;
+    if (position_ < text_.size() && text_[position_] == separator_) {
+        ++position_;
+        ++fieldIndex_;
     } else {
         skipLineBreak();
         field.endsRecord = true;
-        fieldIndex = 0;
+        fieldIndex_ = 0;
     }
     return field;
 }
@@ -137,7 +138,7 @@ std::variant<CsvField, CsvSyntaxError> CsvCursor::nextField()
 std::variant<CsvRecord, CsvSyntaxError> CsvCursor::next()
 {
     CsvRecord record;
-    record.line = lineNumber;
+    record.line = lineNumber_;
     if (auto fault
         = readRecord([&record](const CsvField& field) { record.fields << field.text(); }))
         return std::move(*fault);

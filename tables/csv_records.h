@@ -48,11 +48,11 @@ public:
     // From the start of the text, or from a record found earlier: its position and line.
     CsvCursor(QStringView text, QChar separator, qsizetype position = 0, int line = 1);
 
-    qsizetype offset() const { return position; }
+    qsizetype offset() const { return position_; }
     // The line the cursor is on: after a whole record, the line of the next one.
-    int line() const { return lineNumber; }
+    int line() const { return lineNumber_; }
 
-    bool atEnd() const { return position >= text.size(); }
+    bool atEnd() const { return position_ >= text_.size(); }
 
     // The field at the cursor, which then moves past it, and past the line break that ends its
     // record. The field's views point into the text.
@@ -78,11 +78,11 @@ public:
     std::variant<CsvRecord, CsvSyntaxError> next();
 
 private:
-    QStringView text;
-    QChar separator;
-    qsizetype position = 0;
-    int lineNumber = 1;
-    qsizetype fieldIndex = 0; // of the next field in its record
+    QStringView text_;
+    QChar separator_;
+    qsizetype position_ = 0;
+    int lineNumber_ = 1;
+    qsizetype fieldIndex_ = 0; // of the next field in its record
 
     // Steps over a line break at the cursor, if there is one.
     bool skipLineBreak();

@@ -1,6 +1,6 @@
 #include "tables/schedule_text.h"
 
-#include "tables/gb18030_decoding.h"
+#include "tables/gb18030_conversion.h"
 
 #include <QStringDecoder>
 
@@ -82,6 +82,11 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return std::nullopt;
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes.sliced(2));
+    // A byte left over at the end is half a character, which the decoder drops without a word:
+    // the file is not UTF-16 there, and would not be written back as it was.
+    if (bytes.size() % 2 != 0)
+        return UndecodableLine { 1 + static_cast<int>(text.count(u'\n')),
+            UndecodableLine::NotUtf16 };
     const qsizetype lone = loneSurrogate(text);
     if (decoder.hasError() || lone >= 0) {
         const qsizetype replaced
@@ -90,7 +95,8 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         return UndecodableLine { 1 + static_cast<int>(text.first(qMax(position, 0)).count(u'\n')),
             UndecodableLine::NotUtf16 };
     }
-    return ScheduleText { text };
+    return ScheduleText { text,
+        encoding == QStringConverter::Utf16LE ? TextEncoding::Utf16LE : TextEncoding::Utf16BE };
 }
 
 } // namespace
@@ -103,13 +109,13 @@ std::variant<ScheduleText, UndecodableLine> decodeScheduleText(QByteArrayView by
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         const QByteArrayView content = bytes.sliced(3);
         if (auto text = decodeUtf8(content))
-            return ScheduleText { *text };
+            return ScheduleText { *text, TextEncoding::Utf8WithBom };
         return faultOfUtf8(content);
     }
     if (auto text = decodeUtf8(bytes))
-        return ScheduleText { *text };
+        return ScheduleText { *text, TextEncoding::Utf8 };
     if (auto text = decodeGb18030(bytes))
-        return ScheduleText { *text };
+        return ScheduleText { *text, TextEncoding::Gb18030 };
     return faultOfEither(bytes);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/text_encoding.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <variant>
@@ -9,6 +11,7 @@
 // UTF-8 are taken for GB18030, since a file that happens to be both is almost never Chinese text.
 struct ScheduleText {
     QString text; // without the byte order mark
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 // Where the bytes fail to decode, and how.

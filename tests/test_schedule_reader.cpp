@@ -186,6 +186,14 @@ void ScheduleReaderTest::readSchedule_data()
     }
     failure("a lone surrogate in UTF-16", loneSurrogate,
         u"schedule.csv:2: 无法识别的编码：文件标明是 UTF-16，此行不是"_s);
+    // The same with a row that reads, and one byte more: half a character.
+    QByteArray halfCharacter = "\xFF\xFE";
+    for (const char16_t unit : u"W1\tW2\tN\tK\tD\tn\r\n1\t1\t4\t20\t0.04\t1450\r\n") {
+        if (unit != 0)
+            halfCharacter += QByteArray(1, char(unit & 0xFF)) + char(unit >> 8);
+    }
+    failure("UTF-16 with half a character at its end", halfCharacter + "1",
+        u"schedule.csv:3: 无法识别的编码：文件标明是 UTF-16，此行不是"_s);
     failure("an empty file", QByteArray(), u"schedule.csv:1: 文件是空的，没有表头"_s);
     failure("a header and no rows", header + ",,,,,,,\n", u"schedule.csv:1: 表头之后没有数据行"_s);
 }

@@ -73,6 +73,22 @@ SelectionDialog::SelectionDialog(
     , session_(session)
     , window_(window)
 {
+    build();
+}
+
+SelectionDialog::SelectionDialog(
+    SelectionRequest request, SelectionSession& session, QWidget* parent)
+    : QDialog(parent)
+    , inputs_(request.inputs)
+    , session_(session)
+    , window_(parent)
+    , request_(std::move(request))
+{
+    build();
+}
+
+void SelectionDialog::build()
+{
     setObjectName(u"selectionDialog"_s);
     setWindowTitle(u"弹簧选型"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,19 +111,25 @@ SelectionDialog::SelectionDialog(
     reading_->hide();
 
     // The target and the lowest speed are the preview's as well; the number of springs is the
-    // window's, written back with the model.
+    // window's, written back with the model. A row of a schedule has its own, shared with nothing.
     auto shared = [this](QuantityId datum, const QString& name) {
-        auto* edit = new QLineEdit(session_.sharedText(datum), this);
+        auto* edit = new QLineEdit(
+            request_ ? (inputs_.*quantity(datum).field).text : session_.sharedText(datum), this);
         edit->setObjectName(name);
         edit->setMaximumWidth(80);
         connect(edit, &QLineEdit::textChanged, this, [this, datum](const QString& text) {
-            session_.setSharedText(datum, text);
+            if (!request_)
+                session_.setSharedText(datum, text);
             refill();
         });
         return edit;
     };
     target_ = shared(QuantityId::Treq, u"target"_s);
-    target_->setPlaceholderText(numberToText(usualRequiredEfficiency));
+    if (request_)
+        target_->setText(request_->target);
+    target_->setPlaceholderText(request_ && !request_->blankTarget.isEmpty()
+            ? request_->blankTarget
+            : numberToText(usualRequiredEfficiency));
     lowestSpeed_ = shared(QuantityId::nMin, u"lowestSpeed"_s);
     lowestSpeed_->setPlaceholderText(u"变频泵填写"_s);
     springCount_ = new QLineEdit(inputs_.N.text, this);
@@ -172,7 +194,11 @@ SelectionDialog::SelectionDialog(
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(new QLabel(fieldCaption(QuantityId::Treq), this));
     targetRow->addWidget(target_);
-    targetRow->addWidget(new QLabel(requirementNote(), this), 1);
+    targetRow->addWidget(new QLabel(request_ ? u"空白为 %1 %2"_s.arg(target_->placeholderText(),
+                                        quantity(QuantityId::Treq).unit.toString())
+                                             : requirementNote(),
+                             this),
+        1);
     auto* conditionsRow = new QHBoxLayout;
     conditionsRow->addWidget(new QLabel(fieldCaption(QuantityId::nMin), this));
     conditionsRow->addWidget(lowestSpeed_);
@@ -284,8 +310,13 @@ void SelectionDialog::showCatalogue()
 
 void SelectionDialog::refill()
 {
-    SheetInputs set = session_.withSharedData(inputs_);
+    SheetInputs set = request_ ? inputs_ : session_.withSharedData(inputs_);
     set.N = sheetFieldFromText(springCount_->text());
+    if (request_) {
+        set.Treq = sheetFieldFromText(
+            target_->text().trimmed().isEmpty() ? request_->blankTarget : target_->text());
+        set.nMin = sheetFieldFromText(lowestSpeed_->text());
+    }
     const std::shared_ptr<const SpringCatalogue> catalogue = session_.catalogue();
     if (!catalogue) {
         table_->show({}, nullptr, set);
@@ -315,13 +346,19 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
     }
 
     const SpringSelection& selection = table_->selection();
-    // The layout is the preview's: with one the spring is chosen for the heaviest support.
-    const QString basis = selection.byHeaviestSupport
+    // The layout is the preview's, or a schedule's row's: with one the spring is chosen for the
+    // heaviest support.
+    QString basis = selection.byHeaviestSupport
         ? u"按计算书预览中的支座布置求各支座荷载，按最重支座 %1 与最大支座变形 %2 选型。"_s.arg(
             quantity(QuantityId::heaviestSupport).sheetSymbol,
             quantity(QuantityId::deepestSupport).sheetSymbol)
         : u"没有支座布置（可在计算书预览中填写），按%1 = W0 ÷ N 选型。"_s.arg(
             sheetNameAndSymbol(quantity(QuantityId::W)));
+    if (request_)
+        basis = selection.byHeaviestSupport ? u"按此行的支座布置求各支座荷载，按%1选型。"_s.arg(
+                    sheetNameAndSymbol(quantity(QuantityId::heaviestSupport)))
+                                            : u"此行没有支座布置，按%1 = W0 ÷ N 选型。"_s.arg(
+                                                sheetNameAndSymbol(quantity(QuantityId::W)));
     QStringList notes { u"试算 %1 种型号，满足全部要求的 %2 种。"_s.arg(
                             QString::number(catalogue->models.size()),
                             QString::number(selection.qualifying))
@@ -352,16 +389,22 @@ void SelectionDialog::showChoice(SelectionSession::Choice choice)
         accept();
 }
 
-void SelectionDialog::askForCatalogue()
+std::optional<QString> askForCatalogueFile(QWidget* parent)
 {
-    QFileDialog dialog(this, u"打开型录"_s,
+    QFileDialog dialog(parent, u"打开型录"_s,
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
         u"型录 (*.csv *.txt);;所有文件 (*)"_s);
     dialog.setObjectName(u"catalogueDialog"_s);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openCatalogue(dialog.selectedFiles().first());
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void SelectionDialog::askForCatalogue()
+{
+    if (const auto path = askForCatalogueFile(this))
+        openCatalogue(*path);
 }
 
 void SelectionDialog::openCatalogue(const QString& path)
@@ -382,6 +425,11 @@ void SelectionDialog::accept()
     const SpringModel* model = table_->modelAt(selectedRow());
     if (!model)
         return;
+    if (request_) {
+        request_->accept(*model);
+        QDialog::accept();
+        return;
+    }
     for (const QuantityId datum : writtenData)
         setControlText(window_, quantity(datum).box, (*model)[datum].text);
     // The springs were chosen for this many.

@@ -17,6 +17,8 @@
 #include "window_sheet/selection_session.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class CandidateTable;
 class QLabel;
@@ -26,12 +28,24 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 
+// What the dialog chooses for and where the choice goes, for a set other than the window's: a row
+// of a schedule, with its own layout of the supports, lowest speed and T_req.
+struct SelectionRequest {
+    SheetInputs inputs; // T_req is the dialog's field
+    QString target; // the field's text to begin with
+    QString blankTarget; // what a blank field stands for, as typed; empty for the usual 90 %
+    // Puts the chosen model where it belongs; the dialog then closes.
+    std::function<void(const SpringModel&)> accept;
+};
+
 class SelectionDialog : public QDialog {
     Q_OBJECT
 
 public:
     // The dialog for the window's inputs; it deletes itself when closed.
     SelectionDialog(const SheetInputs& inputs, SelectionSession& session, QWidget* window);
+    // The dialog for another set, whose T_req is its own.
+    SelectionDialog(SelectionRequest request, SelectionSession& session, QWidget* parent);
 
     const CandidateTable& table() const { return *table_; }
     // The row selected in the table, -1 for none.
@@ -52,6 +66,7 @@ public:
     void accept() override;
 
 private:
+    void build();
     void askForCatalogue();
     void refill(); // asks for the table of the catalogue and the target as they stand
     void showChoice(SelectionSession::Choice choice);
@@ -62,6 +77,7 @@ private:
     SheetInputs inputs_;
     SelectionSession& session_;
     QWidget* window_;
+    std::optional<SelectionRequest> request_; // none for the window's own set
     QLabel* catalogue_ = nullptr;
     QPushButton* open_ = nullptr;
     QProgressBar* reading_ = nullptr;
@@ -79,3 +95,6 @@ private:
     bool fitColumns_ = true;
     bool acceptWhenChosen_ = false;
 };
+
+// 打开型录…'s file dialog: the file chosen, nothing when none was.
+std::optional<QString> askForCatalogueFile(QWidget* parent);

@@ -21,10 +21,10 @@ SelectionSession::SelectionSession(QWidget* window, std::function<void()> comput
 SelectionSession::~SelectionSession()
 {
     // Their answers, posted to this object, go with it.
-    if (reader_.joinable())
-        reader_.join();
-    if (chooser_.joinable())
-        chooser_.join();
+    if (reader_)
+        reader_->wait();
+    if (chooser_)
+        chooser_->wait();
 }
 
 SelectionSession* SelectionSession::of(const QWidget* window)
@@ -58,15 +58,16 @@ bool SelectionSession::openCatalogue(const QString& path)
 
 void SelectionSession::startReading(const QString& path, Purpose purpose)
 {
-    if (reader_.joinable())
-        reader_.join(); // it has posted its answer already
+    if (reader_)
+        reader_->wait(); // it has posted its answer already
     reading_ = QDir::toNativeSeparators(path);
-    reader_ = std::thread([this, path, purpose] {
+    reader_.reset(QThread::create([this, path, purpose] {
         auto loaded = std::make_shared<Loaded>(loadCatalogueFile(path));
         QMetaObject::invokeMethod(
             this, [this, path, purpose, loaded] { finishReading(path, purpose, *loaded); },
             Qt::QueuedConnection);
-    });
+    }));
+    reader_->start();
     emit readingStarted(reading_);
 }
 
@@ -116,16 +117,17 @@ void SelectionSession::startChoosing(ChoiceAsked asked)
     if (!catalogue)
         return;
     choosing_ = true;
-    if (chooser_.joinable())
-        chooser_.join(); // it has posted its answer already
+    if (chooser_)
+        chooser_->wait(); // it has posted its answer already
     auto waiting = std::make_shared<ChoiceAsked>(std::move(asked));
-    chooser_ = std::thread([this, waiting, catalogue] {
+    chooser_.reset(QThread::create([this, waiting, catalogue] {
         auto choice = std::make_shared<Choice>(
             Choice { chooseSpring(waiting->set, *catalogue, &workers_), catalogue, waiting->set });
         QMetaObject::invokeMethod(
             this, [this, waiting, choice] { finishChoosing(*waiting, *choice); },
             Qt::QueuedConnection);
-    });
+    }));
+    chooser_->start();
 }
 
 void SelectionSession::finishChoosing(ChoiceAsked& asked, Choice& choice)

@@ -17,12 +17,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <variant>
 
 class QWidget;
@@ -118,10 +118,11 @@ private:
     QString problem_;
     std::array<QString, sharedSheetData.size()> shared_;
     QThreadPool workers_;
-    std::thread reader_;
+    // Qt's own threads, as the schedule window's are (schedule_window/background_task.h).
+    std::unique_ptr<QThread> reader_;
     bool choosing_ = false;
     std::optional<ChoiceAsked> nextChoice_;
-    std::thread chooser_;
+    std::unique_ptr<QThread> chooser_;
 };
 
 // The catalogue file read, as a regular file within the bound on an input's size, or the line that

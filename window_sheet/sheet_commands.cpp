@@ -20,7 +20,7 @@ const QKeySequence sheetKey(Qt::CTRL | Qt::Key_P);
 const QKeySequence selectionKey(Qt::CTRL | Qt::Key_L);
 const QKeySequence copyKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
 
-void showMenu(QWidget* window, const QPoint& position)
+void showMenu(QWidget* window, const QPoint& position, const QList<WindowCommand>& more)
 {
     auto* menu = new QMenu(window);
     menu->setObjectName(u"sheetMenu"_s);
@@ -35,19 +35,31 @@ void showMenu(QWidget* window, const QPoint& position)
     QObject::connect(
         selection, &QAction::triggered, window, [window] { openSelectionDialog(window); });
     QObject::connect(copy, &QAction::triggered, window, [window] { copyFieldTable(window); });
+    if (!more.isEmpty())
+        menu->addSeparator();
+    for (const WindowCommand& command : more) {
+        QAction* action = menu->addAction(command.text);
+        action->setShortcut(command.key);
+        QObject::connect(action, &QAction::triggered, window, command.run);
+    }
     menu->popup(window->mapToGlobal(position));
 }
 
 } // namespace
 
-void installSheetCommands(QWidget* window, std::function<void()> compute)
+void installSheetCommands(QWidget* window, std::function<void()> compute, QList<WindowCommand> more)
 {
     new SelectionSession(window, std::move(compute));
     // A right-click on a label, a button or the form itself reaches the window; an edit box
     // handles its own and shows its editing menu.
     window->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (const WindowCommand& command : more) {
+        auto* shortcut = new QShortcut(command.key, window);
+        QObject::connect(shortcut, &QShortcut::activated, window, command.run);
+    }
     QObject::connect(window, &QWidget::customContextMenuRequested, window,
-        [window](const QPoint& position) { showMenu(window, position); });
+        [window, more = std::move(more)](
+            const QPoint& position) { showMenu(window, position, more); });
     auto* sheet = new QShortcut(sheetKey, window);
     auto* selection = new QShortcut(selectionKey, window);
     auto* copy = new QShortcut(copyKey, window);

@@ -61,6 +61,23 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     , font_(std::make_unique<SheetFont>())
     , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    build();
+}
+
+SheetPreview::SheetPreview(
+    const SheetInputs& inputs, SelectionSession* session, PreviewOfRow row, QWidget* parent)
+    : QDialog(parent)
+    , inputs_(inputs)
+    , session_(session)
+    , font_(std::make_unique<SheetFont>())
+    , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    , row_(std::move(row))
+{
+    build();
+}
+
+void SheetPreview::build()
+{
     setObjectName(u"sheetPreview"_s);
     setWindowTitle(u"计算书"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,7 +97,7 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     for (int row = 0; row < int(rows.size()); ++row) {
         for (int column = 0; column < 3; ++column) {
             const QuantityId field = rows[std::size_t(row)][std::size_t(column)];
-            if (field == date) {
+            if (field == date && !row_) {
                 date_ = new QDateEdit(QDate::currentDate(), form);
                 date_->setObjectName(u"date"_s);
                 date_->setDisplayFormat(u"yyyy-MM-dd"_s);
@@ -121,8 +138,19 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     layoutAndModes->addWidget(modesForm, 3);
 
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
-    fieldFor(Treq)->setPlaceholderText(numberToText(usualRequiredEfficiency));
-    if (session_) {
+    fieldFor(Treq)->setPlaceholderText(row_ && !row_->blankTarget.isEmpty()
+            ? row_->blankTarget
+            : numberToText(usualRequiredEfficiency));
+    if (row_) {
+        // The row's own fields, as its schedule gives them; its date blank for the day's.
+        for (const auto& [field, edit] : fields_) {
+            const Quantity& shown = quantity(field);
+            edit->setText(
+                shown.text ? inputs_.identification.*shown.text : (inputs_.*shown.field).text);
+            applied_.emplace_back(field, edit->text());
+        }
+        fieldFor(date)->setPlaceholderText(QDate::currentDate().toString(Qt::ISODate));
+    } else if (session_) {
         // One set of these data for the preview and the selection dialog, kept while the program
         // runs.
         for (const QuantityId datum : sharedSheetData) {
@@ -142,7 +170,8 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     fieldFor(basis)->setPlaceholderText(u"所依规范，如 GB 50736"_s);
     for (const auto& [field, edit] : fields_)
         connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
-    connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
+    if (date_)
+        connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
 
     printer_->setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -157,6 +186,19 @@ SheetPreview::SheetPreview(const SheetInputs& inputs, SelectionSession* session,
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* print = buttons->addButton(u"打印…"_s, QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(u"导出 PDF…"_s, QDialogButtonBox::ActionRole);
+    if (row_) {
+        QPushButton* apply = buttons->addButton(u"应用"_s, QDialogButtonBox::ApplyRole);
+        QPushButton* ok = buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
+        apply->setObjectName(u"apply"_s);
+        ok->setObjectName(u"ok"_s);
+        apply->setAutoDefault(false);
+        ok->setAutoDefault(false);
+        connect(apply, &QPushButton::clicked, this, &SheetPreview::applyToRow);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            applyToRow();
+            accept();
+        });
+    }
     QPushButton* close = buttons->addButton(u"关闭"_s, QDialogButtonBox::RejectRole);
     print->setObjectName(u"print"_s);
     save->setObjectName(u"exportPdf"_s);
@@ -185,7 +227,7 @@ SheetPreview::~SheetPreview()
     renderer_.reset();
 }
 
-void SheetPreview::rebuild()
+SheetInputs SheetPreview::formInputs() const
 {
     SheetInputs inputs = inputs_;
     for (const auto& [field, edit] : fields_) {
@@ -195,7 +237,35 @@ void SheetPreview::rebuild()
         else
             inputs.*shown.field = sheetFieldFromText(edit->text());
     }
-    inputs.identification.date = date_->date().toString(Qt::ISODate);
+    if (date_)
+        inputs.identification.date = date_->date().toString(Qt::ISODate);
+    return inputs;
+}
+
+void SheetPreview::applyToRow()
+{
+    if (!row_)
+        return;
+    QList<std::pair<QuantityId, QString>> changed;
+    for (auto& [field, text] : applied_) {
+        const QString now = fieldFor(field)->text();
+        if (now != text) {
+            changed.append({ field, now });
+            text = now;
+        }
+    }
+    if (!changed.isEmpty())
+        row_->apply(changed);
+}
+
+void SheetPreview::rebuild()
+{
+    SheetInputs inputs = formInputs();
+    if (row_) {
+        sheet_ = row_->sheetOf(inputs);
+        drawPages();
+        return;
+    }
     // A catalogue still being read is not waited for: the sheet follows once it is in use.
     const std::shared_ptr<const SpringCatalogue> catalogue
         = session_ && !isBlank(inputs.A) ? session_->catalogue() : nullptr;

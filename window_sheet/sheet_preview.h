@@ -15,7 +15,9 @@
 #include "sheet/calculation_sheet.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,16 @@ class SelectionSession;
 class SheetFont;
 class SheetRenderer;
 
+// A preview of a sheet that is not the window's: a row of a schedule, whose sheet is built as its
+// schedule builds it, and whose form starts from the row's own fields and gives back what was
+// changed in it.
+struct PreviewOfRow {
+    std::function<CalculationSheet(const SheetInputs&)> sheetOf;
+    // 应用 and 确定: the form's fields whose text was changed, with their new texts.
+    std::function<void(const QList<std::pair<QuantityId, QString>>&)> apply;
+    QString blankTarget; // what a blank T_req stands for, as typed; empty for the usual 90 %
+};
+
 class SheetPreview : public QDialog {
     Q_OBJECT
 
@@ -34,6 +46,9 @@ public:
     // The preview of the sheet for inputs, with the selection's session of the window, if any; it
     // deletes itself when closed.
     SheetPreview(const SheetInputs& inputs, SelectionSession* session, QWidget* parent);
+    // The preview of a row's sheet, which leaves the session's T_req alone.
+    SheetPreview(
+        const SheetInputs& inputs, SelectionSession* session, PreviewOfRow row, QWidget* parent);
     ~SheetPreview() override;
 
     // The sheet as the preview shows it now, after what the form holds.
@@ -53,8 +68,13 @@ public:
     void askAndExport(); // 导出 PDF…: a file dialog, then exportTo
     void askAndPrint(); // 打印…: the printer dialog, then the pages
 
+    // 应用: writes the fields changed since the preview opened, or since the last 应用, back.
+    void applyToRow();
+
 private:
+    void build();
     void rebuild();
+    SheetInputs formInputs() const;
     void paint(QPrinter* printer);
     void drawPages();
 
@@ -70,5 +90,7 @@ private:
     QLineEdit* fieldFor(QuantityId quantity) const;
 
     std::vector<std::pair<QuantityId, QLineEdit*>> fields_;
-    QDateEdit* date_ = nullptr;
+    QDateEdit* date_ = nullptr; // the window's; a row's date is a field like the others
+    std::optional<PreviewOfRow> row_;
+    std::vector<std::pair<QuantityId, QString>> applied_; // each field's text as last applied
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Compiles the Windows branch of the GB18030 decoder with MinGW against Qt's headers, so that code
-# which only a Windows build compiles is checked here too: it must build without a warning and be
-# the branch that calls Windows' own converter.
+# Compiles the Windows branch of the GB18030 conversion with MinGW against Qt's headers, so that
+# code which only a Windows build compiles is checked here too: it must build without a warning and
+# be the branch that calls Windows' own converters, both ways.
 #   check_windows_decoder.sh SOURCE_DIR QT_INCLUDE_DIR...
 set -euo pipefail
 source_dir=$1
@@ -15,11 +15,13 @@ includes=(-I"$source_dir")
 for directory in "$@"; do
     includes+=(-I"$directory")
 done
-source=$source_dir/tables/gb18030_decoding.cpp
+source=$source_dir/tables/gb18030_conversion.cpp
 "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror "${includes[@]}" "$source"
 # Preprocessed whole before it is searched: grep -q stopping early would break the pipe.
 preprocessed=$("$compiler" -std=c++20 -E "${includes[@]}" "$source")
-if ! grep -q 'MultiByteToWideChar(' <<<"$preprocessed"; then
-    echo "the Windows build of $source does not call MultiByteToWideChar"
-    exit 1
-fi
+for converter in MultiByteToWideChar WideCharToMultiByte; do
+    if ! grep -q "$converter(" <<<"$preprocessed"; then
+        echo "the Windows build of $source does not call $converter"
+        exit 1
+    fi
+done

@@ -3,7 +3,7 @@
 # its orvelan.exe started there on a private display, with nothing else installed. The program
 # carries the icon in its seven sizes and the version that Explorer's file properties show; the
 # folder carries orvelan.ini, where the portable program keeps its settings, and the example
-# catalogue.
+# catalogue. Started with the example schedule, it opens it in the schedule window.
 #   check_portable_zip.sh ZIP DISPLAY_NUMBER WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/wine_session.sh"
@@ -31,3 +31,7 @@ product=$(strings -el "$folder/orvelan.exe" \
 [ "$product" = "Orvelan $version" ] || fail "orvelan.exe's version information reads '$product'"
 
 check_start_up "$folder/orvelan.exe" "$work"
+# A schedule opened with the program, as Explorer's "Open with" or a file dropped onto orvelan.exe
+# starts it.
+cp "$project/docs/schedule-example.csv" "$unpacked/"
+check_opens_schedule "$folder/orvelan.exe" 'C:\Tools\schedule-example.csv' "$work"

@@ -4,6 +4,10 @@
 #   new_prefix DIR                   a fresh Wine prefix in DIR (WINEPREFIX points at it)
 #   check_start_up EXE WORK_DIR      the window appears titled "Orvelan", a click on 计算 fills the
 #                                    result fields (W0 reads 3323), closing it ends it with status 0
+#   check_opens_schedule EXE CSV WORK_DIR
+#                                    EXE started with the schedule CSV (a Windows path) as "Open
+#                                    with" starts it: the main window and then the schedule window,
+#                                    titled with the file's name; closing both ends it with status 0
 
 WINE64=/usr/lib/wine/wine64 # where Debian's wine64 package puts its programs
 WINESERVER=/usr/lib/wine/wineserver
@@ -134,4 +138,27 @@ check_start_up()
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "$exe ended with status $status"
     echo "started $exe: window Orvelan, 计算 filled the 8 result labels and W0 = 3323, closed with status 0"
+}
+
+check_opens_schedule()
+{
+    local exe=$1 schedule=$2 work=$3
+    "$WINE64" "$exe" "$schedule" >"$work/schedule.log" 2>&1 &
+    local pid=$!
+    local main window
+    main=$(timeout 120 xdotool search --sync --onlyvisible --name '^Orvelan$' | head -n 1) \
+        || fail "no window titled Orvelan appeared for $exe $schedule"
+    # The file's name with the title's " - 水泵表" after it, matched on its ASCII part.
+    local name=${schedule##*\\}
+    window=$(timeout 120 xdotool search --sync --onlyvisible --name "^${name//./\\.} - " | head -n 1) \
+        || fail "$exe $schedule showed no schedule window titled $name"
+    sleep 2 # its rows judged and drawn, for the picture
+    import -window "$window" "$work/schedule.png"
+    xdotool windowfocus --sync "$window" key ctrl+w # 关闭: nothing edited, so nothing is asked
+    xdotool windowfocus --sync "$main" key alt+F4
+    local status=0
+    timeout 60 tail --pid="$pid" -f /dev/null || fail "$exe still runs a minute after its windows were closed"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$exe $schedule ended with status $status"
+    echo "started $exe $schedule: the schedule window $name opened beside the main window (see $work/schedule.png)"
 }

@@ -3,7 +3,8 @@
 // Work on the rows of a schedule shared by threads and taken back in the rows' order: each thread
 // does a run of rows at a time, and the caller's thread takes each run's results as soon as those
 // before it are in, so that what is written comes out as one thread would write it. At most a
-// few runs for each thread are done ahead of the one taken next, which bounds what is held. The
+// few runs for each thread are done ahead of the one taken next, which bounds what is held. Where
+// `take` returns false, no further run is begun and none is taken: doInOrder returns false. The
 // threads are QThreads, whose per-thread state Qt puts away on the thread itself as it ends (a
 // plain thread's, Qt for Windows puts away once the thread has gone, which crashed the MinGW
 // build).
@@ -18,15 +19,16 @@
 #include <vector>
 
 template <typename Result>
-void doInOrder(qsizetype count, qsizetype perRun, int threads,
-    const std::function<Result(qsizetype)>& work, const std::function<void(Result&)>& take)
+bool doInOrder(qsizetype count, qsizetype perRun, int threads,
+    const std::function<Result(qsizetype)>& work, const std::function<bool(Result&)>& take)
 {
     if (threads <= 1 || count <= perRun) {
         for (qsizetype i = 0; i < count; ++i) {
             Result result = work(i);
-            take(result);
+            if (!take(result))
+                return false;
         }
-        return;
+        return true;
     }
     const qsizetype runs = (count + perRun - 1) / perRun;
     const qsizetype ahead = 2 * qsizetype(threads);
@@ -63,7 +65,8 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
         workers.emplace_back(QThread::create(run));
         workers.back()->start();
     }
-    for (; taken < runs;) {
+    bool whole = true;
+    while (whole && taken < runs) {
         std::vector<Result> results;
         {
             std::unique_lock lock(mutex);
@@ -73,8 +76,12 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
             ++taken;
         }
         changed.notify_all();
-        for (Result& result : results)
-            take(result);
+        for (Result& result : results) {
+            if (!take(result)) {
+                whole = false;
+                break;
+            }
+        }
     }
     {
         const std::lock_guard lock(mutex);
@@ -83,4 +90,5 @@ void doInOrder(qsizetype count, qsizetype perRun, int threads,
     changed.notify_all();
     for (const auto& worker : workers)
         worker->wait();
+    return whole;
 }
