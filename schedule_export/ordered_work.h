@@ -37,14 +37,17 @@ bool doInOrder(qsizetype count, qsizetype perRun, int threads,
     std::map<qsizetype, std::vector<Result>> done;
     qsizetype next = 0; // the next run a thread takes
     qsizetype taken = 0; // runs the caller has taken
-    bool stop = false;
-    auto run = [&] {
+    bool stopping = false; // no further run is begun
+    std::vector<bool> stop(std::size_t(threads), false); // a thread's, by its index
+    auto run = [&](std::size_t index) {
         for (;;) {
             qsizetype mine;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= runs || next < taken + ahead; });
-                if (stop || next >= runs)
+                changed.wait(lock, [&] {
+                    return stop[index] || (!stopping && next < runs && next < taken + ahead);
+                });
+                if (stop[index])
                     return;
                 mine = next++;
             }
@@ -62,7 +65,7 @@ bool doInOrder(qsizetype count, qsizetype perRun, int threads,
     std::vector<std::unique_ptr<QThread>> workers;
     workers.reserve(std::size_t(threads));
     for (int i = 0; i < threads; ++i) {
-        workers.emplace_back(QThread::create(run));
+        workers.emplace_back(QThread::create(run, std::size_t(i)));
         workers.back()->start();
     }
     bool whole = true;
@@ -85,10 +88,18 @@ bool doInOrder(qsizetype count, qsizetype perRun, int threads,
     }
     {
         const std::lock_guard lock(mutex);
-        stop = true;
+        stopping = true;
     }
-    changed.notify_all();
-    for (const auto& worker : workers)
-        worker->wait();
+    // One thread ends at a time, as the schedule window's workers do: under Wine, threads that
+    // ended all at once have left the program hanging as it exited, on the lock of MinGW's
+    // threads library on its thread-local keys.
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        {
+            const std::lock_guard lock(mutex);
+            stop[i] = true;
+        }
+        changed.notify_all();
+        workers[i]->wait();
+    }
     return whole;
 }

@@ -70,21 +70,29 @@ class PartDrawers {
 public:
     PartDrawers(int threads, const SheetFont& face)
     {
+        stop_.assign(std::size_t(threads), false);
         for (int i = 0; i < threads; ++i) {
-            threads_.emplace_back(QThread::create([this, &face] { run(face); }));
+            threads_.emplace_back(QThread::create([this, &face, i] { run(face, std::size_t(i)); }));
             threads_.back()->start();
         }
     }
+    // One thread ends at a time, as the schedule window's workers do: under Wine, threads woken
+    // to end all at once have left the program hanging as it exited, on the lock of MinGW's
+    // threads library on its thread-local keys.
     ~PartDrawers()
     {
         {
             const std::lock_guard lock(mutex_);
-            stopping_ = true;
             tasks_.clear();
         }
-        wake_.notify_all();
-        for (const auto& thread : threads_)
-            thread->wait();
+        for (std::size_t i = 0; i < threads_.size(); ++i) {
+            {
+                const std::lock_guard lock(mutex_);
+                stop_[i] = true;
+            }
+            wake_.notify_all();
+            threads_[i]->wait();
+        }
     }
     PartDrawers(const PartDrawers&) = delete;
     PartDrawers& operator=(const PartDrawers&) = delete;
@@ -109,15 +117,15 @@ public:
     }
 
 private:
-    void run(const SheetFont& face)
+    void run(const SheetFont& face, std::size_t index)
     {
         Drawer drawer(face);
         for (;;) {
             std::pair<qsizetype, std::function<Part(Drawer&)>> task;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-                if (stopping_)
+                wake_.wait(lock, [&] { return stop_[index] || !tasks_.empty(); });
+                if (stop_[index])
                     return;
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
@@ -136,7 +144,7 @@ private:
     std::condition_variable done_;
     std::deque<std::pair<qsizetype, std::function<Part(Drawer&)>>> tasks_;
     std::map<qsizetype, Part> drawn_;
-    bool stopping_ = false;
+    std::vector<bool> stop_; // a thread's, by its index
     std::vector<std::unique_ptr<QThread>> threads_;
 };
 

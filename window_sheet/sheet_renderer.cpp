@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QThread>
 #include <cmath>
 #include <deque>
 
@@ -52,8 +53,9 @@ private:
 SheetRenderer::SheetRenderer(const SheetFont& face, QObject* parent)
     : QObject(parent)
     , face_(face)
-    , thread_([this] { run(); })
+    , thread_(QThread::create([this] { run(); }))
 {
+    thread_->start();
 }
 
 SheetRenderer::~SheetRenderer()
@@ -64,7 +66,7 @@ SheetRenderer::~SheetRenderer()
         waiting_.reset();
     }
     wake_.notify_all();
-    thread_.join();
+    thread_->wait();
 }
 
 void SheetRenderer::render(const CalculationSheet& sheet, int width, qreal pixelRatio)

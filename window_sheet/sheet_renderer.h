@@ -3,7 +3,10 @@
 // A sheet's pages drawn as images on a thread of its own, for a preview: the window's thread
 // asks and goes on, and gets the images when they are done. A request made while the pages of an
 // earlier one are drawn waits for them and replaces any other waiting, so that a run of keys
-// costs one drawing after the last of them, and pages that are out of date are never shown.
+// costs one drawing after the last of them, and pages that are out of date are never shown. The
+// thread is a QThread, as every thread that runs Qt code here: Qt puts away its per-thread state
+// (the font engines' caches) on the thread itself as it ends, where a plain thread's is put away
+// once the thread has gone, which under Windows crashed or hung the program as it ended.
 
 #include "sheet/calculation_sheet.h"
 
@@ -11,10 +14,11 @@
 #include <QList>
 #include <QObject>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+class QThread;
 class SheetFont;
 
 class SheetRenderer : public QObject {
@@ -49,5 +53,5 @@ private:
     std::optional<Request> waiting_;
     bool drawing_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    std::unique_ptr<QThread> thread_;
 };
