@@ -27,6 +27,16 @@ inline const QColor amplifying { 0xfb, 0xe3, 0xe3 };
 inline const QColor curve { 0x1f, 0x4e, 0x9c };
 inline const QColor operatingPoint { 0xe0, 0x00, 0x60 };
 inline const QColor lowestSpeedPoint { 0x00, 0x8a, 0x80 };
+
+// A verdict's colour, and that of a sheet's 结论, as sheet/verdict_colours.h has them.
+inline QColor verdictColour(Verdict verdict)
+{
+    return QColor(QRgb(verdictRgb(verdict)));
+}
+inline QColor conclusionColour(WorstVerdict worst)
+{
+    return QColor(QRgb(conclusionRgb(worst)));
+}
 } // namespace palette
 
 enum class TextSize { Small, Table, Body, Heading, Title };

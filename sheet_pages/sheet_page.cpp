@@ -44,11 +44,6 @@ QStringView forceUnit()
     return forceUnitFor(quantity(QuantityId::W).unit)->unit;
 }
 
-QColor verdictColour(Verdict verdict)
-{
-    return QColor(QRgb(verdictRgb(verdict)));
-}
-
 const QString sheetTitle = u"水泵惯性基础弹簧隔振计算书"_s;
 
 double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
@@ -249,7 +244,7 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
     x += spanned;
     canvas.text(x + cellPad, y + 8.5, levelText(CheckLevel::Requirement));
     x += checkColumns[4].width;
-    canvas.setText(TextSize::Table, true, verdictColour(Verdict::Holds));
+    canvas.setText(TextSize::Table, true, palette::verdictColour(Verdict::Holds));
     canvas.text(x + cellPad, y + 8.5, verdictText(Verdict::Holds));
     x += checkColumns[5].width;
     canvas.setText(TextSize::Table, false, palette::muted);
@@ -279,7 +274,7 @@ double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, cons
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool isVerdict = i == 5;
         canvas.setText(
-            TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
+            TextSize::Table, isVerdict, isVerdict ? palette::verdictColour(verdict) : palette::ink);
         const QRectF cell(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1);
         if (i < wrappedCheckColumns)
             canvas.textIn(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
@@ -330,8 +325,8 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
     const WorstVerdict worst = worstVerdict(sheet.checks);
-    return paintParagraph(canvas, y, TextSize::Body, true, QColor(QRgb(conclusionRgb(worst))),
-               sheet.conclusion)
+    return paintParagraph(
+               canvas, y, TextSize::Body, true, palette::conclusionColour(worst), sheet.conclusion)
         + 6.0;
 }
 
@@ -472,7 +467,7 @@ double paintSelection(
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool isVerdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, marked && i < 2,
-                isVerdict ? verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
+                isVerdict ? palette::verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
                           : palette::ink);
             const QRectF cell(x + cellPad, y + 0.5, columns[i].width - 2 * cellPad, height - 1);
             if (isVerdict)
@@ -488,7 +483,7 @@ double paintSelection(
     y += 4.0;
     y = paintParagraph(canvas, y, TextSize::Small, false, palette::muted, selection.rule);
     y = paintParagraph(canvas, y, TextSize::Body, true,
-        verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
+        palette::verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
         selection.outcome);
     return y + 6.0;
 }
@@ -976,7 +971,7 @@ void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> line
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
-                verdict ? QColor(QRgb(conclusionRgb(line.worst))) : palette::ink);
+                verdict ? palette::conclusionColour(line.worst) : palette::ink);
             canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
                 cells[i], scales[i]);
             x += columns[i].width;

@@ -82,8 +82,25 @@ void SheetPreview::build()
     setWindowTitle(u"计算书"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // What the window does not hold: the identification printed at the head of the sheet and the
-    // data that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
+    QGroupBox* form = buildIdentificationForm();
+    QLayout* layoutAndModes = buildLayoutAndModesForms();
+    fillFields();
+    buildPages();
+    QDialogButtonBox* buttons = buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form);
+    layout->addLayout(layoutAndModes);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(buttons);
+    resize(1040, 900);
+    rebuild();
+}
+
+// What the window does not hold: the identification printed at the head of the sheet and the data
+// that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
+QGroupBox* SheetPreview::buildIdentificationForm()
+{
     auto* form
         = new QGroupBox(u"标识与补充数据（可不填；标识关闭后不保留，其余与弹簧选型共用）"_s, this);
     auto* grid = new QGridLayout(form);
@@ -110,6 +127,12 @@ void SheetPreview::build()
             fields_.emplace_back(field, addField(grid, row, column, field));
         }
     }
+    return form;
+}
+
+QLayout* SheetPreview::buildLayoutAndModesForms()
+{
+    using enum QuantityId;
     // The layout of the supports, for the loads support by support; blank, the load is shared
     // equally, as in the window.
     auto* layoutForm = new QGroupBox(u"支座布置（可不填；不填时各弹簧均分荷载）"_s, this);
@@ -136,7 +159,14 @@ void SheetPreview::build()
     auto* layoutAndModes = new QHBoxLayout;
     layoutAndModes->addWidget(layoutForm, 2);
     layoutAndModes->addWidget(modesForm, 3);
+    return layoutAndModes;
+}
 
+// The fields' first texts (a row's own, or the data shared with the selection dialog), their
+// placeholders, and a rebuild on every change.
+void SheetPreview::fillFields()
+{
+    using enum QuantityId;
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
     fieldFor(Treq)->setPlaceholderText(row_ && !row_->blankTarget.isEmpty()
             ? row_->blankTarget
@@ -172,7 +202,11 @@ void SheetPreview::build()
         connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
     if (date_)
         connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
+}
 
+// The printer, and the pages drawn on the renderer's thread and shown as they come.
+void SheetPreview::buildPages()
+{
     printer_->setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer_->setFullPage(true);
@@ -182,7 +216,11 @@ void SheetPreview::build()
     renderer_ = std::make_unique<SheetRenderer>(*font_, nullptr);
     connect(renderer_.get(), &SheetRenderer::rendered, pages_, &PageView::setPages);
     connect(pages_, &PageView::pageWidthChanged, this, &SheetPreview::drawPages);
+}
 
+// 打印…, 导出 PDF… and their keys, 应用 and 确定 for a row, and 关闭.
+QDialogButtonBox* SheetPreview::buildButtons()
+{
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* print = buttons->addButton(u"打印…"_s, QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(u"导出 PDF…"_s, QDialogButtonBox::ActionRole);
@@ -211,14 +249,7 @@ void SheetPreview::build()
     auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(printKey, &QShortcut::activated, this, &SheetPreview::askAndPrint);
     connect(saveKey, &QShortcut::activated, this, &SheetPreview::askAndExport);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(layoutAndModes);
-    layout->addWidget(pages_, 1);
-    layout->addWidget(buttons);
-    resize(1040, 900);
-    rebuild();
+    return buttons;
 }
 
 SheetPreview::~SheetPreview()

@@ -23,6 +23,9 @@
 
 class PageView;
 class QDateEdit;
+class QDialogButtonBox;
+class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPrinter;
 class SelectionSession;
@@ -73,6 +76,11 @@ public:
 
 private:
     void build();
+    QGroupBox* buildIdentificationForm();
+    QLayout* buildLayoutAndModesForms();
+    void fillFields();
+    void buildPages();
+    QDialogButtonBox* buildButtons();
     void rebuild();
     SheetInputs formInputs() const;
     void paint(QPrinter* printer);
