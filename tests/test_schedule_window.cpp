@@ -842,10 +842,14 @@ void ScheduleWindowTest::aCancelledExportLeavesTheEarlierFile()
     auto cancelled = std::make_shared<bool>(false);
     whenShown<QProgressDialog>(u"scheduleProgress"_s, [cancelled](QProgressDialog* progress) {
         QCOMPARE(progress->windowTitle(), u"导出计算书"_s);
-        QVERIFY2(QTest::qWaitFor([progress] {
-            return progress->labelText().contains(QRegularExpression(
-                u"已完成 \\d+/3000 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
-        }),
+        // The book's pages are counted as each part of 64 sheets goes in, which in a checked
+        // build takes seconds.
+        QVERIFY2(QTest::qWaitFor(
+                     [progress] {
+                         return progress->labelText().contains(QRegularExpression(
+                             u"已完成 \\d+/3000 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
+                     },
+                     60000),
             qUtf8Printable(progress->labelText()));
         for (QPushButton* button : progress->findChildren<QPushButton*>())
             if (button->text() == u"取消"_s)
