@@ -7,6 +7,9 @@ namespace {
 
 constexpr char16_t openingBracket = u'（';
 constexpr char16_t closingBracket = u'）';
+// A byte order mark written a second time (one program's mark before another's) stays in the
+// text as this invisible character at the head of the first header.
+constexpr char16_t zeroWidthNoBreakSpace = u'\uFEFF';
 
 bool isBracket(char16_t c)
 {
@@ -44,7 +47,7 @@ public:
         qsizetype spaces = 0; // held back until what follows them is known
         for (const QChar character : header) {
             char16_t c = character.unicode();
-            if (c == u'\n' || c == u'\r')
+            if (c == u'\n' || c == u'\r' || c == zeroWidthNoBreakSpace)
                 continue;
             if (character.isSpace()) {
                 if (size_ > 0 && !isBracket(text_[static_cast<std::size_t>(size_ - 1)]))
@@ -119,8 +122,8 @@ const Quantity* quantityNamed(QStringView name)
 
 std::optional<ColumnHeader> columnHeaderFor(QStringView header)
 {
-    const auto first
-        = std::find_if(header.begin(), header.end(), [](QChar c) { return !c.isSpace(); });
+    const auto first = std::find_if(header.begin(), header.end(),
+        [](QChar c) { return !c.isSpace() && c != zeroWidthNoBreakSpace; });
     if (first == header.end() || !beginsAHeader(*first))
         return std::nullopt;
     const CanonicalHeader canonical(header);

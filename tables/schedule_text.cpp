@@ -6,9 +6,13 @@
 
 namespace {
 
+// The byte order mark that tells the encoding is taken off before the bytes come here; a mark
+// after it is a character of the text (U+FEFF), kept, so that the text has a character for every
+// byte and is written back as the very bytes.
 std::optional<QString> decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(
+        encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -80,7 +84,8 @@ std::optional<std::variant<ScheduleText, UndecodableLine>> decodeUtf16(QByteArra
         encoding = QStringConverter::Utf16BE;
     else
         return std::nullopt;
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(
+        encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes.sliced(2));
     // A byte left over at the end is half a character, which the decoder drops without a word:
     // the file is not UTF-16 there, and would not be written back as it was.

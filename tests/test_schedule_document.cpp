@@ -72,6 +72,8 @@ private slots:
     void anEditChangesThatCellAlone();
     void aColumnTheFileLacksIsAddedToItsHeader();
     void aColumnAddedPassesTheCellsOfRowsSkipped();
+    void aByteOrderMarkWrittenTwiceIsKept_data();
+    void aByteOrderMarkWrittenTwiceIsKept();
     void rowsInsertedAndRemoved();
     void everyChangeUndoneAndRedone();
 };
@@ -273,6 +275,32 @@ void ScheduleDocumentTest::aColumnAddedPassesTheCellsOfRowsSkipped()
     QVERIFY(again);
     QCOMPARE(again->rowCount(), 1);
     QCOMPARE(again->inputs(0).K.value, 20.0);
+}
+
+void ScheduleDocumentTest::aByteOrderMarkWrittenTwiceIsKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected"); // after K is written into a file that lacks it
+
+    const QString before = u"\uFEFF设备编号,W1,W2,N,D,n\r\nP-1,1680,1643,4,0.04,1450\r\n"_s;
+    const QString after
+        = u"\uFEFF设备编号,W1,W2,N,D,n,刚度（K）\r\nP-1,1680,1643,4,0.04,1450,20\r\n"_s;
+    QTest::newRow("UTF-8") << "\xEF\xBB\xBF" + before.toUtf8() << "\xEF\xBB\xBF" + after.toUtf8();
+    QTest::newRow("UTF-16") << utf16LE(before) << utf16LE(after);
+}
+
+// One program's mark before another's: the second is a character of the text, so the header it
+// stands in is written back with it, and the first header still names its column.
+void ScheduleDocumentTest::aByteOrderMarkWrittenTwiceIsKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    auto document = opened(bytes);
+    QVERIFY(document);
+    QVERIFY(document->columnOf(QuantityId::tag));
+    QCOMPARE(document->inputs(0).identification.tag, u"P-1"_s);
+    QVERIFY(document->write({ { 0, QuantityId::K, u"20"_s } }).columns);
+    QCOMPARE(saved(*document), expected);
 }
 
 void ScheduleDocumentTest::rowsInsertedAndRemoved()
