@@ -288,6 +288,52 @@ void printPlain(const Series& realAgainstPlain, const Series& plainAgainstBare)
     printRatio("   real / plain", realAgainstPlain.ratios);
 }
 
+// Each Series pairs two programs of the same round: the real window against the bare one,
+// against the plain one and against the earlier build; the plain window against the bare one.
+struct Rounds {
+    Series inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
+        outsideBefore;
+};
+
+// The times and the memory of the rounds measured, from inside and, where it was watched, from
+// outside.
+void report(const Rounds& measured, const std::string& platform, int rounds, int warmUpRounds,
+    double target)
+{
+    const auto& [inside, outside, insidePlain, outsidePlain, plainInside, plainOutside,
+        insideBefore, outsideBefore]
+        = measured;
+    std::printf("Start to first frame on %s: %d rounds after %d warm-up rounds\n", platform.c_str(),
+        rounds, warmUpRounds);
+    std::printf(" from inside (probe: frame flushed, then a round trip to the display server)\n");
+    inside.printTimes(target, false);
+    if (!outside.real.empty()) {
+        std::printf(" from outside (X Damage: last drawing before 300 ms of quiet)\n");
+        outside.printTimes(target, true);
+    }
+    std::printf(" the plain window: the same controls and texts, the default font, no styles,"
+                " icon or condensing\n");
+    std::printf("  from inside\n");
+    printPlain(insidePlain, plainInside);
+    if (!outsidePlain.real.empty()) {
+        std::printf("  from outside\n");
+        printPlain(outsidePlain, plainOutside);
+    }
+    if (!insideBefore.real.empty()) {
+        std::printf(" this build against the earlier one, from inside\n");
+        printSpread("  earlier build", insideBefore.bare, "ms");
+        printRatio("  this / earlier", insideBefore.ratios);
+    }
+    if (!outsideBefore.real.empty()) {
+        std::printf(" this build against the earlier one, from outside\n");
+        printSpread("  earlier build", outsideBefore.bare, "ms");
+        printRatio("  this / earlier", outsideBefore.ratios);
+    }
+    std::printf("Peak resident memory (%s)\n",
+        outside.real.empty() ? "to the first frame" : "to 300 ms after the last drawing");
+    (outside.real.empty() ? inside : outside).printMemory();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -318,10 +364,10 @@ int main(int argc, char* argv[])
 #endif
 
     const std::vector<std::string> beforeProbe { argc > 3 ? argv[3] : "" };
-    // Each Series pairs two programs of the same round: the real window against the bare one,
-    // against the plain one and against the earlier build; the plain window against the bare one.
-    Series inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
-        outsideBefore;
+    Rounds measured;
+    auto& [inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
+        outsideBefore]
+        = measured;
     for (int round = -warmUpRounds; round < rounds; ++round) {
         const auto real = startWithProbe(realProbe, platform);
         const auto bare = startWithProbe(bareProbe, platform);
@@ -371,34 +417,6 @@ int main(int argc, char* argv[])
 #endif
     }
 
-    std::printf("Start to first frame on %s: %d rounds after %d warm-up rounds\n", platform.c_str(),
-        rounds, warmUpRounds);
-    std::printf(" from inside (probe: frame flushed, then a round trip to the display server)\n");
-    inside.printTimes(target, false);
-    if (!outside.real.empty()) {
-        std::printf(" from outside (X Damage: last drawing before 300 ms of quiet)\n");
-        outside.printTimes(target, true);
-    }
-    std::printf(" the plain window: the same controls and texts, the default font, no styles,"
-                " icon or condensing\n");
-    std::printf("  from inside\n");
-    printPlain(insidePlain, plainInside);
-    if (!outsidePlain.real.empty()) {
-        std::printf("  from outside\n");
-        printPlain(outsidePlain, plainOutside);
-    }
-    if (!insideBefore.real.empty()) {
-        std::printf(" this build against the earlier one, from inside\n");
-        printSpread("  earlier build", insideBefore.bare, "ms");
-        printRatio("  this / earlier", insideBefore.ratios);
-    }
-    if (!outsideBefore.real.empty()) {
-        std::printf(" this build against the earlier one, from outside\n");
-        printSpread("  earlier build", outsideBefore.bare, "ms");
-        printRatio("  this / earlier", outsideBefore.ratios);
-    }
-    std::printf("Peak resident memory (%s)\n",
-        outside.real.empty() ? "to the first frame" : "to 300 ms after the last drawing");
-    (outside.real.empty() ? inside : outside).printMemory();
+    report(measured, platform, rounds, warmUpRounds, target);
     return 0;
 }
