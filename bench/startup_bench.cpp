@@ -334,6 +334,40 @@ void report(const Rounds& measured, const std::string& platform, int rounds, int
     (outside.real.empty() ? inside : outside).printMemory();
 }
 
+// The probes a round starts: the real window, the bare one and the plain one, and the earlier
+// build's where one is given (empty otherwise).
+struct Probes {
+    std::vector<std::string> real, bare, plain, before;
+};
+
+// One round's first frames from inside, each probe started and its frame reported, and kept
+// unless the round warms up. False where a probe did not report.
+bool measureInside(Rounds& measured, const Probes& probes, const std::string& platform, bool kept)
+{
+    const auto real = startWithProbe(probes.real, platform);
+    const auto bare = startWithProbe(probes.bare, platform);
+    const auto plain = startWithProbe(probes.plain, platform);
+    if (!real || !bare || !plain) {
+        std::fprintf(stderr, "a probe did not report its first frame\n");
+        return false;
+    }
+    if (kept) {
+        measured.inside.add(*real, *bare);
+        measured.insidePlain.add(*real, *plain);
+        measured.plainInside.add(*plain, *bare);
+    }
+    if (!probes.before[0].empty()) {
+        const auto before = startWithProbe(probes.before, platform);
+        if (!before) {
+            std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
+            return false;
+        }
+        if (kept)
+            measured.insideBefore.add(*real, *before);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -345,9 +379,9 @@ int main(int argc, char* argv[])
     const double target = platform == "xcb" ? 1.3 : 0;
     const std::vector<std::string> size { std::to_string(mainWindow.outerWidth),
         std::to_string(mainWindow.outerHeight) };
-    const std::vector<std::string> realProbe { ORVELAN_FIRST_FRAME_PROGRAM };
-    const std::vector<std::string> bareProbe { BARE_FIRST_FRAME_PROGRAM, size[0], size[1] };
-    const std::vector<std::string> plainProbe { PLAIN_FIRST_FRAME_PROGRAM };
+    const Probes probes { { ORVELAN_FIRST_FRAME_PROGRAM },
+        { BARE_FIRST_FRAME_PROGRAM, size[0], size[1] }, { PLAIN_FIRST_FRAME_PROGRAM },
+        { argc > 3 ? argv[3] : "" } };
 
 #ifdef ORVELAN_HAVE_XCB_DAMAGE
     std::optional<ScreenWatch> screen;
@@ -363,33 +397,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> plainProgram { PLAIN_WINDOW_PROGRAM };
 #endif
 
-    const std::vector<std::string> beforeProbe { argc > 3 ? argv[3] : "" };
     Rounds measured;
-    auto& [inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
-        outsideBefore]
-        = measured;
     for (int round = -warmUpRounds; round < rounds; ++round) {
-        const auto real = startWithProbe(realProbe, platform);
-        const auto bare = startWithProbe(bareProbe, platform);
-        const auto plain = startWithProbe(plainProbe, platform);
-        if (!real || !bare || !plain) {
-            std::fprintf(stderr, "a probe did not report its first frame\n");
+        if (!measureInside(measured, probes, platform, round >= 0))
             return 1;
-        }
-        if (round >= 0) {
-            inside.add(*real, *bare);
-            insidePlain.add(*real, *plain);
-            plainInside.add(*plain, *bare);
-        }
-        if (!beforeProbe[0].empty()) {
-            const auto before = startWithProbe(beforeProbe, platform);
-            if (!before) {
-                std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
-                return 1;
-            }
-            if (round >= 0)
-                insideBefore.add(*real, *before);
-        }
 #ifdef ORVELAN_HAVE_XCB_DAMAGE
         if (screen) {
             const auto realSeen = screen->start(realProgram);
@@ -400,9 +411,9 @@ int main(int argc, char* argv[])
                 return 1;
             }
             if (round >= 0) {
-                outside.add(*realSeen, *bareSeen);
-                outsidePlain.add(*realSeen, *plainSeen);
-                plainOutside.add(*plainSeen, *bareSeen);
+                measured.outside.add(*realSeen, *bareSeen);
+                measured.outsidePlain.add(*realSeen, *plainSeen);
+                measured.plainOutside.add(*plainSeen, *bareSeen);
             }
             if (argc > 4) {
                 const auto beforeSeen = screen->start({ argv[4] });
@@ -411,7 +422,7 @@ int main(int argc, char* argv[])
                     return 1;
                 }
                 if (round >= 0)
-                    outsideBefore.add(*realSeen, *beforeSeen);
+                    measured.outsideBefore.add(*realSeen, *beforeSeen);
             }
         }
 #endif
