@@ -1,6 +1,6 @@
 #include "schedule/schedule_reader.h"
 
-#include "model/units_row.h"
+#include "model/table_units.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
 #include "tables/table_fault.h"
@@ -211,18 +211,8 @@ std::variant<TableHeader, ScheduleError> readScheduleHeader(CsvCursor& cursor, Q
     TableHeader header = std::get<TableHeader>(std::move(found));
     // How an error names the column of a field: by its header as written, or by its position.
     auto columnName = [&](qsizetype index) { return header.nameOf(text, separator, index); };
-    if (header.wrongUnit) {
-        // The header's field again, for the unit it writes.
-        std::optional<ColumnHeader> named;
-        CsvCursor again(text, separator, header.position, header.line);
-        again.readRecord([&](const CsvField& field) {
-            if (field.index == *header.wrongUnit)
-                named = scheduleColumnForHeader(field.text());
-        });
-        if (named && named->wrongUnit)
-            return error(header.line, columnName(*header.wrongUnit),
-                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-    }
+    if (const auto fault = wrongUnitFault(header, text, separator, scheduleColumnForHeader))
+        return error(fault->line, columnName(fault->field), fault->message);
     if (const auto fault = header.fault())
         return error(fault->line, columnName(fault->field), fault->message);
     for (const QuantityId column : required) {

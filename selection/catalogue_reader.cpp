@@ -3,7 +3,7 @@
 #include "model/file_cells.h"
 #include "model/file_headers.h"
 #include "model/numbers.h"
-#include "model/units_row.h"
+#include "model/table_units.h"
 #include "tables/capped_list.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
@@ -125,18 +125,8 @@ std::variant<TableHeader, CatalogueError> readCatalogueHeader(
     TableHeader header = std::get<TableHeader>(std::move(found));
     auto columnName
         = [&](qsizetype index) { return header.nameOf(file.text, file.separator, index); };
-    if (header.wrongUnit) {
-        // The header's field again, for the unit it writes.
-        std::optional<ColumnHeader> named;
-        CsvCursor again(file.text, file.separator, header.position, header.line);
-        again.readRecord([&](const CsvField& field) {
-            if (field.index == *header.wrongUnit)
-                named = catalogueColumnFor(field.text());
-        });
-        if (named && named->wrongUnit)
-            return error(header.line, columnName(*header.wrongUnit),
-                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-    }
+    if (const auto fault = wrongUnitFault(header, file.text, file.separator, catalogueColumnFor))
+        return error(fault->line, columnName(fault->field), fault->message);
     if (const auto fault = header.fault())
         return error(fault->line, columnName(fault->field), fault->message);
     return header;

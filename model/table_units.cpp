@@ -1,7 +1,24 @@
-#include "model/units_row.h"
+#include "model/table_units.h"
 
 #include "model/file_units.h"
 #include "model/quantities.h"
+
+std::optional<CsvSyntaxError> wrongUnitFault(
+    const TableHeader& header, QStringView text, QChar separator, const ColumnHeaderOf& columnOf)
+{
+    if (!header.wrongUnit)
+        return std::nullopt;
+    std::optional<ColumnHeader> named;
+    CsvCursor again(text, separator, header.position, header.line);
+    again.readRecord([&](const CsvField& field) {
+        if (field.index == *header.wrongUnit)
+            named = columnOf(field.text());
+    });
+    if (!named || !named->wrongUnit)
+        return std::nullopt;
+    return CsvSyntaxError { header.line, *header.wrongUnit,
+        wrongUnitMessage(quantity(named->id), *named->wrongUnit) };
+}
 
 UnitsRowRead readUnitsRow(CsvCursor& cursor, TableHeader& header)
 {
