@@ -72,6 +72,46 @@ void print(const char* name, double value)
     std::printf("%s %.6f\n", name, value);
 }
 
+// A row's W1 typed over `rounds` times, row after row among those in view, each time until the
+// row is judged again and drawn: the rule runs over the catalogue for a row that names no spring.
+// Prints the times; false where an edited row was not judged at once.
+bool measureEdits(ScheduleWindow* window, int rounds)
+{
+    ScheduleTableModel* table = window->editor().model();
+    const qsizetype column = *window->editor().document()->columnOf(QuantityId::W1);
+    const int shown = table->columnOfField(column);
+    std::vector<double> milliseconds;
+    std::vector<double> judged; // the row written and judged, before it is drawn
+    for (int round = 0; round < rounds; ++round) {
+        const int row = round % std::min(table->rowCount(), 20);
+        const QString text = QString::number(1500 + round % 400);
+        QElapsedTimer edit;
+        edit.start();
+        table->setData(table->index(row, shown), text, Qt::EditRole);
+        judged.push_back(double(edit.nsecsElapsed()) / 1e6);
+        // The row drawn again, across the table and its frozen column, as the table does
+        // when its cells change.
+        ScheduleView* view = window->view();
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        view->viewport()->repaint(0, cell.top(), view->viewport()->width(), cell.height());
+        view->frozenColumn()->viewport()->repaint(
+            0, cell.top(), view->frozenColumn()->viewport()->width(), cell.height());
+        milliseconds.push_back(double(edit.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+        if (!window->editor().model()->isJudged(window->editor().document()->rowId(row))) {
+            std::fprintf(stderr, "an edited row was not judged at once\n");
+            return false;
+        }
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(judged.begin(), judged.end());
+    print("edit_judged_median_ms", judged[judged.size() / 2]);
+    print("edit_median_ms", milliseconds[milliseconds.size() / 2]);
+    print("edit_p99_ms", milliseconds[std::size_t(0.99 * double(milliseconds.size() - 1))]);
+    print("edit_max_ms", milliseconds.back());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -138,41 +178,8 @@ int main(int argc, char* argv[])
         print("choose_seconds", double(clock.nsecsElapsed()) / 1e9);
         print("choose_longest_stall_ms", stalls.stop());
     } else if (action == u"edit") {
-        // A row's W1 typed over, row after row among those in view, each time until the row is
-        // judged again and drawn: the rule runs over the catalogue for a row that names no spring.
-        const int rounds = argc > 4 ? std::atoi(argv[4]) : 200;
-        ScheduleTableModel* table = window->editor().model();
-        const qsizetype column = *window->editor().document()->columnOf(QuantityId::W1);
-        const int shown = table->columnOfField(column);
-        std::vector<double> milliseconds;
-        std::vector<double> judged; // the row written and judged, before it is drawn
-        for (int round = 0; round < rounds; ++round) {
-            const int row = round % std::min(table->rowCount(), 20);
-            const QString text = QString::number(1500 + round % 400);
-            QElapsedTimer edit;
-            edit.start();
-            table->setData(table->index(row, shown), text, Qt::EditRole);
-            judged.push_back(double(edit.nsecsElapsed()) / 1e6);
-            // The row drawn again, across the table and its frozen column, as the table does
-            // when its cells change.
-            ScheduleView* view = window->view();
-            const QRect cell = view->visualRect(view->model()->index(row, 0));
-            view->viewport()->repaint(0, cell.top(), view->viewport()->width(), cell.height());
-            view->frozenColumn()->viewport()->repaint(
-                0, cell.top(), view->frozenColumn()->viewport()->width(), cell.height());
-            milliseconds.push_back(double(edit.nsecsElapsed()) / 1e6);
-            QApplication::processEvents();
-            if (!window->editor().model()->isJudged(window->editor().document()->rowId(row))) {
-                std::fprintf(stderr, "an edited row was not judged at once\n");
-                return 1;
-            }
-        }
-        std::sort(milliseconds.begin(), milliseconds.end());
-        std::sort(judged.begin(), judged.end());
-        print("edit_judged_median_ms", judged[judged.size() / 2]);
-        print("edit_median_ms", milliseconds[milliseconds.size() / 2]);
-        print("edit_p99_ms", milliseconds[std::size_t(0.99 * double(milliseconds.size() - 1))]);
-        print("edit_max_ms", milliseconds.back());
+        if (!measureEdits(window, argc > 4 ? std::atoi(argv[4]) : 200))
+            return 1;
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

@@ -288,89 +288,21 @@ void printPlain(const Series& realAgainstPlain, const Series& plainAgainstBare)
     printRatio("   real / plain", realAgainstPlain.ratios);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
-    const int warmUpRounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    const char* display = std::getenv("DISPLAY");
-    const std::string platform = display && *display ? "xcb" : "offscreen";
-    const double target = platform == "xcb" ? 1.3 : 0;
-    const std::vector<std::string> size { std::to_string(mainWindow.outerWidth),
-        std::to_string(mainWindow.outerHeight) };
-    const std::vector<std::string> realProbe { ORVELAN_FIRST_FRAME_PROGRAM };
-    const std::vector<std::string> bareProbe { BARE_FIRST_FRAME_PROGRAM, size[0], size[1] };
-    const std::vector<std::string> plainProbe { PLAIN_FIRST_FRAME_PROGRAM };
-
-#ifdef ORVELAN_HAVE_XCB_DAMAGE
-    std::optional<ScreenWatch> screen;
-    if (platform == "xcb") {
-        screen = ScreenWatch::open();
-        if (!screen) {
-            std::fprintf(stderr, "cannot watch the display %s (X Damage extension)\n", display);
-            return 1;
-        }
-    }
-    const std::vector<std::string> realProgram { ORVELAN_PROGRAM };
-    const std::vector<std::string> bareProgram { BARE_WINDOW_PROGRAM, size[0], size[1] };
-    const std::vector<std::string> plainProgram { PLAIN_WINDOW_PROGRAM };
-#endif
-
-    const std::vector<std::string> beforeProbe { argc > 3 ? argv[3] : "" };
-    // Each Series pairs two programs of the same round: the real window against the bare one,
-    // against the plain one and against the earlier build; the plain window against the bare one.
+// Each Series pairs two programs of the same round: the real window against the bare one,
+// against the plain one and against the earlier build; the plain window against the bare one.
+struct Rounds {
     Series inside, outside, insidePlain, outsidePlain, plainInside, plainOutside, insideBefore,
         outsideBefore;
-    for (int round = -warmUpRounds; round < rounds; ++round) {
-        const auto real = startWithProbe(realProbe, platform);
-        const auto bare = startWithProbe(bareProbe, platform);
-        const auto plain = startWithProbe(plainProbe, platform);
-        if (!real || !bare || !plain) {
-            std::fprintf(stderr, "a probe did not report its first frame\n");
-            return 1;
-        }
-        if (round >= 0) {
-            inside.add(*real, *bare);
-            insidePlain.add(*real, *plain);
-            plainInside.add(*plain, *bare);
-        }
-        if (!beforeProbe[0].empty()) {
-            const auto before = startWithProbe(beforeProbe, platform);
-            if (!before) {
-                std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
-                return 1;
-            }
-            if (round >= 0)
-                insideBefore.add(*real, *before);
-        }
-#ifdef ORVELAN_HAVE_XCB_DAMAGE
-        if (screen) {
-            const auto realSeen = screen->start(realProgram);
-            const auto bareSeen = screen->start(bareProgram);
-            const auto plainSeen = screen->start(plainProgram);
-            if (!realSeen || !bareSeen || !plainSeen) {
-                std::fprintf(stderr, "a program drew nothing on the screen\n");
-                return 1;
-            }
-            if (round >= 0) {
-                outside.add(*realSeen, *bareSeen);
-                outsidePlain.add(*realSeen, *plainSeen);
-                plainOutside.add(*plainSeen, *bareSeen);
-            }
-            if (argc > 4) {
-                const auto beforeSeen = screen->start({ argv[4] });
-                if (!beforeSeen) {
-                    std::fprintf(stderr, "the earlier build drew nothing on the screen\n");
-                    return 1;
-                }
-                if (round >= 0)
-                    outsideBefore.add(*realSeen, *beforeSeen);
-            }
-        }
-#endif
-    }
+};
 
+// The times and the memory of the rounds measured, from inside and, where it was watched, from
+// outside.
+void report(const Rounds& measured, const std::string& platform, int rounds, int warmUpRounds,
+    double target)
+{
+    const auto& [inside, outside, insidePlain, outsidePlain, plainInside, plainOutside,
+        insideBefore, outsideBefore]
+        = measured;
     std::printf("Start to first frame on %s: %d rounds after %d warm-up rounds\n", platform.c_str(),
         rounds, warmUpRounds);
     std::printf(" from inside (probe: frame flushed, then a round trip to the display server)\n");
@@ -400,5 +332,102 @@ int main(int argc, char* argv[])
     std::printf("Peak resident memory (%s)\n",
         outside.real.empty() ? "to the first frame" : "to 300 ms after the last drawing");
     (outside.real.empty() ? inside : outside).printMemory();
+}
+
+// The probes a round starts: the real window, the bare one and the plain one, and the earlier
+// build's where one is given (empty otherwise).
+struct Probes {
+    std::vector<std::string> real, bare, plain, before;
+};
+
+// One round's first frames from inside, each probe started and its frame reported, and kept
+// unless the round warms up. False where a probe did not report.
+bool measureInside(Rounds& measured, const Probes& probes, const std::string& platform, bool kept)
+{
+    const auto real = startWithProbe(probes.real, platform);
+    const auto bare = startWithProbe(probes.bare, platform);
+    const auto plain = startWithProbe(probes.plain, platform);
+    if (!real || !bare || !plain) {
+        std::fprintf(stderr, "a probe did not report its first frame\n");
+        return false;
+    }
+    if (kept) {
+        measured.inside.add(*real, *bare);
+        measured.insidePlain.add(*real, *plain);
+        measured.plainInside.add(*plain, *bare);
+    }
+    if (!probes.before[0].empty()) {
+        const auto before = startWithProbe(probes.before, platform);
+        if (!before) {
+            std::fprintf(stderr, "the earlier build's probe did not report its first frame\n");
+            return false;
+        }
+        if (kept)
+            measured.insideBefore.add(*real, *before);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
+    const int warmUpRounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const char* display = std::getenv("DISPLAY");
+    const std::string platform = display && *display ? "xcb" : "offscreen";
+    const double target = platform == "xcb" ? 1.3 : 0;
+    const std::vector<std::string> size { std::to_string(mainWindow.outerWidth),
+        std::to_string(mainWindow.outerHeight) };
+    const Probes probes { { ORVELAN_FIRST_FRAME_PROGRAM },
+        { BARE_FIRST_FRAME_PROGRAM, size[0], size[1] }, { PLAIN_FIRST_FRAME_PROGRAM },
+        { argc > 3 ? argv[3] : "" } };
+
+#ifdef ORVELAN_HAVE_XCB_DAMAGE
+    std::optional<ScreenWatch> screen;
+    if (platform == "xcb") {
+        screen = ScreenWatch::open();
+        if (!screen) {
+            std::fprintf(stderr, "cannot watch the display %s (X Damage extension)\n", display);
+            return 1;
+        }
+    }
+    const std::vector<std::string> realProgram { ORVELAN_PROGRAM };
+    const std::vector<std::string> bareProgram { BARE_WINDOW_PROGRAM, size[0], size[1] };
+    const std::vector<std::string> plainProgram { PLAIN_WINDOW_PROGRAM };
+#endif
+
+    Rounds measured;
+    for (int round = -warmUpRounds; round < rounds; ++round) {
+        if (!measureInside(measured, probes, platform, round >= 0))
+            return 1;
+#ifdef ORVELAN_HAVE_XCB_DAMAGE
+        if (screen) {
+            const auto realSeen = screen->start(realProgram);
+            const auto bareSeen = screen->start(bareProgram);
+            const auto plainSeen = screen->start(plainProgram);
+            if (!realSeen || !bareSeen || !plainSeen) {
+                std::fprintf(stderr, "a program drew nothing on the screen\n");
+                return 1;
+            }
+            if (round >= 0) {
+                measured.outside.add(*realSeen, *bareSeen);
+                measured.outsidePlain.add(*realSeen, *plainSeen);
+                measured.plainOutside.add(*plainSeen, *bareSeen);
+            }
+            if (argc > 4) {
+                const auto beforeSeen = screen->start({ argv[4] });
+                if (!beforeSeen) {
+                    std::fprintf(stderr, "the earlier build drew nothing on the screen\n");
+                    return 1;
+                }
+                if (round >= 0)
+                    measured.outsideBefore.add(*realSeen, *beforeSeen);
+            }
+        }
+#endif
+    }
+
+    report(measured, platform, rounds, warmUpRounds, target);
     return 0;
 }

@@ -124,6 +124,10 @@ using enum CheckLevel;
 using enum CheckPresence;
 using Q = QuantityId;
 
+// The least frequency ratio of usual practice, for the vertical calculation and for every mode of
+// the rigid body alike.
+inline constexpr double usualRatio = 2.5;
+
 // clang-format off
 inline constexpr std::array<CheckRow, 44> rows {{
     // Each input of the calculation, and each condition that is given, within the values for
@@ -182,7 +186,7 @@ inline constexpr std::array<CheckRow, 44> rows {{
     // At the governing speed, as the design requirement is.
     { .id = usualFrequencyRatio, .title = u"频率比在常用范围内", .condition = u"λ ≥ %1",
         .level = Advice, .presence = Always, .reads = { Q::lambda, Q::lambdaAtLowestSpeed },
-        .conditionAtLowestSpeed = u"λmin ≥ %1", .limit = 2.5 },
+        .conditionAtLowestSpeed = u"λmin ≥ %1", .limit = usualRatio },
     { springsInPairs, u"支承成对布置", u"N 为 ≥ 4 的偶数", Advice, Always, { Q::N } },
     { baseHeavyEnough, u"惯性地台足够重", u"W2 ≥ W1", Advice, Always, { Q::W2, Q::W1 } },
 
@@ -203,8 +207,9 @@ inline constexpr std::array<CheckRow, 44> rows {{
     { KhOverKInRange, {}, {}, Requirement, WithRigidBody, { Q::KhOverK }, Q::KhOverK, true },
     { modesIsolate, u"各振型均隔振", u"λi > √2", Requirement, WithRigidBody,
         { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi > √2" },
-    { modesInUsualRange, u"各振型频率比在常用范围内", u"λi ≥ 2.5", Advice, WithRigidBody,
-        { Q::lowestModeRatio, Q::KhOverK }, {}, false, u"nmin 时 λi ≥ 2.5" },
+    { .id = modesInUsualRange, .title = u"各振型频率比在常用范围内", .condition = u"λi ≥ %1",
+        .level = Advice, .presence = WithRigidBody, .reads = { Q::lowestModeRatio, Q::KhOverK },
+        .conditionAtLowestSpeed = u"nmin 时 λi ≥ %1", .limit = usualRatio },
     { verticalRockingCoupling, u"竖向与摇摆耦合", u"ex = ey = 0 时不耦合", Information,
         WithRigidBody, {}, {}, false, {}, false },
     { highestModeRatio, u"最高振型的频率比", u"λ6 与 λ 相比", Information, WithRigidBody, {}, {},

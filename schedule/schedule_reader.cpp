@@ -1,5 +1,6 @@
 #include "schedule/schedule_reader.h"
 
+#include "model/table_units.h"
 #include "supports/support_layout.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
@@ -180,6 +181,104 @@ SheetInputs Schedule::row(qsizetype index) const
     return inputs;
 }
 
+std::optional<ScheduleError> Schedule::readRows(CsvCursor& cursor, const QString& fileName)
+{
+    auto error = [&fileName, this](const CsvSyntaxError& fault) {
+        return ScheduleError { fileName, fault.line, header_.nameOf(text_, separator, fault.field),
+            fault.message };
+    };
+    while (!cursor.atEnd()) {
+        const RowRecord record = readRow(cursor);
+        const TableRow& row = record.row;
+        if (row.fault)
+            return error(*row.fault);
+        if (row.blank)
+            continue;
+        if (record.repeatsHeader()) {
+            repeatedHeaderLines.add(row.line);
+            continue;
+        }
+        if (record.totals) {
+            totalsRows.add({ row.line, *record.totals });
+            continue;
+        }
+        if (const auto fault = rowFault(row, header_.width))
+            return error(*fault);
+        if (record.supportPoints > maxSupportCount)
+            return ScheduleError { fileName, row.line, headerOf(QuantityId::supportPoints),
+                QStringLiteral("列出 %1 个支座，计算书最多列出 %2 个")
+                    .arg(record.supportPoints)
+                    .arg(maxSupportCount) };
+        if (rows_ % rowsPerMark == 0)
+            marks_.push_back({ row.position, row.line });
+        ++rows_;
+    }
+    if (rows_ == 0)
+        return ScheduleError { fileName, header_.line, {}, QStringLiteral("表头之后没有数据行") };
+    return std::nullopt;
+}
+
+namespace {
+
+// The header of a schedule, read and checked, with the cursor left on the row below it.
+std::variant<TableHeader, ScheduleError> readScheduleHeader(CsvCursor& cursor, QStringView text,
+    QChar separator, const QString& fileName, std::span<const QuantityId> required)
+{
+    auto error = [&fileName](int line, const QString& column, const QString& message) {
+        return ScheduleError { fileName, line, column, message };
+    };
+    // The header is the first record that names a required column: a spreadsheet's title rows
+    // and blank rows above it are passed over.
+    auto found = findHeader(cursor, scheduleColumnNumber, [required](int column) {
+        return required.empty()
+            || std::find(required.begin(), required.end(), static_cast<QuantityId>(column))
+            != required.end();
+    });
+    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
+        return error(fault->line, fieldName(fault->field), fault->message);
+    if (std::holds_alternative<NoHeader>(found))
+        return error(1, {}, noHeaderMessage(required));
+    TableHeader header = std::get<TableHeader>(std::move(found));
+    // How an error names the column of a field: by its header as written, or by its position.
+    auto columnName = [&](qsizetype index) { return header.nameOf(text, separator, index); };
+    if (const auto fault = wrongUnitFault(header, text, separator, scheduleColumnForHeader))
+        return error(fault->line, columnName(fault->field), fault->message);
+    if (const auto fault = header.fault())
+        return error(fault->line, columnName(fault->field), fault->message);
+    for (const QuantityId column : required) {
+        if (!header.find(static_cast<int>(column)))
+            return error(header.line, quantity(column).symbol.toString(),
+                requiredColumnMessage(quantity(column)));
+    }
+    return header;
+}
+
+// What is worth saying about a schedule read through: the headers not read, the repeated header
+// rows and the rows of totals skipped.
+QStringList warningsOf(const Schedule& schedule, const QString& fileName)
+{
+    QStringList warnings;
+    const QString headerLine = QString::number(schedule.headerLine);
+    if (!schedule.ignoredHeaders.isEmpty())
+        warnings << QStringLiteral("%1:%2: 未读取的列：%3")
+                        .arg(fileName, headerLine, listedInOneLine(schedule.ignoredHeaders, u"列"));
+    for (const int line : schedule.repeatedHeaderLines.kept())
+        warnings
+            << QStringLiteral("%1:%2: 重复的表头行，已跳过").arg(fileName, QString::number(line));
+    if (schedule.repeatedHeaderLines.omitted() > 0)
+        warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
+    for (const auto& [line, word] : schedule.totalsRows.kept())
+        warnings << QStringLiteral("%1:%2: “%3”行不是水泵，已跳过")
+                        .arg(fileName, QString::number(line), word.toString());
+    if (schedule.totalsRows.omitted() > 0)
+        warnings << QStringLiteral("%1: %2").arg(
+            fileName, omittedSummary(schedule.totalsRows, u"合计、小计、总计行", u"行"));
+    return warnings;
+}
+
+} // namespace
+
 std::variant<Schedule, ScheduleError> readSchedule(
     QByteArray bytes, const QString& fileName, std::span<const QuantityId> required)
 {
@@ -198,114 +297,24 @@ std::variant<Schedule, ScheduleError> readSchedule(
     CsvCursor cursor(schedule.text_, schedule.separator);
     if (cursor.atEnd())
         return error(1, {}, QStringLiteral("文件是空的，没有表头"));
-
-    // The header is the first record that names a required column: a spreadsheet's title rows
-    // and blank rows above it are passed over.
-    auto found = findHeader(cursor, scheduleColumnNumber, [required](int column) {
-        return required.empty()
-            || std::find(required.begin(), required.end(), static_cast<QuantityId>(column))
-            != required.end();
-    });
-    if (const auto* fault = std::get_if<CsvSyntaxError>(&found))
-        return error(fault->line, fieldName(fault->field), fault->message);
-    if (std::holds_alternative<NoHeader>(found))
-        return error(1, {}, noHeaderMessage(required));
-    schedule.header_ = std::get<TableHeader>(std::move(found));
-    const TableHeader& header = schedule.header_;
-    schedule.headerLine = header.line;
-    // How an error names the column of a field: by its header as written, or by its position.
-    auto columnName = [&schedule, &header](qsizetype index) {
-        return header.nameOf(schedule.text_, schedule.separator, index);
-    };
-    if (header.wrongUnit) {
-        // The header's field again, for the unit it writes.
-        std::optional<ColumnHeader> named;
-        CsvCursor again(schedule.text_, schedule.separator, header.position, header.line);
-        again.readRecord([&](const CsvField& field) {
-            if (field.index == *header.wrongUnit)
-                named = scheduleColumnForHeader(field.text());
-        });
-        if (named && named->wrongUnit)
-            return error(header.line, columnName(*header.wrongUnit),
-                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-    }
-    if (const auto fault = header.fault())
-        return error(fault->line, columnName(fault->field), fault->message);
-    for (const QuantityId column : required) {
-        if (!header.find(static_cast<int>(column)))
-            return error(header.line, quantity(column).symbol.toString(),
-                requiredColumnMessage(quantity(column)));
-    }
-    schedule.ignoredHeaders = header.unread;
+    auto header
+        = readScheduleHeader(cursor, schedule.text_, schedule.separator, fileName, required);
+    if (auto* fault = std::get_if<ScheduleError>(&header))
+        return std::move(*fault);
+    schedule.header_ = std::get<TableHeader>(std::move(header));
+    schedule.headerLine = schedule.header_.line;
+    schedule.ignoredHeaders = schedule.header_.unread;
 
     // A row of units directly under the header gives its columns their units.
-    {
-        CsvCursor units = cursor;
-        const int line = units.line();
-        UnitsRowReading reading;
-        const TableRow row
-            = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
-                  if (field.length() <= longestCell)
-                      reading.add(field.index, quantity(idOf(column)), field.text(),
-                          unitSpellingNumbered(column.unit));
-              });
-        if (!row.fault && reading.isUnitsRow()) {
-            if (const auto& wrong = reading.fault())
-                return error(line, columnName(wrong->column), wrong->message);
-            for (const auto& [index, unit] : reading.units())
-                for (TableHeader::Named& read : schedule.header_.columns)
-                    if (read.index == index)
-                        read.unit = unitSpellingNumber(unit);
-            schedule.unitsLine = line;
-            cursor = units;
-        }
-    }
+    const UnitsRowRead units = readUnitsRow(cursor, schedule.header_);
+    if (units.fault)
+        return error(units.fault->line,
+            schedule.header_.nameOf(schedule.text_, schedule.separator, units.fault->field),
+            units.fault->message);
+    schedule.unitsLine = units.line;
 
-    while (!cursor.atEnd()) {
-        const Schedule::RowRecord record = schedule.readRow(cursor);
-        const TableRow& row = record.row;
-        if (row.fault)
-            return error(row.fault->line, columnName(row.fault->field), row.fault->message);
-        if (row.blank)
-            continue;
-        if (record.repeatsHeader()) {
-            schedule.repeatedHeaderLines.add(row.line);
-            continue;
-        }
-        if (record.totals) {
-            schedule.totalsRows.add({ row.line, *record.totals });
-            continue;
-        }
-        if (const auto fault = rowFault(row, header.width))
-            return error(fault->line, columnName(fault->field), fault->message);
-        if (record.supportPoints > maxSupportCount)
-            return error(row.line, schedule.headerOf(QuantityId::supportPoints),
-                QStringLiteral("列出 %1 个支座，计算书最多列出 %2 个")
-                    .arg(record.supportPoints)
-                    .arg(maxSupportCount));
-        if (schedule.rows_ % Schedule::rowsPerMark == 0)
-            schedule.marks_.push_back({ row.position, row.line });
-        ++schedule.rows_;
-    }
-    if (schedule.rows_ == 0)
-        return error(header.line, {}, QStringLiteral("表头之后没有数据行"));
-
-    const QString headerLine = QString::number(schedule.headerLine);
-    if (!schedule.ignoredHeaders.isEmpty())
-        schedule.warnings << QStringLiteral("%1:%2: 未读取的列：%3")
-                                 .arg(fileName, headerLine,
-                                     listedInOneLine(schedule.ignoredHeaders, u"列"));
-    for (const int line : schedule.repeatedHeaderLines.kept())
-        schedule.warnings
-            << QStringLiteral("%1:%2: 重复的表头行，已跳过").arg(fileName, QString::number(line));
-    if (schedule.repeatedHeaderLines.omitted() > 0)
-        schedule.warnings << QStringLiteral("%1: %2").arg(
-            fileName, omittedSummary(schedule.repeatedHeaderLines, u"重复的表头行", u"行"));
-    for (const auto& [line, word] : schedule.totalsRows.kept())
-        schedule.warnings << QStringLiteral("%1:%2: “%3”行不是水泵，已跳过")
-                                 .arg(fileName, QString::number(line), word.toString());
-    if (schedule.totalsRows.omitted() > 0)
-        schedule.warnings << QStringLiteral("%1: %2").arg(
-            fileName, omittedSummary(schedule.totalsRows, u"合计、小计、总计行", u"行"));
+    if (auto fault = schedule.readRows(cursor, fileName))
+        return std::move(*fault);
+    schedule.warnings = warningsOf(schedule, fileName);
     return schedule;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -85,6 +86,9 @@ private:
 
     // Reads the record at the cursor as a row below the header, without copying any field.
     RowRecord readRow(CsvCursor& cursor) const;
+    // Reads every row from the cursor to the end, keeping where the pump sets start and the rows
+    // passed over; the first fault of a row, or that there is no pump set, if either.
+    std::optional<ScheduleError> readRows(CsvCursor& cursor, const QString& fileName);
     RowStart startOf(qsizetype index) const;
 };
 
@@ -93,7 +97,7 @@ private:
 // required), so that title rows above it are passed over even when they name a column of their
 // own, as "工程名称,某大厦" does. A header's empty cells at the end of its row do not count. A
 // header that names a column with a unit that is not one of its own ("W1 (m)") is a fault. A row of
-// units directly under the header (UnitsRowReading) gives the columns their units, and is no pump
+// units directly under the header (readUnitsRow) gives the columns their units, and is no pump
 // set. Rows whose fields are all blank are skipped, as spreadsheets write them, and so are rows
 // that repeat the header and rows of totals (合计, 小计, 总计 as the tag or the name), with a
 // warning. A value that is not a number or out of range is no fault here: it reads as a file's cell

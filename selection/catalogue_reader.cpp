@@ -3,6 +3,7 @@
 #include "model/file_cells.h"
 #include "model/file_headers.h"
 #include "model/numbers.h"
+#include "model/table_units.h"
 #include "tables/capped_list.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
@@ -58,11 +59,6 @@ std::optional<HeaderName> catalogueColumnNumber(QStringView header)
         return std::nullopt;
     return HeaderName { static_cast<int>(named->id), unitSpellingNumber(named->unit),
         named->wrongUnit.has_value() };
-}
-
-QuantityId idOf(const TableHeader::Named& named)
-{
-    return static_cast<QuantityId>(named.column);
 }
 
 // Whether a title row above the header says the catalogue is the program's example. The label
@@ -129,48 +125,11 @@ std::variant<TableHeader, CatalogueError> readCatalogueHeader(
     TableHeader header = std::get<TableHeader>(std::move(found));
     auto columnName
         = [&](qsizetype index) { return header.nameOf(file.text, file.separator, index); };
-    if (header.wrongUnit) {
-        // The header's field again, for the unit it writes.
-        std::optional<ColumnHeader> named;
-        CsvCursor again(file.text, file.separator, header.position, header.line);
-        again.readRecord([&](const CsvField& field) {
-            if (field.index == *header.wrongUnit)
-                named = catalogueColumnFor(field.text());
-        });
-        if (named && named->wrongUnit)
-            return error(header.line, columnName(*header.wrongUnit),
-                wrongUnitMessage(quantity(named->id), *named->wrongUnit));
-    }
+    if (const auto fault = wrongUnitFault(header, file.text, file.separator, catalogueColumnFor))
+        return error(fault->line, columnName(fault->field), fault->message);
     if (const auto fault = header.fault())
         return error(fault->line, columnName(fault->field), fault->message);
     return header;
-}
-
-// A row of units directly under the header gives its columns their units: then the header's
-// columns take them and the cursor moves past the row. Otherwise nothing changes.
-std::optional<CatalogueError> readUnitsRow(
-    CsvCursor& cursor, TableHeader& header, const CatalogueText& file, const QString& fileName)
-{
-    CsvCursor units = cursor;
-    const int line = units.line();
-    UnitsRowReading reading;
-    const TableRow row
-        = readRow(units, header, [&](const CsvField& field, const TableHeader::Named& column) {
-              if (field.length() <= longestCell)
-                  reading.add(field.index, quantity(idOf(column)), field.text(),
-                      unitSpellingNumbered(column.unit));
-          });
-    if (row.fault || !reading.isUnitsRow())
-        return std::nullopt;
-    if (const auto& wrong = reading.fault())
-        return CatalogueError { fileName, line,
-            header.nameOf(file.text, file.separator, wrong->column), wrong->message };
-    for (const auto& [index, unit] : reading.units())
-        for (TableHeader::Named& read : header.columns)
-            if (read.index == index)
-                read.unit = unitSpellingNumber(unit);
-    cursor = units;
-    return std::nullopt;
 }
 
 // The model a row's cells give, in the order of header.columns, each in its column's unit.
@@ -284,8 +243,9 @@ std::variant<SpringCatalogue, CatalogueError> readCatalogue(
     if (auto* fault = std::get_if<CatalogueError>(&started))
         return std::move(*fault);
     SpringCatalogue catalogue = std::get<SpringCatalogue>(std::move(started));
-    if (auto fault = readUnitsRow(cursor, header, file, fileName))
-        return std::move(*fault);
+    // A row of units directly under the header gives its columns their units.
+    if (const UnitsRowRead units = readUnitsRow(cursor, header); units.fault)
+        return error(units.fault->line, columnName(units.fault->field), units.fault->message);
 
     auto headerOf = [&](QuantityId column) { return header.find(static_cast<int>(column))->shown; };
     // The models read so far, by their names as compared.

@@ -1,6 +1,7 @@
 #include "sheet/sheet_checks.h"
 
 #include "model/numbers.h"
+#include "sheet/table_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -13,28 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A text of the table of quantities as a QString that copies nothing: the table's texts are
-// literals, which last as long as the program.
-QString tableText(QStringView text)
-{
-    return QString::fromRawData(text.data(), text.size());
-}
-
-QString symbolOf(QuantityId id)
-{
-    return tableText(quantity(id).sheetSymbol);
-}
-
-QString unitOf(QuantityId id)
-{
-    return tableText(quantity(id).unit);
-}
-
-QString nameOf(QuantityId id)
-{
-    return tableText(quantity(id).sheetName);
-}
 
 // A share as the sheet prints one, at the precision of a load's share of its rating: "83.1 %".
 QString share(double percent)
@@ -585,9 +564,17 @@ SheetCheck travelCheck(const CheckRow& row, const Loading& loading, const SheetF
         travel, needed, facts.wording);
 }
 
+// The usual ratio as a figure of the method, printed as the program writes a number: "2.5".
+QString usualRatioText()
+{
+    return numberToText(usualFrequencyRatio);
+}
+
 Operand usualRatio()
 {
-    return { u"2.5", {}, 1, usualFrequencyRatio, {}, QStringLiteral("2.5") };
+    Operand ratio { {}, {}, 1, usualFrequencyRatio, {}, usualRatioText() };
+    ratio.symbolText = ratio.display;
+    return ratio;
 }
 
 Operand sqrtTwo()
@@ -1053,13 +1040,14 @@ SheetCheck modesInUsualRangeCheck(const CheckRow& row, const SheetFacts& facts)
     return compare(startCheck(row, facts.wording, hasLowestSpeed(facts.in)),
         { std::greater_equal<double>(),
             [&facts](double, double) {
-                return atGoverningSpeed(facts) + u"各振型 λi 不低于常用值 2.5"_s;
+                return atGoverningSpeed(facts) + u"各振型 λi 不低于常用值 "_s + usualRatioText();
             },
             [&facts](double, double) {
                 const QList<std::size_t> short_ = modesShortOf(
                     *facts.modes, [](double lambda) { return lambda >= usualFrequencyRatio; });
                 return atGoverningSpeed(facts)
-                    + modesShortText(*facts.modes, short_, u" < 2.5"_s, u"宜选更软的弹簧"_s);
+                    + modesShortText(
+                        *facts.modes, short_, u" < "_s + usualRatioText(), u"宜选更软的弹簧"_s);
             } },
         lowestModeOperand(facts), usualRatio(), facts.wording);
 }

@@ -9,10 +9,11 @@
 
 #include <numbers>
 
-// The frequency ratio above which springs isolate (η < 100 %), and the least one of usual practice:
-// for the vertical calculation and for every mode of the rigid body alike.
+// The frequency ratio above which springs isolate (η < 100 %), and the least one of usual practice
+// as the table of checks states it: for the vertical calculation and for every mode of the rigid
+// body alike.
 inline constexpr double isolationLimit = std::numbers::sqrt2;
-inline constexpr double usualFrequencyRatio = 2.5;
+inline constexpr double usualFrequencyRatio = checkRow(CheckId::usualFrequencyRatio).limit;
 
 // What a check says beside its verdict: everything the sheet prints, or only what telling one
 // spring from another needs (its id, level and verdict), which builds no text at all.

@@ -5,6 +5,7 @@
 #include "model/quantities.h"
 #include "sheet/calculation_sheet.h"
 #include "sheet/sheet_checks.h"
+#include "sheet/table_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,23 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The table's texts are literals, which last as long as the program: a QString of one copies
-// nothing.
-QString tableText(QStringView text)
-{
-    return QString::fromRawData(text.data(), text.size());
-}
-
-QString symbolOf(QuantityId id)
-{
-    return tableText(quantity(id).sheetSymbol);
-}
-
-QString unitOf(QuantityId id)
-{
-    return tableText(quantity(id).unit);
-}
 
 const MotionWords& wordsOf(RigidBodyMotion motion)
 {

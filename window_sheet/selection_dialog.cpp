@@ -93,6 +93,23 @@ void SelectionDialog::build()
     setWindowTitle(u"弹簧选型"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
+    buildCatalogueControls();
+    buildFields();
+    buildMessages();
+    buildCandidates();
+    layOut(buildButtons());
+    followSession();
+
+    if (session_.catalogue())
+        showCatalogue();
+    else
+        showReading(session_.reading());
+    refill();
+    view_->setFocus();
+}
+
+void SelectionDialog::buildCatalogueControls()
+{
     catalogue_ = new QLabel(this);
     catalogue_->setObjectName(u"catalogueName"_s);
     catalogue_->setTextFormat(Qt::PlainText);
@@ -109,7 +126,10 @@ void SelectionDialog::build()
     reading_->setMaximumWidth(120);
     reading_->setTextVisible(false);
     reading_->hide();
+}
 
+void SelectionDialog::buildFields()
+{
     // The target and the lowest speed are the preview's as well; the number of springs is the
     // window's, written back with the model. A row of a schedule has its own, shared with nothing.
     auto shared = [this](QuantityId datum, const QString& name) {
@@ -136,7 +156,10 @@ void SelectionDialog::build()
     springCount_->setObjectName(u"springCount"_s);
     springCount_->setMaximumWidth(60);
     connect(springCount_, &QLineEdit::textChanged, this, &SelectionDialog::refill);
+}
 
+void SelectionDialog::buildMessages()
+{
     error_ = new QLabel(this);
     error_->setObjectName(u"catalogueError"_s);
     error_->setTextFormat(Qt::PlainText);
@@ -155,7 +178,10 @@ void SelectionDialog::build()
     warnings_->setLineWrapMode(QPlainTextEdit::NoWrap);
     warnings_->setMaximumHeight(fontMetrics().lineSpacing() * 4 + 12);
     warnings_->hide();
+}
 
+void SelectionDialog::buildCandidates()
+{
     table_ = new CandidateTable(this);
     view_ = new QTableView(this);
     view_->setObjectName(u"candidates"_s);
@@ -175,7 +201,10 @@ void SelectionDialog::build()
     view_->horizontalHeader()->setMaximumSectionSize(320);
     view_->horizontalHeader()->setResizeContentsPrecision(0);
     connect(view_, &QTableView::doubleClicked, this, &SelectionDialog::accept);
+}
 
+QDialogButtonBox* SelectionDialog::buildButtons()
+{
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
     ok_->setObjectName(u"ok"_s);
@@ -185,7 +214,11 @@ void SelectionDialog::build()
     cancel->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &SelectionDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
+}
 
+void SelectionDialog::layOut(QDialogButtonBox* buttons)
+{
     auto* catalogueRow = new QHBoxLayout;
     catalogueRow->addWidget(new QLabel(u"型录："_s, this));
     catalogueRow->addWidget(catalogue_, 1);
@@ -217,7 +250,10 @@ void SelectionDialog::build()
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
     resize(1040, 600);
+}
 
+void SelectionDialog::followSession()
+{
     connect(&session_, &SelectionSession::readingStarted, this, &SelectionDialog::showReading);
     connect(&session_, &SelectionSession::catalogueRefused, this, [this](const QString& error) {
         showCatalogue();
@@ -241,12 +277,6 @@ void SelectionDialog::build()
         fitColumns_ = true;
         refill();
     });
-    if (session_.catalogue())
-        showCatalogue();
-    else
-        showReading(session_.reading());
-    refill();
-    view_->setFocus();
 }
 
 int SelectionDialog::selectedRow() const

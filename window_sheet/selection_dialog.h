@@ -21,6 +21,7 @@
 #include <optional>
 
 class CandidateTable;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -66,7 +67,16 @@ public:
     void accept() override;
 
 private:
+    // The dialog's widgets, made in the order the focus goes through them, laid out, and following
+    // the session; then the catalogue's table asked for.
     void build();
+    void buildCatalogueControls(); // the catalogue's name, 打开型录… and the sign of a reading
+    void buildFields(); // T_req, the lowest speed and the number of springs
+    void buildMessages(); // the catalogue's error, the notes and the catalogue's warnings
+    void buildCandidates(); // the table of the models tried
+    QDialogButtonBox* buildButtons(); // 确定 and 取消
+    void layOut(QDialogButtonBox* buttons);
+    void followSession(); // a catalogue read or refused, a shared field changed elsewhere
     void askForCatalogue();
     void refill(); // asks for the table of the catalogue and the target as they stand
     void showChoice(SelectionSession::Choice choice);
