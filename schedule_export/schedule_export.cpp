@@ -132,6 +132,7 @@ bool ScheduleExport::writeBook(QIODevice& book)
     request.sheetCount = schedule_.rowCount();
     request.jobs = jobs;
     request.cancel = cancel;
+    request.face = face;
     const bool warning = !warned_;
     QThreadPool* workers = ruleWorkers();
     request.sheetOf = [this, warning, workers](qsizetype row) {

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QThreadPool;
+class SheetFont;
 
 class ScheduleExport {
 public:
@@ -30,6 +31,8 @@ public:
 
     // Threads that build the rows and draw the sheets; 0 for as many as the machine has cores.
     int jobs = 0;
+    // The sheet's face, where the caller keeps one made on the program's main thread.
+    const SheetFont* face = nullptr;
     // Called after each row or page of a pass, for progress, on the thread that writes.
     std::function<void()> rowDone;
     // Set from another thread to stop at the next row or page; the pass then returns false.

@@ -406,7 +406,9 @@ int bookThreads(int jobs)
 
 BookOutcome writeScheduleBook(QIODevice& device, const BookRequest& request)
 {
-    const SheetFont face; // registered before the first page is drawn, removed after the last
+    // Registered before the first page is drawn and removed after the last, unless given.
+    std::optional<SheetFont> own;
+    const SheetFont& face = request.face ? *request.face : own.emplace();
     BookWriter book(device, request, face);
     if (const std::optional<BookOutcome> failed = book.addSheets())
         return *failed;

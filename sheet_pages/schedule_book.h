@@ -18,6 +18,8 @@
 #include <atomic>
 #include <functional>
 
+class SheetFont;
+
 // One set's sheet for the book, and what to do once it is in: run on the writer's thread, in the
 // sets' order (for the lines that go elsewhere, such as warnings and a results table's row).
 struct BookSheet {
@@ -39,6 +41,10 @@ struct BookRequest {
     std::function<void(qsizetype done, qsizetype of)> progress = {};
     // Set from any thread to stop: no more sheets are begun, and the book is left unfinished.
     const std::atomic<bool>* cancel = nullptr;
+    // The sheet's face, where the caller keeps one made on the program's main thread; else the
+    // book registers one of its own. Registering and removing a face has Qt read the system's
+    // fonts again, and they must not be read on a worker thread (see SheetFont).
+    const SheetFont* face = nullptr;
 };
 
 enum class BookOutcome {

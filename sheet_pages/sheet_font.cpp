@@ -31,8 +31,12 @@ SheetFont::SheetFont()
 
 SheetFont::~SheetFont()
 {
-    if (id_ >= 0)
+    if (id_ >= 0) {
         QFontDatabase::removeApplicationFont(id_);
+        // Removing the face has Qt forget the system's fonts: they are read again here, for the
+        // same reason as above, before a worker thread asks for a font.
+        static_cast<void>(QFontDatabase::families());
+    }
 }
 
 QFont SheetFont::font(double points, bool bold) const
