@@ -62,7 +62,7 @@ sanitize-build: deps
 fuzz: sanitize-build
 	for target in fuzz_numbers:numbers fuzz_compute_handler:compute \
 		fuzz_catalogue_reader:catalogue fuzz_schedule_reader:schedule \
-		fuzz_schedule_document:schedule; do \
+		fuzz_sheet_text:sheet_text fuzz_schedule_document:schedule; do \
 		name=$${target%%:*}; work=$(SANITIZE_DIR)/tests/fuzz/$$name-corpus; mkdir -p $$work; \
 		$(SANITIZER_ENV) $(SANITIZE_DIR)/tests/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) \
 			-print_final_stats=1 -artifact_prefix=$$work/ $$work tests/fuzz/corpus/$${target#*:} \
@@ -83,14 +83,20 @@ deps:
 	@scripts/install-deps.sh $(DEPS_FOR)
 
 # Benchmarks build in a directory of their own, optimised, and leave the main build as it is. With a
-# display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen.
+# display (DISPLAY set, e.g. under Xvfb) start-up and clicks are timed on X, else offscreen. The
+# batch tool is measured against builds of two earlier commits, made from the repository's history:
+# the results table against the one before the sheet's review, the PDF against the one before the
+# book was drawn on threads.
+CSV_REFERENCE ?= 78b3799
+PDF_REFERENCE ?= 85b3dba
 bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR)-bench --target orvelan_startup_bench orvelan_click_bench \
 		orvelan_calculation_bench orvelan_sheet_bench orvelan_layout_bench orvelan_selection_bench \
-		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_schedule_window_bench \
-		orvelan_modes_bench orvelan_modes_tool_bench
+		orvelan_selection_dialog_bench orvelan_selection_tool_bench orvelan_book_bench \
+		orvelan_preview_key_bench orvelan_schedule_window_bench orvelan_modes_bench \
+		orvelan_modes_tool_bench
 	$(BUILD_DIR)-bench/bench/orvelan_startup_bench
 	$(BUILD_DIR)-bench/bench/orvelan_click_bench
 	$(BUILD_DIR)-bench/bench/orvelan_calculation_bench
@@ -100,6 +106,10 @@ bench:
 	$(BUILD_DIR)-bench/bench/orvelan_selection_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_selection_dialog_bench
 	$(BUILD_DIR)-bench/bench/orvelan_selection_tool_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_preview_key_bench
+	csv=$$(bench/build-reference.sh $(CSV_REFERENCE) $(BUILD_DIR)-bench-reference) && \
+	pdf=$$(bench/build-reference.sh $(PDF_REFERENCE) $(BUILD_DIR)-bench-reference) && \
+	$(BUILD_DIR)-bench/bench/orvelan_book_bench $${csv:--} $${pdf:--}
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/orvelan_schedule_window_bench
 	$(BUILD_DIR)-bench/bench/orvelan_modes_bench
 
@@ -168,4 +178,4 @@ test-windows: windows
 		status=$$?; $(WINE_ENV) $(WINESERVER) --kill; exit $$status
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-bench-reference $(WINDOWS_DIR)

@@ -148,10 +148,16 @@ void report(int models, int rounds, const Figures& figures, double frame)
         "opening: longest stall", figures.openingStall,
         figures.openingStall <= 100.0 ? "met" : "MISSED", figures.openingTotal);
     printSpread("target changed to table repainted", figures.refills, "ms");
-    std::printf("%-34s p99    %9.3f ms\n", "", quantile(figures.refills, 0.99));
-    const char* label = models >= 100'000 ? "dialog refill at 100,000 models" : "against one frame";
-    std::printf("%-34s median %9.3f ms   target <= %.0f ms  %s\n", label, median(figures.refills),
-        frame, median(figures.refills) <= frame ? "met" : "MISSED");
+    // At a thousand models every change of target, not only a typical one, should land within a
+    // frame; at 100,000 a typical one within the 100 ms asked.
+    const bool large = models >= 100'000;
+    const double p99 = quantile(figures.refills, 0.99);
+    const double middle = median(figures.refills);
+    const double judged = large ? middle : p99;
+    std::printf("%-34s p99    %9.3f ms\n", "", p99);
+    std::printf("%-34s %s %9.3f ms   target <= %.0f ms  %s\n",
+        large ? "dialog refill at 100,000 models" : "against one frame",
+        large ? "median" : "p99   ", judged, frame, judged <= frame ? "met" : "MISSED");
     printSpread("  its longest stall", figures.refillStalls, "ms");
     const double worst
         = *std::max_element(figures.refillStalls.begin(), figures.refillStalls.end());

@@ -7,10 +7,11 @@
 #include <vector>
 
 // The q-quantile (0 ≤ q ≤ 1) by the nearest rank: a sample that was measured, not interpolated.
-inline double quantile(std::vector<double> samples, double q)
+inline double quantile(const std::vector<double>& measured, double q)
 {
-    if (samples.empty())
+    if (measured.empty())
         return 0;
+    std::vector<double> samples = measured;
     const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
     std::nth_element(
         samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());

@@ -44,6 +44,8 @@ public:
     bool commit();
 
     QString errorLine() const;
+    // Why the last step failed, in the system's words made Chinese: "磁盘已满", "文件夹不存在", ….
+    QString errorCause() const { return cause_; }
 
 private:
     QString name_;

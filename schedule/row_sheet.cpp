@@ -13,16 +13,16 @@ SheetInputs completedInputs(SheetInputs given, const ScheduleRunSettings& settin
     return given;
 }
 
-RowSheet sheetOfRow(
-    const SheetInputs& given, const ScheduleRunSettings& settings, QThreadPool* workers)
+RowSheet sheetOfRow(const SheetInputs& given, const ScheduleRunSettings& settings,
+    QThreadPool* workers, SheetContent content)
 {
     SheetInputs inputs = completedInputs(given, settings);
     if (!settings.catalogue) {
-        CalculationSheet sheet = buildSheet(inputs);
+        CalculationSheet sheet = buildSheet(inputs, std::nullopt, content);
         return RowSheet { std::move(inputs), std::move(sheet) };
     }
     const CatalogueInputs applied = applyCatalogue(inputs, *settings.catalogue, true, workers);
-    return RowSheet { applied.inputs, buildCatalogueSheet(applied, *settings.catalogue) };
+    return RowSheet { applied.inputs, buildCatalogueSheet(applied, *settings.catalogue, content) };
 }
 
 QString springSourceOf(const CalculationSheet& sheet)

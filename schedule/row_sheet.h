@@ -31,10 +31,10 @@ struct RowSheet {
     CalculationSheet sheet;
 };
 
-// The sheet of a row from its inputs as the file gives them. Workers, where given, share the
-// rule's work over a large catalogue.
-RowSheet sheetOfRow(
-    const SheetInputs& given, const ScheduleRunSettings& settings, QThreadPool* workers = nullptr);
+// The sheet of a row from its inputs as the file gives them, whole or only what a results table
+// reads of it. Workers, where given, share the rule's work over a large catalogue.
+RowSheet sheetOfRow(const SheetInputs& given, const ScheduleRunSettings& settings,
+    QThreadPool* workers = nullptr, SheetContent content = SheetContent::Whole);
 
 // Where a sheet's spring data came from, as a results table says it: 型录选型, 型录补全, 按表填写.
 QString springSourceOf(const CalculationSheet& sheet);

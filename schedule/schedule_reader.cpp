@@ -1,6 +1,7 @@
 #include "schedule/schedule_reader.h"
 
 #include "model/table_units.h"
+#include "supports/support_layout.h"
 #include "tables/csv_records.h"
 #include "tables/schedule_text.h"
 #include "tables/table_fault.h"
@@ -61,6 +62,23 @@ QString noHeaderMessage(std::span<const QuantityId> required)
     return QStringLiteral("找不到表头：没有一行写有 %1 等列名").arg(symbols.join(u"、"));
 }
 
+// How many points a 支座坐标 cell lists: its parts between semicolons that are not blank, as
+// the sheet reads them.
+qsizetype pointsListed(QStringView cell)
+{
+    qsizetype points = 0;
+    bool blank = true;
+    for (const QChar c : cell) {
+        if (c == u';' || c == u'；') {
+            points += blank ? 0 : 1;
+            blank = true;
+        } else if (!c.isSpace() && c != u'"') {
+            blank = false;
+        }
+    }
+    return points + (blank ? 0 : 1);
+}
+
 } // namespace
 
 // What the reader needs to know of a row below the header. Its fields are looked at where they
@@ -77,6 +95,7 @@ struct Schedule::RowRecord {
     bool namesItsColumn = false;
     // The word where the tag or the name is 合计, 小计 or 总计: a row of totals, no pump set.
     std::optional<QStringView> totals;
+    qsizetype supportPoints = 0; // the points its 支座坐标 lists, where it has that column
 
     bool repeatsHeader() const { return onlyOwnColumnNames && namesItsColumn && row.tooLong < 0; }
     bool isPumpSet() const { return !row.blank && !repeatsHeader() && !totals; }
@@ -113,14 +132,20 @@ Schedule::RowRecord Schedule::readRow(CsvCursor& cursor) const
     RowRecord record;
     record.row = ::readRow(
         cursor, header_, [&record](const CsvField& field, const TableHeader::Named& column) {
+            const QuantityId id = idOf(column);
+            if ((id == QuantityId::tag || id == QuantityId::equipmentName) && !record.totals)
+                record.totals = totalsWordOf(field.raw);
+            if (id == QuantityId::supportPoints)
+                record.supportPoints = pointsListed(field.raw);
+            // Once a cell names no column of its own the row is no repeated header, and the
+            // headers' spellings need not be looked up for the rest of it.
+            if (!record.onlyOwnColumnNames)
+                return;
             const std::optional<HeaderName> named = columnNamedBy(field, scheduleColumnNumber);
             if (named && named->column == column.column)
                 record.namesItsColumn = true;
             else
                 record.onlyOwnColumnNames = false;
-            const QuantityId id = idOf(column);
-            if ((id == QuantityId::tag || id == QuantityId::equipmentName) && !record.totals)
-                record.totals = totalsWordOf(field.raw);
         });
     return record;
 }
@@ -179,6 +204,11 @@ std::optional<ScheduleError> Schedule::readRows(CsvCursor& cursor, const QString
         }
         if (const auto fault = rowFault(row, header_.width))
             return error(*fault);
+        if (record.supportPoints > maxSupportCount)
+            return ScheduleError { fileName, row.line, headerOf(QuantityId::supportPoints),
+                QStringLiteral("列出 %1 个支座，计算书最多列出 %2 个")
+                    .arg(record.supportPoints)
+                    .arg(maxSupportCount) };
         if (rows_ % rowsPerMark == 0)
             marks_.push_back({ row.position, row.line });
         ++rows_;

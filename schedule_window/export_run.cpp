@@ -6,13 +6,15 @@
 using namespace Qt::StringLiterals;
 
 ExportRun::ExportRun(Schedule schedule, const QString& scheduleName, const QString& book,
-    const QString& table, std::shared_ptr<const RowSettings> settings, QThreadPool* workers)
+    const QString& table, std::shared_ptr<const RowSettings> settings, QThreadPool* workers,
+    const SheetFont* face)
     : schedule_(std::move(schedule))
     , scheduleName_(scheduleName)
     , book_(book)
     , table_(table)
     , settings_(std::move(settings))
     , workers_(workers)
+    , face_(face)
 {
 }
 
@@ -28,12 +30,15 @@ void ExportRun::run()
     }
     ScheduleExport writer(schedule_, scheduleName_, settings_->run(), workers_);
     writer.cancel = &cancel;
+    writer.face = face_;
     writer.rowDone = [this] { ++done_; };
-    if (!writer.readRows(table.isWanted() ? &table.device() : nullptr, book.isWanted()))
-        return;
-    if (table.isWanted() && !table.finish()) {
-        error = table.errorLine();
-        return;
+    if (table.isWanted()) {
+        if (!writer.writeTable(table.device()))
+            return;
+        if (!table.finish()) {
+            error = table.errorLine();
+            return;
+        }
     }
     if (book.isWanted()) {
         done_ = 0;

@@ -13,10 +13,12 @@
 #include <memory>
 
 class QThreadPool;
+class SheetFont;
 
 struct ExportRun {
     ExportRun(Schedule schedule, const QString& scheduleName, const QString& book,
-        const QString& table, std::shared_ptr<const RowSettings> settings, QThreadPool* workers);
+        const QString& table, std::shared_ptr<const RowSettings> settings, QThreadPool* workers,
+        const SheetFont* face);
 
     // Writes both outputs asked for (a path empty for none), and commits them only when both are
     // whole. Run on the export's thread.
@@ -34,6 +36,7 @@ private:
     const QString table_;
     const std::shared_ptr<const RowSettings> settings_;
     QThreadPool* workers_;
+    const SheetFont* face_; // the window's, made and removed on its thread
     std::atomic<qsizetype> done_ { 0 };
     std::atomic<bool> writingBook_ { false };
 };

@@ -12,6 +12,7 @@
 #include "schedule_window/task_progress.h"
 #include "schedule_window/verdict_filter.h"
 #include "sheet/verdict_colours.h"
+#include "sheet_pages/sheet_font.h"
 #include "window_sheet/selection_dialog.h"
 #include "window_sheet/selection_session.h"
 #include "window_sheet/sheet_preview.h"
@@ -967,6 +968,13 @@ void ScheduleWindow::askToExport(bool book)
     exportTo(book ? path : QString(), book ? QString() : path);
 }
 
+const SheetFont* ScheduleWindow::bookFace()
+{
+    if (!bookFace_)
+        bookFace_ = std::make_unique<SheetFont>();
+    return bookFace_.get();
+}
+
 void ScheduleWindow::exportTo(const QString& pdf, const QString& csv)
 {
     if (!editor_->document() || isBusy() || !catalogueReady())
@@ -993,7 +1001,7 @@ void ScheduleWindow::exportTo(const QString& pdf, const QString& csv)
         return;
     }
     auto run = std::make_shared<ExportRun>(std::get<Schedule>(std::move(read)), name,
-        shownPath(pdf), shownPath(csv), editor_->settings(), session_.workers());
+        shownPath(pdf), shownPath(csv), editor_->settings(), session_.workers(), bookFace());
     task_ = std::make_unique<BackgroundTask>(
         1, [run](qsizetype) { run->run(); }, 1);
     progress_ = new TaskProgress(

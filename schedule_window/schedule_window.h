@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class SheetFont;
 class ScheduleView;
 class SelectionSession;
 class TaskProgress;
@@ -136,6 +137,11 @@ private:
     QAction* previewAction_ = nullptr;
     QAction* chooseAction_ = nullptr;
 
+    // The sheet's face for the books exported, made on the window's thread when first needed and
+    // kept beyond any task: registering or removing it on the export's thread would have Qt read
+    // the system's fonts there.
+    const SheetFont* bookFace();
+    std::unique_ptr<SheetFont> bookFace_;
     // The long task under way, if any, and its progress.
     std::unique_ptr<BackgroundTask> task_;
     QPointer<TaskProgress> progress_;

@@ -6,7 +6,9 @@
 # PDFs' text (pdftotext; and its words in any order with the wording listed in drift() mapped to
 # its new form), and every page's pixels (pdftoppm at 80 dpi), with the boxes the pixels that
 # differ lie in. Needs poppler-utils and ImageMagick.
-#   scripts/compare-outputs.sh BEFORE_BUILD_DIR AFTER_BUILD_DIR WORK_DIR
+#   scripts/compare-outputs.sh BEFORE_BUILD_DIR AFTER_BUILD_DIR WORK_DIR [RUN...]
+# where each further RUN, "NAME|SCHEDULE|OPTIONS", is compared as well (a generated schedule, say:
+# "large|/tmp/large.csv|--catalogue docs/catalogue-example.csv").
 # for instance against the commit a branch started from:
 #   git worktree add /tmp/before COMMIT
 #   cmake -S /tmp/before -B /tmp/before/build -G Ninja && cmake --build /tmp/before/build
@@ -16,6 +18,7 @@ set -u
 before=$(realpath "$1")
 after=$(realpath "$2")
 out=$3
+shift 3
 repo=$(realpath "$(dirname "$0")/..")
 catalogue=$repo/docs/catalogue-example.csv
 every=$repo/scripts/every-verdict-schedule.csv
@@ -36,6 +39,7 @@ runs=(
     "every|$every|"
     "every-catalogue|$every|--catalogue $catalogue"
     "every-catalogue-target|$every|--catalogue $catalogue --target 95"
+    "$@"
 )
 
 rm -rf "$out"

@@ -7,7 +7,7 @@
 // of its six modes is the README's third picture.
 
 #include "sheet/calculation_sheet.h"
-#include "sheet_pages/sheet_document.h"
+#include "sheet_pages/schedule_book.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -74,10 +74,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     const CalculationSheet sheet = buildSheet(inputs);
-    SheetDocument document(
-        &file, { QStringLiteral("隔振计算书 CHWP-01"), SheetPagination().pageCount(sheet) });
-    document.addSheet(sheet);
-    if (!document.finish() || !file.commit()) {
+    BookRequest request;
+    request.title = QStringLiteral("隔振计算书 CHWP-01");
+    request.sheetCount = 1;
+    request.summary = false;
+    request.sheetOf = [&sheet](qsizetype) { return BookSheet { sheet }; };
+    if (writeScheduleBook(file, request) != BookOutcome::Written || !file.commit()) {
         std::fprintf(stderr, "%s: %s\n", argv[1], qUtf8Printable(file.errorString()));
         return 1;
     }

@@ -217,9 +217,16 @@ std::optional<SheetSelection> sheetSelectionOf(
 }
 
 CalculationSheet buildCatalogueSheet(
-    const CatalogueInputs& applied, const SpringCatalogue& catalogue)
+    const CatalogueInputs& applied, const SpringCatalogue& catalogue, SheetContent content)
 {
-    return buildSheet(applied.inputs, sheetSelectionOf(applied, catalogue));
+    if (content == SheetContent::Whole || !applied.selection)
+        return buildSheet(applied.inputs, sheetSelectionOf(applied, catalogue), content);
+    SheetSelection section;
+    section.selected = applied.source == SpringSource::Selected;
+    section.source = springSourceText(applied.source);
+    section.filled = applied.filled;
+    section.qualifying = static_cast<int>(applied.selection->qualifying);
+    return buildSheet(applied.inputs, std::move(section), content);
 }
 
 std::optional<SheetCheck> failingCheckOf(

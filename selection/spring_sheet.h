@@ -38,9 +38,10 @@ CatalogueInputs applyCatalogue(const SheetInputs& inputs, const SpringCatalogue&
 std::optional<SheetSelection> sheetSelectionOf(
     const CatalogueInputs& applied, const SpringCatalogue& catalogue);
 
-// The sheet of the set as the catalogue leaves it, with its section where there is one.
-CalculationSheet buildCatalogueSheet(
-    const CatalogueInputs& applied, const SpringCatalogue& catalogue);
+// The sheet of the set as the catalogue leaves it, with its section where there is one; built for
+// a results table alone, the section holds only where the spring data came from and what qualified.
+CalculationSheet buildCatalogueSheet(const CatalogueInputs& applied,
+    const SpringCatalogue& catalogue, SheetContent content = SheetContent::Whole);
 
 // A candidate's verdict in a word or the fault that keeps it from qualifying, as a list of
 // candidates says it: 满足, "超出额定工作荷载 10.8 kg", or "无法校核：…"; worded by the set's

@@ -113,7 +113,7 @@ void markWhatTheCatalogueFilled(QList<SheetInputLine>& lines, const SheetSelecti
 // The targets the stiffness is found for: the usual 90 % and 95 %, and the design's own where it
 // asks for something else.
 QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const IsolationInputs& numbers,
-    const IsolationResults& results, const std::optional<SheetSupports>& supports)
+    const IsolationResults& results, const std::optional<SheetSupports>& supports, bool worded)
 {
     IsolationInputs atGoverning = numbers;
     atGoverning.n = governingSpeed(in).value;
@@ -123,7 +123,7 @@ QList<StiffnessForTarget> stiffnessTargets(const SheetInputs& in, const Isolatio
     const double deflectionLoad
         = supports && supports->heaviestLoad() ? *supports->heaviestLoad() : results.W;
     StiffnessQuestion question { 0.0, false, speed.sheetSymbol.toString(),
-        sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad };
+        sheetNameAndSymbol(speed), in.deltaMax.value, deflectionLoad, worded };
     const double required = requiredEfficiency(in);
     QList<StiffnessForTarget> targets;
     for (const double usual : usualTargetEfficiencies) {
@@ -253,38 +253,48 @@ QString readingText(double value, int decimals)
     return rounded;
 }
 
-CalculationSheet buildSheet(const SheetInputs& in, std::optional<SheetSelection> selection)
+CalculationSheet buildSheet(
+    const SheetInputs& in, std::optional<SheetSelection> selection, SheetContent content)
 {
+    const bool whole = content == SheetContent::Whole;
     CalculationSheet sheet;
     sheet.identification = in.identification;
-    sheet.inputs = inputLines(in);
-    sheet.unitsNote = unitsNoteOf(in);
-    if (selection)
-        markWhatTheCatalogueFilled(sheet.inputs, *selection);
     sheet.numbers = isolationInputsOf(in);
     sheet.results = computeIsolation(sheet.numbers);
     sheet.requiredT = requiredEfficiency(in);
     sheet.governingSpeed = governingSpeed(in).value;
     sheet.lowestSpeedResults = lowestSpeedResultsOf(in, sheet.numbers);
+    sheet.supports
+        = supportsOf(in, sheet.results, whole ? SupportsWording::Full : SupportsWording::LoadsOnly);
+    sheet.modes
+        = modesOf(in, sheet.supports, whole ? ModesWording::Full : ModesWording::RatiosOnly);
+    if (whole && sheet.modes && selection && selection->filled.contains(QuantityId::KhOverK))
+        sheet.modes->inputs.last() += u"（取自型录）"_s;
+    sheet.checks = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports,
+        sheet.modes, whole ? CheckWording::Full : CheckWording::VerdictsOnly);
+    if (selection && selection->selected && selection->qualifying == 0)
+        sheet.checks << noModelQualifiesCheck(*selection);
+    sheet.stiffnessTargets
+        = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports, whole);
+    if (!whole) {
+        sheet.curve = {}; // not drawn from a table's sheet
+        sheet.selection = std::move(selection);
+        return sheet;
+    }
+    sheet.inputs = inputLines(in);
+    sheet.unitsNote = unitsNoteOf(in);
+    if (selection)
+        markWhatTheCatalogueFilled(sheet.inputs, *selection);
     std::optional<LowestSpeed> lowest;
     if (sheet.lowestSpeedResults)
         lowest = LowestSpeed { in.nMin.value, *sheet.lowestSpeedResults };
     sheet.resultLines = workedLines(sheet.numbers, sheet.results, lowest);
-    sheet.supports = supportsOf(in, sheet.results);
-    sheet.modes = modesOf(in, sheet.supports);
-    if (sheet.modes && selection && selection->filled.contains(QuantityId::KhOverK))
-        sheet.modes->inputs.last() += u"（取自型录）"_s;
-    sheet.checks
-        = checkSheet(in, sheet.results, sheet.lowestSpeedResults, sheet.supports, sheet.modes);
     if (!sheet.supports)
         sheet.loadBasis = u"支座荷载未计算，按平均荷载校核："_s
             + sheetNameAndSymbol(quantity(QuantityId::W)) + u" = W0 ÷ N。"_s;
     sheet.workingRange = workingRangeOf(in, sheet.results).why;
     if (!sheet.workingRange.isEmpty())
         sheet.workingRange += u'。';
-    if (selection && selection->selected && selection->qualifying == 0)
-        sheet.checks << noModelQualifiesCheck(*selection);
-    sheet.stiffnessTargets = stiffnessTargets(in, sheet.numbers, sheet.results, sheet.supports);
     sheet.curve = transmissibilityCurve(sheet.numbers, sheet.results, sheet.lowestSpeedResults);
     sheet.precisionNote
         = u"数值修约：kg、mm 保留 %1 位小数，Hz 与 λ 保留 %2 位，η、T 保留 %3 位，kg/mm 保留 %4 "

@@ -153,11 +153,19 @@ struct CalculationSheet {
     const SheetInputLine& input(QuantityId quantity) const;
 };
 
+// What a sheet is built with: everything a page prints, or only what a results table and a
+// summary line read of it — the results, each check's id, level and verdict, the stiffness for
+// each target, the loads support by support and the selection's source — from the same code,
+// without the texts of its lines, checks, advice and curve, which a table alone would build for
+// nothing.
+enum class SheetContent { Whole, ResultsOnly };
+
 // The sheet of a pump set, with the section of its spring's selection where one is given: the
 // inputs that came from the catalogue say so, and a spring the rule was to choose where no model
 // qualifies fails a requirement of its own.
-CalculationSheet buildSheet(
-    const SheetInputs& inputs, std::optional<SheetSelection> selection = std::nullopt);
+CalculationSheet buildSheet(const SheetInputs& inputs,
+    std::optional<SheetSelection> selection = std::nullopt,
+    SheetContent content = SheetContent::Whole);
 
 // What the sheet of `inputs` comes to without its texts, from the very code that builds it: the
 // results and each check's id, level and verdict, but no values, reasons or other lines. Choosing

@@ -64,12 +64,20 @@ QString unreadable(const SheetInputs& in, QuantityId id)
     return sheetNameAndSymbol(quantity(id)) + u" 不是数字（“"_s + field.text.trimmed() + u"”）"_s;
 }
 
-QString layoutText(const SheetInputs& in, bool custom)
+// The longest list of points that the layout's line repeats: longer ones stand on one line of the
+// page only as their count, since the table of the supports lists every point.
+constexpr qsizetype longestListShown = 100;
+
+QString layoutText(const SheetInputs& in, bool custom, qsizetype points)
 {
     using enum QuantityId;
+    const QString list = in.supportPoints.text.trimmed();
+    const QString name = quantity(supportPoints).sheetName.toString();
+    if (custom && list.size() > longestListShown)
+        return u"按坐标布置："_s + name + u"共 "_s + QString::number(points)
+            + u" 点（各点坐标见支座表），"_s + given(N, in.N.value);
     if (custom)
-        return u"按坐标布置："_s + quantity(supportPoints).sheetName.toString() + u' '
-            + in.supportPoints.text.trimmed() + u"，"_s + given(N, in.N.value);
+        return u"按坐标布置："_s + name + u' ' + list + u"，"_s + given(N, in.N.value);
     return u"矩形布置："_s + given(Lx, in.Lx.value) + u"，"_s + given(Ly, in.Ly.value) + u"，"_s
         + given(N, in.N.value) + u"，原点在矩形中心"_s;
 }
@@ -277,8 +285,10 @@ std::optional<SheetSupports> supportsOf(
         }
     }
 
+    qsizetype listed = 0;
     if (custom) {
         const ParsedPoints parsed = parseSupportPoints(in.supportPoints.text);
+        listed = qsizetype(parsed.points.size());
         if (!parsed.problem.isEmpty()) {
             supports.problem = parsed.problem;
             return supports;
@@ -298,7 +308,7 @@ std::optional<SheetSupports> supportsOf(
     const CentreOfGravity centre = combinedCentreOfGravity(
         { in.W1.value, in.x1.value, in.y1.value }, { in.W2.value, base.x, base.y });
     if (worded)
-        supports.layout << layoutText(in, custom) << centreText(in, base, custom, centre);
+        supports.layout << layoutText(in, custom, listed) << centreText(in, base, custom, centre);
     if (supports.points.problem != LayoutProblem::None) {
         supports.problem = layoutProblemWording(supports.points.problem) + u"（N = "_s
             + numberToText(in.N.value) + u"）"_s;

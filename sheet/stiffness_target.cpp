@@ -144,7 +144,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     StiffnessForTarget target;
     target.targetT = question.targetT;
     target.isRequirement = question.isRequirement;
-    const QString label = targetLabel(in, question);
+    const bool worded = question.worded;
+    const QString label = worded ? targetLabel(in, question) : QString();
     const double W = computeIsolation(in).W;
     if (const QString reason = whyNone(in, W, question.speedName); !reason.isEmpty()) {
         target.headline = label + reason;
@@ -156,7 +157,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     reached.K = K;
     const IsolationResults results = computeIsolation(reached);
     if (!std::isfinite(K) || K <= 0.0 || !(results.lambda > std::sqrt(2.0))) {
-        target.headline = label + u"无可行的刚度"_s;
+        if (worded)
+            target.headline = label + u"无可行的刚度"_s;
         return target;
     }
 
@@ -175,7 +177,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     target.limitDelta = printedLimit(results.delta, deltaPlaces, false,
         [&](double delta) { return meetsWithK(stiffnessForDeflection(W, delta)); });
     if (!target.limitK || !target.limitDelta) {
-        target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
+        if (worded)
+            target.headline = label + u"K = "_s + stiffnessText(K, kPlaces);
         target.K = K;
         target.delta = results.delta;
         target.lambda = results.lambda;
@@ -188,6 +191,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     const double needed = staticDeflection(question.deflectionLoad, *target.limitK);
     if (std::isfinite(deltaMax) && deltaMax > 0.0 && needed > deltaMax) {
         target.beyondWorkingRange = true;
+        if (!worded)
+            return target;
         target.headline = label + u"需 δ ≥ "_s + deflectionText(*target.limitDelta, deltaPlaces)
             + u"，超过 δmax = "_s + deflectionText(deltaMax, deltaDecimals);
         target.detail = bestWithinWorkingRange(in, question);
@@ -197,6 +202,8 @@ StiffnessForTarget stiffnessForTarget(const IsolationInputs& in, const Stiffness
     target.K = K;
     target.delta = results.delta;
     target.lambda = results.lambda;
+    if (!worded)
+        return target;
     IsolationInputs atLimit = in;
     atLimit.K = *target.limitK;
     const IsolationResults limit = computeIsolation(atLimit);

@@ -14,6 +14,8 @@ struct StiffnessQuestion {
     // The load whose deflection must stay within the working range, kg: the load per spring, or
     // the heaviest support's where the loads differ.
     double deflectionLoad;
+    // Whether the headline and its detail are worded; the figures are found either way.
+    bool worded = true;
 };
 
 // The stiffness K that gives isolation efficiency targetT at the speed of `inputs` (the governing

@@ -3,7 +3,6 @@
 #include "model/numbers.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -52,11 +51,16 @@ QString bracketed(const Printed& number)
 // program hangs as it exits on Windows.
 int significantDigits(const QString& text)
 {
-    QString mantissa = text.section(u'e', 0, 0);
-    mantissa.remove(u'-').remove(u'.');
-    const auto first = std::find_if(
-        mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-    return static_cast<int>(mantissa.cend() - first);
+    const qsizetype exponent = text.indexOf(u'e');
+    int digits = 0;
+    bool leading = true;
+    for (const QChar c : QStringView(text).first(exponent < 0 ? text.size() : exponent)) {
+        if (c < u'0' || c > u'9' || (leading && c == u'0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
 }
 
 // The power of ten of a numeral's last digit: -1 for "830.8", -7 for "1.23e-05", 20 for "1e+20".

@@ -18,11 +18,6 @@ constexpr double headRowHeight = 13.0;
 constexpr double motionLineHeight = 9.5;
 constexpr double cellPad = 2.0;
 
-QColor verdictColour(Verdict verdict)
-{
-    return QColor(QRgb(verdictRgb(verdict)));
-}
-
 // A column's heading: a symbol with a unit in brackets, "fi (Hz)", or with the speed it is at,
 // "λi (nmin)".
 QString headed(const QString& symbol, QStringView unit)
@@ -132,8 +127,8 @@ double paintModesSection(
         x = tableLeft;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
-            canvas.setText(
-                TextSize::Table, verdict, verdict ? verdictColour(line.verdict) : palette::ink);
+            canvas.setText(TextSize::Table, verdict,
+                verdict ? palette::verdictColour(line.verdict) : palette::ink);
             const QRectF cell(x + cellPad, rowTop + 0.5, widthOf(i) - 2 * cellPad, height - 1);
             if (i == 2) {
                 // A motion a line, the largest share first.
@@ -156,7 +151,7 @@ double paintModesSection(
     const Verdict worst = lowest ? modes.lines[qsizetype(*lowest)].verdict : Verdict::CannotCheck;
     if (!modes.lowest.isEmpty())
         y = paintParagraph(canvas, y, TextSize::Body, true,
-            worst == Verdict::Holds ? palette::ink : verdictColour(worst), modes.lowest);
+            worst == Verdict::Holds ? palette::ink : palette::verdictColour(worst), modes.lowest);
     y = paintParagraph(canvas, y, TextSize::Small, false, palette::muted, modes.note);
     return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, modes.assumption)
         + 6.0;

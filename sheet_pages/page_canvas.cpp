@@ -4,8 +4,11 @@
 #include <QPaintDevice>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
+
 double pointsOf(TextSize size)
 {
     switch (size) {
@@ -22,23 +25,57 @@ double pointsOf(TextSize size)
     }
     return 8.5;
 }
+
+// How far, in device units, a text's advance at one size may be from its advance at another
+// scaled: each glyph's advance is rounded on its own, by less than a device unit. A size whose
+// estimate lies within this of the box is measured.
+double advanceMargin(const QString& text)
+{
+    return static_cast<double>(text.size() + 1);
+}
+
 } // namespace
 
-PageCanvas::PageCanvas(QPainter& painter, const SheetFont& font)
+PageTypesetter::PageTypesetter(const QPaintDevice& metrics, const SheetFont& face)
+    : metrics_(metrics)
+    , face_(face)
+    , unit_(metrics.logicalDpiX() / 72.0)
+    , layouts_(metrics)
+{
+}
+
+const PageTypesetter::Style& PageTypesetter::style(double points, bool bold)
+{
+    for (const Style& style : styles_)
+        if (style.points == points && style.bold == bold)
+            return style;
+    QFont font = face_.font(points, bold);
+    const QFontMetricsF metrics(font, &metrics_);
+    const int id = static_cast<int>(styles_.size());
+    styles_.push_back({ points, bold, { font, id }, metrics.ascent() + metrics.descent() });
+    return styles_.back();
+}
+
+const TextFont& PageTypesetter::font(double points, bool bold)
+{
+    return style(points, bold).font;
+}
+
+PageCanvas::PageCanvas(QPainter& painter, PageTypesetter& typesetter)
     : painter_(&painter)
-    , metrics_(painter.device())
-    , font_(font)
-    , unit_(painter.device()->logicalDpiX() / 72.0)
+    , typesetter_(typesetter)
+    , unit_(typesetter.unit())
+    , currentFont_(&typesetter.font(points_, bold_))
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
-PageCanvas::PageCanvas(const QPaintDevice& metrics, const SheetFont& font)
+PageCanvas::PageCanvas(PageTypesetter& typesetter)
     : painter_(nullptr)
-    , metrics_(&metrics)
-    , font_(font)
-    , unit_(metrics.logicalDpiX() / 72.0)
+    , typesetter_(typesetter)
+    , unit_(typesetter.unit())
+    , currentFont_(&typesetter.font(points_, bold_))
 {
 }
 
@@ -52,18 +89,22 @@ void PageCanvas::setText(TextSize size, bool bold, const QColor& colour)
 {
     points_ = pointsOf(size);
     bold_ = bold;
-    currentFont_ = font_.font(points_, bold);
-    if (painter_) {
-        painter_->setFont(currentFont_);
+    currentFont_ = &typesetter_.font(points_, bold);
+    if (painter_)
         painter_->setPen(colour);
-    }
+}
+
+const TextFont& PageCanvas::fontAt(double scale) const
+{
+    return typesetter_.font(points_ * scale, bold_);
 }
 
 double PageCanvas::text(double x, double y, const QString& text)
 {
+    const LaidOutText& laidOut = typesetter_.layouts().line(*currentFont_, text);
     if (painter_)
-        painter_->drawText(at(x, y), text);
-    return width(text);
+        laidOut.drawOnBaseline(*painter_, at(x, y));
+    return laidOut.advance() / unit_;
 }
 
 namespace {
@@ -101,32 +142,45 @@ QString keptTogether(const QString& text)
 
 void PageCanvas::textIn(const QRectF& box, int flags, const QString& text)
 {
-    if (painter_)
-        painter_->drawText(
-            rect(box), flags, (flags & Qt::TextWordWrap) != 0 ? keptTogether(text) : text);
+    if (!painter_ || text.isEmpty())
+        return;
+    const QRectF device = rect(box);
+    typesetter_.layouts()
+        .inBox(*currentFont_, (flags & Qt::TextWordWrap) != 0 ? keptTogether(text) : text, flags,
+            device.width())
+        .drawInBox(*painter_, device, flags);
 }
 
 double PageCanvas::width(const QString& text) const
 {
-    return QFontMetricsF(currentFont_, metrics_).horizontalAdvance(text) / unit_;
+    return typesetter_.layouts().line(*currentFont_, text).advance() / unit_;
+}
+
+double PageCanvas::lineHeight() const
+{
+    return typesetter_.style(points_, bold_).lineHeight / unit_;
 }
 
 double PageCanvas::wrappedHeight(double width, const QString& text) const
 {
-    const QRectF bounds
-        = QFontMetricsF(currentFont_, metrics_)
-              .boundingRect(QRectF(0, 0, width * unit_, 1e6),
-                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, keptTogether(text));
-    return bounds.height() / unit_;
+    return typesetter_.layouts()
+               .inBox(*currentFont_, keptTogether(text),
+                   Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, width * unit_)
+               .height()
+        / unit_;
 }
 
 double PageCanvas::columnScale(double width, std::span<const QString> texts) const
 {
+    std::vector<double> advances;
+    advances.reserve(texts.size());
+    for (const QString& text : texts)
+        advances.push_back(typesetter_.layouts().line(*currentFont_, text).advance());
     for (const double scale : singleLineScales) {
-        const QFontMetricsF metrics(font_.font(points_ * scale, bold_), metrics_);
-        if (std::ranges::all_of(texts, [&](const QString& text) {
-                return metrics.horizontalAdvance(text) / unit_ <= width;
-            }))
+        bool all = true;
+        for (std::size_t i = 0; i < advances.size() && all; ++i)
+            all = fitsOnOneLine(texts[i], advances[i], scale, width);
+        if (all)
             return scale;
     }
     return singleLineScales.back();
@@ -134,47 +188,107 @@ double PageCanvas::columnScale(double width, std::span<const QString> texts) con
 
 void PageCanvas::fittedText(const QRectF& box, int alignment, const QString& text, double largest)
 {
-    const QFont set = currentFont_;
-    auto drawIn = [&](const QFont& font, int flags) {
-        if (painter_) {
-            painter_->setFont(font);
-            painter_->drawText(rect(box), alignment | flags, text);
-            painter_->setFont(set);
-        }
-    };
+    if (text.isEmpty())
+        return;
+    TextLayouts& layouts = typesetter_.layouts();
+    // The one measurement: the text's advance as set.
+    const double advance = layouts.line(*currentFont_, text).advance();
     for (const double scale : singleLineScales) {
         if (scale > largest)
             continue;
-        const QFont font = font_.font(points_ * scale, bold_);
-        if (QFontMetricsF(font, metrics_).horizontalAdvance(text) / unit_ <= box.width()) {
-            drawIn(font, Qt::TextSingleLine);
+        if (fitsOnOneLine(text, advance, scale, box.width())) {
+            if (painter_) {
+                const int flags = alignment | Qt::TextSingleLine;
+                const QRectF device = rect(box);
+                layouts.inBox(fontAt(scale), text, flags, device.width())
+                    .drawInBox(*painter_, device, flags);
+            }
             return;
         }
     }
-    // Wrapped where the line-breaking rules allow, kept together as textIn keeps it; between any
-    // two characters only where a word is wider than the box.
+    fitWrapped(box, alignment, text, advance, std::min(largest, 0.7));
+}
+
+// Whether the text, whose advance as set is `advance` device units, fits on one line `width`
+// points wide at `scale` times the current size. At a smaller size it is that much smaller, give
+// or take each glyph's rounding, which only a size too close to call is measured for.
+bool PageCanvas::fitsOnOneLine(
+    const QString& text, double advance, double scale, double width) const
+{
+    if (scale == 1.0)
+        return advance / unit_ <= width;
+    const double estimate = advance * scale;
+    const double margin = advanceMargin(text);
+    if ((estimate + margin) / unit_ <= width)
+        return true;
+    if ((estimate - margin) / unit_ > width)
+        return false;
+    return typesetter_.layouts().line(fontAt(scale), text).advance() / unit_ <= width;
+}
+
+// Wrapped where the line-breaking rules allow, kept together as textIn keeps it, between any two
+// characters only where a word is wider than the box, at sizes from `largest` (70 % at most) down,
+// the first that fits the box's height; a size whose lines could not fit however they broke is
+// passed over unmeasured.
+void PageCanvas::fitWrapped(
+    const QRectF& box, int alignment, const QString& text, double advance, double largest)
+{
+    TextLayouts& layouts = typesetter_.layouts();
+    const QRectF device = rect(box);
     const QString kept = keptTogether(text);
-    const QRectF area(0, 0, box.width() * unit_, 1e6);
     const int topLeft = Qt::AlignLeft | Qt::AlignTop;
-    QFont font = font_.font(points_ * std::min(largest, 0.7), bold_);
-    bool anywhere = false;
-    for (double scale = std::min(largest, 0.7); scale >= 0.45; scale -= 0.05) {
-        font = font_.font(points_ * scale, bold_);
-        const QFontMetricsF metrics(font, metrics_);
-        QRectF bounds = metrics.boundingRect(area, topLeft | Qt::TextWordWrap, kept);
-        anywhere = bounds.width() > area.width() + 0.5;
-        if (anywhere)
-            bounds = metrics.boundingRect(area, topLeft | Qt::TextWrapAnywhere, text);
-        if (bounds.height() / unit_ <= box.height())
-            break;
+    // The text and the flags it is wrapped with at a scale: at the line-breaking rules' breaks,
+    // unless a word is wider than the box.
+    struct Wrapped {
+        const LaidOutText* laidOut;
+        bool anywhere;
+    };
+    auto wrappedAt = [&](double scale, const QString& words, const QString& characters) {
+        const LaidOutText* laidOut
+            = &layouts.inBox(fontAt(scale), words, topLeft | Qt::TextWordWrap, device.width());
+        if (laidOut->width() <= device.width() + 0.5)
+            return Wrapped { laidOut, false };
+        return Wrapped { &layouts.inBox(fontAt(scale), characters, topLeft | Qt::TextWrapAnywhere,
+                             device.width()),
+            true };
+    };
+    auto draw = [&](double scale, const QString& words, const QString& characters, bool anywhere) {
+        const int flags = alignment | (anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
+        layouts.inBox(fontAt(scale), anywhere ? characters : words, flags, device.width())
+            .drawInBox(*painter_, device, flags);
+    };
+    double last = largest;
+    for (double scale = largest; scale >= 0.45; scale -= 0.05) {
+        last = scale;
+        const double lineHeight = typesetter_.style(points_ * scale, bold_).lineHeight;
+        const double leastAdvance = std::max(0.0, advance * scale - advanceMargin(text));
+        const double leastLines
+            = std::max(1.0, std::ceil(leastAdvance / std::max(device.width(), 1.0)));
+        if (leastLines * lineHeight / unit_ > box.height())
+            continue;
+        const Wrapped wrapped = wrappedAt(scale, kept, text);
+        if (wrapped.laidOut->height() / unit_ <= box.height()) {
+            if (painter_)
+                draw(scale, kept, text, wrapped.anywhere);
+            return;
+        }
     }
-    if (painter_) {
-        painter_->setFont(font);
-        painter_->drawText(rect(box),
-            alignment | (anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap),
-            anywhere ? text : kept);
-        painter_->setFont(set);
-    }
+    if (!painter_)
+        return;
+    // Too long for the box at any size: as many lines as it holds, cut short with "…". Only the
+    // start of the text that can show is laid out, so that a text of any length costs one
+    // measurement and a box's worth of layout.
+    const double lineHeight = typesetter_.style(points_ * last, bold_).lineHeight;
+    const double lines = std::floor(device.height() / lineHeight) + 1.0;
+    const double share = lines * device.width() / std::max(advance * last, 1.0);
+    const qsizetype shown = std::min<qsizetype>(
+        text.size(), static_cast<qsizetype>(share * static_cast<double>(text.size()) * 2.0) + 64);
+    const QString words = keptTogether(text.first(shown));
+    const QString characters = text.first(shown);
+    const Wrapped wrapped = wrappedAt(last, words, characters);
+    const int flags = alignment | (wrapped.anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
+    layouts.inBox(fontAt(last), wrapped.anywhere ? characters : words, flags, device.width())
+        .drawCut(*painter_, device, alignment, fontAt(last), layouts);
 }
 
 void PageCanvas::line(

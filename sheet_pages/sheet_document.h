@@ -1,72 +1,64 @@
 #pragma once
 
-// A PDF of calculation sheets, written page by page as they come, so that a schedule of thousands
-// of pump sets never holds more than the page being drawn: A4 portrait, vector, the text embedded
-// as text in the face the program ships, page numbers and the program's name and version in every
-// footer and in the document's metadata.
-//
-//   SheetPagination pagination;                       // count each sheet's pages first
-//   for (...) pages += pagination.pageCount(buildSheet(inputs));
-//   SheetDocument document(&file, { title, SheetDocument::summaryPageCount(n) + pages });
-//   document.addSummaryPages(summaryLines);   // optional, first
-//   for (...) document.addSheet(buildSheet(inputs));
-//   const bool written = document.finish();
+// The PDF that sheets are drawn into: A4 portrait, vector, the text embedded as text in the face
+// the program ships, at a resolution fine enough that nothing needs rounding to whole dots. A
+// document is drawn page by page as the pages come, and numbers its pages in their footers only
+// where it is told their count.
 
 #include "sheet/calculation_sheet.h"
+#include "sheet_pages/page_canvas.h"
+#include "sheet_pages/sheet_page.h"
 
 #include <QIODevice>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
-#include <memory>
+#include <optional>
 #include <span>
 
-struct SheetDocumentInfo {
-    QString title; // the document's title in its metadata
-    int pageCount; // every page that will be added, for "第 i 页 / 共 n 页"
-};
+// The document's own resolution and page, set on a PDF writer.
+void setUpSheetPdf(QPdfWriter& pdf);
 
+// A PDF of sheets on a device, page after page: the summary of a schedule, sheets, or pages that
+// hold only their footers. A document that is told its page count draws each page's footer with
+// it; one that is not leaves the footers out, for a book to draw them once its pages are counted.
 class SheetDocument {
 public:
     // Begins the document on device, which must be open for writing and outlive the document.
-    SheetDocument(QIODevice* device, const SheetDocumentInfo& info);
+    // The typesetter's device must have the document's resolution.
+    SheetDocument(QIODevice& device, PageTypesetter& typesetter, int pageCount = 0);
     ~SheetDocument();
     SheetDocument(const SheetDocument&) = delete;
     SheetDocument& operator=(const SheetDocument&) = delete;
 
-    // The summary of a schedule, one line per pump set, on as many pages as summaryPageCount says;
-    // the lines are numbered on from those of an earlier call.
-    void addSummaryPages(std::span<const SheetSummaryLine> lines);
+    // The summary of a schedule, one line per pump set, on as many pages as summaryPageCount
+    // says, the first line numbered firstNumber.
+    // With a column for the rigid body's lowest λi where withModes says, or where any of these
+    // lines has one: a book's parts pass what all its lines say, so that every page has the same
+    // columns.
+    void addSummaryPages(std::span<const SheetSummaryLine> lines, qsizetype firstNumber = 1,
+        std::optional<bool> withModes = std::nullopt);
     // The sheet of one pump set, on pages of its own; returns how many it took.
     int addSheet(const CalculationSheet& sheet);
+    // A page with nothing but its footer: page pageNumber of pageCount, with `middle` in it.
+    void addFooter(int pageNumber, int pageCount, const QString& middle);
     // Ends the document. False when the device cannot be written or a file reports a failed
-    // write, or when the pages added were not as many as announced (their numbers would be
-    // wrong). A QSaveFile must still be committed, and its commit reports a failed write too.
+    // write.
     [[nodiscard]] bool finish();
 
-    int pagesAdded() const;
-
-    // The pages that a summary of `lines` lines takes: none for none.
-    static int summaryPageCount(qsizetype lines);
-
-    struct Writer;
+    int pagesAdded() const { return pagesAdded_; }
 
 private:
-    std::unique_ptr<Writer> writer_;
-};
+    QPainter& nextPage();
+    PageFooter footer() const;
+    friend class DocumentPages;
 
-// The pages a sheet will take in a document, counted before the document is begun, with the
-// document's own face and resolution.
-class SheetPagination {
-public:
-    SheetPagination();
-    ~SheetPagination();
-    SheetPagination(const SheetPagination&) = delete;
-    SheetPagination& operator=(const SheetPagination&) = delete;
-
-    int pageCount(const CalculationSheet& sheet) const;
-
-private:
-    struct Measure;
-    std::unique_ptr<Measure> measure_;
+    QIODevice& device_;
+    PageTypesetter& typesetter_;
+    QPdfWriter pdf_;
+    QPainter painter_;
+    int pageCount_;
+    int pagesAdded_ = 0;
 };
 
 // The program's name and version as the footer and the metadata give them: "Orvelan 1.0.0.0".

@@ -44,24 +44,6 @@ QStringView forceUnit()
     return forceUnitFor(quantity(QuantityId::W).unit)->unit;
 }
 
-QColor verdictColour(Verdict verdict)
-{
-    return QColor(QRgb(verdictRgb(verdict)));
-}
-
-void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
-{
-    canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);
-    canvas.setText(TextSize::Small, false, palette::muted);
-    const double baseline = footerRule + 11.0;
-    canvas.text(left, baseline, footer.program);
-    canvas.fittedText(
-        QRectF(left + 120, footerRule + 3, contentWidth - 240, 11), Qt::AlignHCenter, middle);
-    const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
-        + QString::number(footer.pageCount) + u" 页"_s;
-    canvas.text(right - canvas.width(page), baseline, page);
-}
-
 const QString sheetTitle = u"水泵惯性基础弹簧隔振计算书"_s;
 
 double paintTitle(PageCanvas& canvas, const CalculationSheet& sheet)
@@ -262,7 +244,7 @@ double paintHoldingInputs(PageCanvas& canvas, double y, const QStringList& condi
     x += spanned;
     canvas.text(x + cellPad, y + 8.5, levelText(CheckLevel::Requirement));
     x += checkColumns[4].width;
-    canvas.setText(TextSize::Table, true, verdictColour(Verdict::Holds));
+    canvas.setText(TextSize::Table, true, palette::verdictColour(Verdict::Holds));
     canvas.text(x + cellPad, y + 8.5, verdictText(Verdict::Holds));
     x += checkColumns[5].width;
     canvas.setText(TextSize::Table, false, palette::muted);
@@ -292,7 +274,7 @@ double paintCheckRow(PageCanvas& canvas, double y, const CheckCells& cells, cons
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool isVerdict = i == 5;
         canvas.setText(
-            TextSize::Table, isVerdict, isVerdict ? verdictColour(verdict) : palette::ink);
+            TextSize::Table, isVerdict, isVerdict ? palette::verdictColour(verdict) : palette::ink);
         const QRectF cell(x + cellPad, y + 0.5, checkColumns[i].width - cellPad, height - 1);
         if (i < wrappedCheckColumns)
             canvas.textIn(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cells[i]);
@@ -343,8 +325,8 @@ double paintChecks(PageCanvas& canvas, double y, const CalculationSheet& sheet)
         y = paintCheckRow(canvas, y, cells[i], shown[i]->reason, shown[i]->verdict, scales);
     y += 4.0;
     const WorstVerdict worst = worstVerdict(sheet.checks);
-    return paintParagraph(canvas, y, TextSize::Body, true, QColor(QRgb(conclusionRgb(worst))),
-               sheet.conclusion)
+    return paintParagraph(
+               canvas, y, TextSize::Body, true, palette::conclusionColour(worst), sheet.conclusion)
         + 6.0;
 }
 
@@ -485,7 +467,7 @@ double paintSelection(
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool isVerdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, marked && i < 2,
-                isVerdict ? verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
+                isVerdict ? palette::verdictColour(line.qualifies ? Verdict::Holds : Verdict::Fails)
                           : palette::ink);
             const QRectF cell(x + cellPad, y + 0.5, columns[i].width - 2 * cellPad, height - 1);
             if (isVerdict)
@@ -501,15 +483,26 @@ double paintSelection(
     y += 4.0;
     y = paintParagraph(canvas, y, TextSize::Small, false, palette::muted, selection.rule);
     y = paintParagraph(canvas, y, TextSize::Body, true,
-        verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
+        palette::verdictColour(selection.qualifying > 0 ? Verdict::Holds : Verdict::Fails),
         selection.outcome);
     return y + 6.0;
 }
 
+// Where a section that runs past the foot of its page goes on: the next page, below its head.
+class SectionPages {
+public:
+    virtual ~SectionPages() = default;
+    // Begins the next page on the same canvas; where its content starts.
+    virtual double nextPage() = 0;
+};
+
 // The loads support by support: the layout it rests on, the plan to scale with each support's load
 // beside it, the table of the supports, the heaviest and lightest, the eccentricity, and the model.
-double paintSupportsSection(
-    PageCanvas& canvas, double y, const SheetSupports& supports, const QString& heading)
+// Where it runs past the foot of the page, and `more` gives more pages, the table goes on over the
+// pages it needs, its head repeated on each, and what follows it on the page where it ends; no row
+// is cut. Measured (without `more`) it takes the height it would on a page without end.
+double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& supports,
+    const QString& heading, SectionPages* more)
 {
     y = paintHeading(canvas, y, heading);
     for (const QString& line : supports.layout)
@@ -543,13 +536,13 @@ double paintSupportsSection(
         paintSupportPlan(
             canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
     double rowTop = y;
-    canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
     auto cellsOf = [](const SupportLine& line) {
         return std::array<QString, 8> { QString::number(line.number), line.x, line.y, line.load,
             line.force, line.deflection, line.share,
             line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) };
     };
-    // One size per column for the supports' rows; the bold head fits on its own.
+    // One size per column for the supports' rows, on every page they take; the bold head fits on
+    // its own.
     std::array<double, 8> scales {};
     for (std::size_t i = 0; i < scales.size(); ++i) {
         QStringList texts;
@@ -572,19 +565,39 @@ double paintSupportsSection(
         rowTop += rowHeight;
         canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
     };
-    row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title, columns[4].title,
-            columns[5].title, columns[6].title, QString() },
-        true, palette::ink);
-    for (const SupportLine& line : supports.lines)
+    auto head = [&] {
+        canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
+        row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title,
+                columns[4].title, columns[5].title, columns[6].title, QString() },
+            true, palette::ink);
+    };
+    head();
+    bool onFirstPage = true;
+    for (const SupportLine& line : supports.lines) {
+        if (more && rowTop + rowHeight > contentBottom) {
+            rowTop = more->nextPage();
+            onFirstPage = false;
+            head();
+        }
         row(cellsOf(line), false, line.overloaded ? palette::fails : palette::holds);
-    y = std::max(y + planHeight, rowTop) + 6.0;
+    }
+    y = (onFirstPage ? std::max(y + planHeight, rowTop) : rowTop) + 6.0;
+    // What follows the table, each paragraph on the next page where it would run past this one.
+    auto paragraph = [&](TextSize size, bool bold, const QColor& colour, const QString& text) {
+        if (more) {
+            canvas.setText(size, bold, colour);
+            if (y + canvas.wrappedHeight(contentWidth, text) + 2.0 > contentBottom)
+                y = more->nextPage();
+        }
+        y = paintParagraph(canvas, y, size, bold, colour, text);
+    };
     if (!supports.problem.isEmpty())
-        y = paintParagraph(canvas, y, TextSize::Body, true, palette::fails, supports.problem);
+        paragraph(TextSize::Body, true, palette::fails, supports.problem);
     for (const QString& text : { supports.extremes, supports.eccentricity })
         if (!text.isEmpty())
-            y = paintParagraph(canvas, y, TextSize::Table, false, palette::ink, text);
-    return paintParagraph(canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
-        + 6.0;
+            paragraph(TextSize::Table, false, palette::ink, text);
+    paragraph(TextSize::Small, false, palette::muted, supports.assumption);
+    return y + 6.0;
 }
 
 // 计算 / 校对 / 审核: one row each, the name where the data give one, and a cell to sign and one to
@@ -630,7 +643,7 @@ double paintSignatureBlock(PageCanvas& canvas, double y, const Signatories& name
 }
 
 // Lays the sections of a sheet out page after page.
-class SheetFlow {
+class SheetFlow : public SectionPages {
 public:
     SheetFlow(SheetPages& pages, const CalculationSheet& sheet)
         : pages_(pages)
@@ -647,6 +660,22 @@ public:
         if (y_ + height > contentBottom && !atHeadOfPage())
             startPage();
         y_ = section(*canvas_, y_);
+    }
+
+    // A section that goes on over the pages it needs where it is taller than what a page leaves.
+    void addRunning(const std::function<double(PageCanvas&, double, SectionPages*)>& section)
+    {
+        PageCanvas measuring = canvas_->measuring();
+        const double height = section(measuring, 0.0, nullptr);
+        if (y_ + height > contentBottom && !atHeadOfPage())
+            startPage();
+        y_ = section(*canvas_, y_, this);
+    }
+
+    double nextPage() override
+    {
+        startPage();
+        return y_;
     }
 
     // The curve section, which takes what is left of a page, at least curveSectionLeast, less
@@ -671,7 +700,8 @@ private:
     {
         canvas_.emplace(pages_.nextPage());
         ++pageCount_;
-        paintFooter(*canvas_, pages_.footer(), sheet_.identification.tag);
+        if (const PageFooter footer = pages_.footer(); footer.drawn)
+            paintFooter(*canvas_, footer, sheet_.identification.tag);
         y_ = pageCount_ == 1 ? paintTitle(*canvas_, sheet_)
                              : paintContinuationHead(*canvas_, sheet_);
         headBottom_ = y_;
@@ -689,25 +719,41 @@ private:
 // Pages that are only measured, to count them.
 class CountedPages : public SheetPages {
 public:
-    CountedPages(const QPaintDevice& device, const SheetFont& font)
-        : device_(device)
-        , font_(font)
+    explicit CountedPages(PageTypesetter& typesetter)
+        : typesetter_(typesetter)
     {
     }
     PageCanvas nextPage() override
     {
         ++count_;
-        return { device_, font_ };
+        return PageCanvas(typesetter_);
     }
     PageFooter footer() const override { return { {}, count_, count_ }; }
 
 private:
-    const QPaintDevice& device_;
-    const SheetFont& font_;
+    PageTypesetter& typesetter_;
     int count_ = 0;
 };
 
 } // namespace
+
+void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle)
+{
+    canvas.line(left, footerRule, right, footerRule, palette::rule, 0.5);
+    canvas.setText(TextSize::Small, false, palette::muted);
+    const double baseline = footerRule + 11.0;
+    canvas.text(left, baseline, footer.program);
+    canvas.fittedText(
+        QRectF(left + 120, footerRule + 3, contentWidth - 240, 11), Qt::AlignHCenter, middle);
+    const QString page = u"第 "_s + QString::number(footer.pageNumber) + u" 页 / 共 "_s
+        + QString::number(footer.pageCount) + u" 页"_s;
+    canvas.text(right - canvas.width(page), baseline, page);
+}
+
+QString summaryFooterText()
+{
+    return QStringLiteral("汇总");
+}
 
 double paintHeading(PageCanvas& canvas, double y, const QString& heading)
 {
@@ -738,21 +784,29 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     // rigid body's modes on those supports, then the spring chosen for the heaviest of them.
     const std::array<QString, 3> numbers { u"五、"_s, u"六、"_s, u"七、"_s };
     std::size_t next = 0;
-    std::vector<std::function<double(PageCanvas&, double)>> after;
+    // Each section after the curve, and whether it goes on over the pages it needs.
+    struct After {
+        std::function<double(PageCanvas&, double, SectionPages*)> paint;
+        bool running;
+    };
+    std::vector<After> after;
     if (sheet.supports)
-        after.emplace_back(
-            [&, heading = numbers[next++] + u"支座荷载"_s](PageCanvas& canvas, double y) {
-                return paintSupportsSection(canvas, y, *sheet.supports, heading);
-            });
+        after.push_back({ [&, heading = numbers[next++] + u"支座荷载"_s](
+                              PageCanvas& canvas, double y, SectionPages* more) {
+                             return paintSupportsSection(canvas, y, *sheet.supports, heading, more);
+                         },
+            true });
     if (sheet.modes)
-        after.emplace_back(
-            [&, heading = numbers[next++] + u"刚体振动（六自由度）"_s](PageCanvas& canvas,
-                double y) { return paintModesSection(canvas, y, *sheet.modes, heading); });
+        after.push_back({ [&, heading = numbers[next++] + u"刚体振动（六自由度）"_s](
+                              PageCanvas& canvas, double y, SectionPages*) {
+                             return paintModesSection(canvas, y, *sheet.modes, heading);
+                         },
+            false });
     if (sheet.selection)
-        after.emplace_back(
-            [&, heading = numbers[next++] + u"弹簧选型"_s](PageCanvas& canvas, double y) {
-                return paintSelection(canvas, y, *sheet.selection, heading);
-            });
+        after.push_back(
+            { [&, heading = numbers[next++] + u"弹簧选型"_s](PageCanvas& canvas, double y,
+                  SectionPages*) { return paintSelection(canvas, y, *sheet.selection, heading); },
+                false });
     // The signature rows end the sheet, kept on the page of its last section rather than alone.
     const auto signatures = [&sheet](PageCanvas& canvas, double y) {
         const SheetIdentification& id = sheet.identification;
@@ -761,28 +815,40 @@ SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet)
     };
     const double signaturesHeight = 4.0 + 3 * signatureRowHeight + 6.0;
     const QRectF plot = flow.addCurve(after.empty() ? signaturesHeight : 0.0);
+    auto addSection = [&flow](const After& section) {
+        if (section.running)
+            flow.addRunning(section.paint);
+        else
+            flow.add([&section](PageCanvas& canvas, double y) {
+                return section.paint(canvas, y, nullptr);
+            });
+    };
     if (after.empty()) {
         flow.add(signatures);
     } else {
         for (std::size_t i = 0; i + 1 < after.size(); ++i)
-            flow.add(after[i]);
-        flow.add([&](PageCanvas& canvas, double y) {
-            return signatures(canvas, after.back()(canvas, y));
+            addSection(after[i]);
+        // A last section that runs over pages leaves the signature rows where it ends, or at the
+        // head of the next page where that one has no room left for them.
+        flow.addRunning([&](PageCanvas& canvas, double y, SectionPages* more) {
+            y = after.back().paint(canvas, y, more);
+            if (more && y + signaturesHeight > contentBottom)
+                y = more->nextPage();
+            return signatures(canvas, y);
         });
     }
     return { flow.pages(), plot, flow.curvePage() };
 }
 
-SheetLayout measureSheet(
-    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+SheetLayout measureSheet(PageTypesetter& typesetter, const CalculationSheet& sheet)
 {
-    CountedPages pages(device, font);
+    CountedPages pages(typesetter);
     return paintSheet(pages, sheet);
 }
 
-int sheetPageCount(const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet)
+int summaryPageCount(qsizetype lines)
 {
-    return measureSheet(device, font, sheet).pages;
+    return static_cast<int>((lines + summaryLinesPerPage - 1) / summaryLinesPerPage);
 }
 
 bool summaryHasModes(std::span<const SheetSummaryLine> lines)
@@ -791,11 +857,9 @@ bool summaryHasModes(std::span<const SheetSummaryLine> lines)
         [](const SheetSummaryLine& line) { return line.lowestModeRatio.has_value(); });
 }
 
-void paintSummaryPage(QPainter& painter, const SheetFont& font,
-    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer,
-    bool withModes)
+void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
+    qsizetype firstNumber, const PageFooter& footer, bool withModes)
 {
-    PageCanvas canvas(painter, font);
     canvas.setText(TextSize::Title, true);
     const QString title = QStringLiteral("隔振计算汇总表");
     canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
@@ -907,7 +971,7 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
-                verdict ? QColor(QRgb(conclusionRgb(line.worst))) : palette::ink);
+                verdict ? palette::conclusionColour(line.worst) : palette::ink);
             canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
                 cells[i], scales[i]);
             x += columns[i].width;
@@ -919,5 +983,6 @@ void paintSummaryPage(QPainter& painter, const SheetFont& font,
     paintSignatureBlock(canvas, contentBottom - 3 * signatureRowHeight - 6.0,
         { gathered(&SheetSummaryLine::calculatedBy), gathered(&SheetSummaryLine::checkedBy),
             gathered(&SheetSummaryLine::approvedBy) });
-    paintFooter(canvas, footer, QStringLiteral("汇总"));
+    if (footer.drawn)
+        paintFooter(canvas, footer, summaryFooterText());
 }

@@ -12,12 +12,13 @@
 #include <QSizeF>
 #include <span>
 
-class SheetFont;
-
 struct PageFooter {
     QString program; // the program's name and version
     int pageNumber; // from 1
     int pageCount; // of the whole document
+    // Whether the footer is drawn with the page; a book draws its footers apart, once it has
+    // counted its pages.
+    bool drawn = true;
 };
 
 inline constexpr QSizeF a4InPoints { 595.0, 842.0 }; // as Qt sizes the page, in whole points
@@ -43,21 +44,25 @@ struct SheetLayout {
 // would not fit below the one before starts a new page, whose head names the sheet again.
 SheetLayout paintSheet(SheetPages& pages, const CalculationSheet& sheet);
 
-// How paintSheet lays the sheet out on a device with the metrics of `device`, measured without
-// drawing: the pages are counted in a first pass, before the document that numbers them is begun.
-SheetLayout measureSheet(
-    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
-int sheetPageCount(
-    const QPaintDevice& device, const SheetFont& font, const CalculationSheet& sheet);
+// How paintSheet lays the sheet out with the metrics of the typesetter's device, measured without
+// drawing; the typesetter keeps what it laid out, which drawing the sheet then takes again.
+SheetLayout measureSheet(PageTypesetter& typesetter, const CalculationSheet& sheet);
 
 // One page of a schedule's summary: at most summaryLinesPerPage lines, numbered from firstNumber;
 // with a column for the lowest λi among the rigid body's modes where the book has any
 // (summaryHasModes of all its lines), so that each of its pages has the same columns.
 inline constexpr int summaryLinesPerPage = 40;
-void paintSummaryPage(QPainter& painter, const SheetFont& font,
-    std::span<const SheetSummaryLine> lines, qsizetype firstNumber, const PageFooter& footer,
-    bool withModes = false);
+void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
+    qsizetype firstNumber, const PageFooter& footer, bool withModes = false);
 bool summaryHasModes(std::span<const SheetSummaryLine> lines);
+// The pages that a summary of `lines` lines takes: none for none.
+int summaryPageCount(qsizetype lines);
+
+// A page's footer, as paintSheet and paintSummaryPage draw it first on each page: a rule, the
+// program, `middle` (the set's tag, or 汇总) and the page's number, "第 i 页 / 共 n 页".
+void paintFooter(PageCanvas& canvas, const PageFooter& footer, const QString& middle);
+// The text of the summary's footers.
+QString summaryFooterText();
 
 // The ranges of the log–log axes that a sheet's curve is plotted on.
 struct CurveAxes {

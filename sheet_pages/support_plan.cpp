@@ -11,12 +11,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr double supportRadius = 5.5; // big enough for a two-digit number
+constexpr double crowdedRadius = 1.6; // a support's dot where numbered circles would overlap
 constexpr double centreMarkRadius = 4.5;
 constexpr double axisOverhang = 16.0; // how far the axes run past the plan, arrow included
 constexpr double dimensionOffset = 26.0; // from the rectangle's side to its dimension line
@@ -25,8 +27,7 @@ constexpr double labelGap = 2.0;
 // The height of a line of text in the current text settings, ascent and descent, in points.
 double textHeight(PageCanvas& canvas)
 {
-    const QFontMetricsF metrics(canvas.painter().font(), canvas.painter().device());
-    return (metrics.ascent() + metrics.descent()) / canvas.unit();
+    return canvas.lineHeight();
 }
 
 // Draws text into its box (from textHeight and canvas.width) on a white ground that interrupts
@@ -38,7 +39,8 @@ void paintLabel(PageCanvas& canvas, const QRectF& box, const QString& text)
 }
 
 // Where the labels go: each at the first of its candidate places that, moved inside the area,
-// covers no label, mark or text placed before it; at the first candidate when every one does.
+// covers no label, mark or text placed before it; at the first candidate when every one does, or
+// nowhere for a label that may be left out.
 class LabelPlaces {
 public:
     explicit LabelPlaces(const QRectF& area)
@@ -48,18 +50,25 @@ public:
     void occupy(const QRectF& box) { taken_ << box; }
     QRectF place(const QList<QRectF>& candidates)
     {
-        QRectF chosen = inside(candidates.front());
+        if (const std::optional<QRectF> box = placeFree(candidates))
+            return *box;
+        const QRectF chosen = inside(candidates.front());
+        taken_ << chosen;
+        return chosen;
+    }
+    // The first candidate that covers nothing placed before, taken; none when every one does.
+    std::optional<QRectF> placeFree(const QList<QRectF>& candidates)
+    {
         for (const QRectF& candidate : candidates) {
             const QRectF box = inside(candidate);
             const bool free = std::none_of(taken_.begin(), taken_.end(),
                 [&](const QRectF& taken) { return taken.intersects(box.adjusted(-1, -1, 1, 1)); });
             if (free) {
-                chosen = box;
-                break;
+                taken_ << box;
+                return box;
             }
         }
-        taken_ << chosen;
-        return chosen;
+        return std::nullopt;
     }
 
 private:
@@ -268,6 +277,286 @@ struct Margins {
     double left, top, right, bottom;
 };
 
+// Where the plan goes in its area: the extent it shows, the room left around it for the labels,
+// the axes and the dimension lines, and the one scale that fits it there.
+struct PlanFrame {
+    Extent extent;
+    bool originShown; // the axes go through the origin, near enough to the supports
+    SupportPlanScale scale;
+    QString note; // the loads' status where they are not valid, across the top
+    double noteHeight;
+    double lineHeight;
+    double upOverhang; // how far the y axis runs above the plan
+    QString lxText, lyText;
+    bool lxBeyond = false, lyBeyond = false; // a side too short for its value has it beyond
+    bool withLoads, withCentres;
+
+    QPointF onPage(double x, double y) const { return scale.toPage(x, y); }
+};
+
+PlanFrame frameOf(
+    PageCanvas& canvas, const SupportLayout& layout, const SupportLoads& loads, const QRectF& area)
+{
+    PlanFrame frame;
+    frame.withLoads = loads.hasLoads();
+    frame.withCentres = loads.hasCentres();
+    Extent& extent = frame.extent;
+    extent = { loads.supports[0].x, loads.supports[0].x, loads.supports[0].y, loads.supports[0].y };
+    for (const SupportLoad& s : loads.supports)
+        extent.include(s.x, s.y);
+    if (frame.withCentres) {
+        extent.include(loads.centreOfGravity.x, loads.centreOfGravity.y);
+        extent.include(loads.centreOfStiffness.x, loads.centreOfStiffness.y);
+    }
+    // The axes go through the origin where it is near the supports; an origin far away would
+    // shrink the plan to a corner, so then only the axes' directions are shown.
+    const double reach = std::max(extent.width(), extent.height()) / 2;
+    frame.originShown = extent.minX - reach <= 0 && 0 <= extent.maxX + reach
+        && extent.minY - reach <= 0 && 0 <= extent.maxY + reach;
+    if (frame.originShown)
+        extent.include(0, 0);
+
+    // Room around the plan: the loads stand above and below their supports and stick out by half
+    // their width; the axes' arrows run out to the right and to the top, past the loads; the
+    // dimension lines lie below and to the left.
+    frame.note
+        = loads.status == SupportLoadStatus::Valid ? QString() : loadStatusWording(loads.status);
+    canvas.setText(TextSize::Small, true);
+    frame.noteHeight
+        = frame.note.isEmpty() ? 0.0 : canvas.wrappedHeight(area.width(), frame.note) + 4.0;
+    canvas.setText(TextSize::Small);
+    const double lineHeight = textHeight(canvas);
+    frame.lineHeight = lineHeight;
+    double halfLabel = 0.0;
+    if (frame.withLoads)
+        for (const SupportLoad& s : loads.supports)
+            halfLabel = std::max(halfLabel, canvas.width(loadText(s)) / 2 + labelGap);
+    const double labelRoom = supportRadius + labelGap + lineHeight + 1.0;
+    frame.upOverhang = frame.withLoads ? labelRoom + 10.0 : axisOverhang;
+    frame.lxText = dimensionText(QuantityId::Lx, layout.Lx);
+    frame.lyText = dimensionText(QuantityId::Ly, layout.Ly);
+    const double dimensionRoom = dimensionOffset + lineHeight / 2 + 2.0;
+    Margins margins { std::max(halfLabel, layout.rectangular ? dimensionRoom : 8.0),
+        frame.noteHeight + std::max(labelRoom, frame.originShown ? frame.upOverhang + 2.0 : 0.0),
+        std::max(halfLabel, frame.originShown ? axisOverhang + 6.0 : 8.0),
+        std::max(labelRoom,
+            layout.rectangular      ? dimensionRoom
+                : frame.originShown ? 10.0
+                                    : 26.0) };
+    auto roomOf
+        = [&](const Margins& m) { return area.adjusted(m.left, m.top, -m.right, -m.bottom); };
+    frame.scale = fit(extent, roomOf(margins));
+    if (layout.rectangular) {
+        frame.lxBeyond = layout.Lx * frame.scale.pointsPerMm < canvas.width(frame.lxText) + 12.0;
+        frame.lyBeyond = layout.Ly * frame.scale.pointsPerMm < canvas.width(frame.lyText) + 12.0;
+        margins.bottom += frame.lxBeyond ? lineHeight / 2 + 2.0 : 0.0;
+        margins.left += frame.lyBeyond ? lineHeight / 2 + 2.0 : 0.0;
+        if (frame.lxBeyond || frame.lyBeyond)
+            frame.scale = fit(extent, roomOf(margins));
+    }
+    return frame;
+}
+
+// The outline: the rectangle through the supports, or the outline around custom points.
+void paintOutline(PageCanvas& canvas, const SupportLayout& layout, const SupportLoads& loads,
+    const PlanFrame& frame)
+{
+    auto device = [&](double x, double y) {
+        const QPointF point = frame.onPage(x, y);
+        return canvas.at(point.x(), point.y());
+    };
+    QPolygonF outline;
+    if (layout.rectangular) {
+        const double x = layout.Lx / 2, y = layout.Ly / 2;
+        outline << device(-x, -y) << device(x, -y) << device(x, y) << device(-x, y);
+    } else {
+        for (const SupportPoint& p : outlineOf(loads.supports))
+            outline << device(p.x, p.y);
+    }
+    QPainter& painter = canvas.painter();
+    painter.setPen(
+        QPen(palette::ink, 0.8 * canvas.unit(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (outline.size() >= 3)
+        painter.drawPolygon(outline);
+    else if (outline.size() == 2)
+        painter.drawLine(outline[0], outline[1]);
+}
+
+// The axes: through the origin, from just before the plan to an arrow past it; or, with the
+// origin far off, their directions in the lower left corner. Then their letters.
+void paintAxes(PageCanvas& canvas, const PlanFrame& frame, const QRectF& area, LabelPlaces& places)
+{
+    const QPointF lowLeft = frame.onPage(frame.extent.minX, frame.extent.minY);
+    const QPointF highRight = frame.onPage(frame.extent.maxX, frame.extent.maxY);
+    QPointF xTip, yTip;
+    if (frame.originShown) {
+        const QPointF origin = frame.onPage(0, 0);
+        xTip = QPointF(highRight.x() + axisOverhang, origin.y());
+        yTip = QPointF(origin.x(), highRight.y() - frame.upOverhang);
+        paintArrow(canvas, QPointF(lowLeft.x() - 8.0, origin.y()), xTip, palette::muted);
+        paintArrow(canvas, QPointF(origin.x(), lowLeft.y() + 8.0), yTip, palette::muted);
+    } else {
+        const QPointF corner(area.left() + 3.0, area.bottom() - 6.0);
+        xTip = corner + QPointF(18.0, 0);
+        yTip = corner - QPointF(0, 18.0);
+        paintArrow(canvas, corner, xTip, palette::muted);
+        paintArrow(canvas, corner, yTip, palette::muted);
+        canvas.setText(TextSize::Small, false, palette::muted);
+        const QString away = u"坐标原点在图外"_s;
+        const QRectF box(xTip.x() + 8.0, corner.y() - frame.lineHeight + 1.0, canvas.width(away),
+            frame.lineHeight);
+        paintLabel(canvas, box, away);
+        places.occupy(box);
+        places.occupy(QRectF(corner - QPointF(2, 20), QSizeF(22, 22)));
+    }
+    canvas.setText(TextSize::Small, true, palette::muted);
+    const QSizeF letter(canvas.width(u"x"_s), frame.lineHeight);
+    const QRectF xBox = places.place({ besideMark(xTip - QPointF(2, 0), 0, { 0, 1 }, letter) });
+    paintLabel(canvas, xBox, u"x"_s);
+    const QRectF yBox = places.place({ besideMark(yTip + QPointF(0, 2), 0, { 1, 0 }, letter) });
+    paintLabel(canvas, yBox, u"y"_s);
+}
+
+void paintDimensions(
+    PageCanvas& canvas, const SupportLayout& layout, const PlanFrame& frame, LabelPlaces& places)
+{
+    const QPointF lowerLeft = frame.onPage(-layout.Lx / 2, -layout.Ly / 2);
+    const QPointF lowerRight = frame.onPage(layout.Lx / 2, -layout.Ly / 2);
+    const QPointF upperLeft = frame.onPage(-layout.Lx / 2, layout.Ly / 2);
+    places.occupy(paintDimension(canvas, lowerLeft + QPointF(0, dimensionOffset),
+        lowerRight + QPointF(0, dimensionOffset), QPointF(0, -1), frame.lxText, frame.lxBeyond));
+    places.occupy(paintDimension(canvas, lowerLeft - QPointF(dimensionOffset, 0),
+        upperLeft - QPointF(dimensionOffset, 0), QPointF(1, 0), frame.lyText, frame.lyBeyond));
+}
+
+// Whether two supports stand closer on the page than their numbered circles are wide.
+bool crowded(const SupportLoads& loads, const PlanFrame& frame)
+{
+    constexpr double least = 2 * supportRadius + labelGap;
+    for (std::size_t i = 0; i < loads.supports.size(); ++i) {
+        const QPointF a = frame.onPage(loads.supports[i].x, loads.supports[i].y);
+        for (std::size_t j = i + 1; j < loads.supports.size(); ++j) {
+            const QPointF b = frame.onPage(loads.supports[j].x, loads.supports[j].y);
+            if (std::abs(a.x() - b.x()) < least && std::abs(a.y() - b.y()) < least
+                && std::hypot(a.x() - b.x(), a.y() - b.y()) < least)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The supports, numbered, or as dots where they stand too close for their numbers; those without
+// a positive load, or under a base that tips, in red.
+void paintSupports(PageCanvas& canvas, const SupportLoads& loads, const PlanFrame& frame,
+    LabelPlaces& places, bool numbered)
+{
+    QPainter& painter = canvas.painter();
+    for (const SupportLoad& s : loads.supports) {
+        const QPointF centre = frame.onPage(s.x, s.y);
+        const bool fails
+            = (frame.withLoads && s.P <= 0.0) || loads.status == SupportLoadStatus::Unstable;
+        const QColor colour = fails ? palette::fails : palette::curve;
+        if (!numbered) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(canvas.at(centre.x(), centre.y()), crowdedRadius * canvas.unit(),
+                crowdedRadius * canvas.unit());
+            continue;
+        }
+        painter.setPen(QPen(colour, 1.0 * canvas.unit()));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(canvas.at(centre.x(), centre.y()), supportRadius * canvas.unit(),
+            supportRadius * canvas.unit());
+        canvas.setText(TextSize::Small, false, palette::ink);
+        canvas.textIn(markBox(centre, supportRadius), Qt::AlignCenter | Qt::TextSingleLine,
+            QString::number(s.number));
+        places.occupy(markBox(centre, supportRadius));
+    }
+}
+
+// Each load beside its support: a rectangle's above or below it, away from the other side, and
+// if that is taken, shifted along the side or one line further out; a custom layout's away from
+// its centre, or in the next direction round. Every load has a place free of the rest, or none is
+// shown: the table beside the plan gives them all.
+std::optional<QList<QRectF>> placeLoads(PageCanvas& canvas, const SupportLayout& layout,
+    const SupportLoads& loads, const PlanFrame& frame, const LabelPlaces& placed)
+{
+    const QPointF lowLeft = frame.onPage(frame.extent.minX, frame.extent.minY);
+    const QPointF highRight = frame.onPage(frame.extent.maxX, frame.extent.maxY);
+    const QPointF middle = frame.withCentres
+        ? frame.onPage(loads.centreOfStiffness.x, loads.centreOfStiffness.y)
+        : (lowLeft + highRight) / 2;
+    LabelPlaces places = placed;
+    QList<QRectF> boxes;
+    canvas.setText(TextSize::Small);
+    for (const SupportLoad& s : loads.supports) {
+        const QSizeF size(canvas.width(loadText(s)), frame.lineHeight);
+        const QPointF centre = frame.onPage(s.x, s.y);
+        QList<QRectF> candidates;
+        if (layout.rectangular) {
+            const double side = s.y < 0 ? 1.0 : -1.0; // down the page below the lower side
+            const double outward = centre.x() < middle.x() ? -1.0 : 1.0;
+            for (const double row : { 0.0, 1.0 })
+                for (const double shift : { 0.0, outward, -outward }) {
+                    QRectF box = besideMark(centre, supportRadius, { 0, side }, size);
+                    box.translate(shift * (size.width() / 2 - 2.0), side * row * frame.lineHeight);
+                    candidates << box;
+                }
+        } else {
+            for (const QPointF direction : directionsFrom(centre - middle))
+                candidates << besideMark(centre, supportRadius, direction, size);
+        }
+        const std::optional<QRectF> box = places.placeFree(candidates);
+        if (!box)
+            return std::nullopt;
+        boxes << *box;
+    }
+    return boxes;
+}
+
+void paintLoads(PageCanvas& canvas, const SupportLoads& loads, const QList<QRectF>& boxes)
+{
+    for (std::size_t i = 0; i < loads.supports.size(); ++i) {
+        const SupportLoad& s = loads.supports[i];
+        canvas.setText(TextSize::Small, false, s.P <= 0.0 ? palette::fails : palette::ink);
+        paintLabel(canvas, boxes[qsizetype(i)], loadText(s));
+    }
+}
+
+// The centres' names, each on the side away from the other mark, so that neither reads as the
+// other's however close the two; the centre of gravity's above and to the right, the centre of
+// stiffness's below and to the left when the two coincide.
+void paintCentreNames(
+    PageCanvas& canvas, QPointF stiffness, QPointF gravity, double lineHeight, LabelPlaces& places)
+{
+    const QPointF apart = gravity - stiffness;
+    const bool together = std::hypot(apart.x(), apart.y()) < 0.5;
+    const std::array<std::pair<QString, QPointF>, 2> names { {
+        { u"刚度中心"_s, together ? QPointF(-1, 1) : -apart },
+        { u"重心"_s, together ? QPointF(1, -1) : apart },
+    } };
+    canvas.setText(TextSize::Small, true, palette::ink);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QPointF mark = i == 0 ? stiffness : gravity;
+        const QSizeF size(canvas.width(names[i].first), lineHeight);
+        QList<QRectF> candidates;
+        for (const QPointF direction : directionsFrom(names[i].second))
+            candidates << besideMark(mark, centreMarkRadius + 0.5, direction, size);
+        paintLabel(canvas, places.place(candidates), names[i].first);
+    }
+}
+
+void paintNote(
+    PageCanvas& canvas, const SupportLoads& loads, const PlanFrame& frame, const QRectF& area)
+{
+    const bool fails = loads.status == SupportLoadStatus::LiftsOff
+        || loads.status == SupportLoadStatus::Unstable;
+    canvas.setText(TextSize::Small, true, fails ? palette::fails : palette::cannotCheck);
+    canvas.textIn(QRectF(area.left(), area.top(), area.width(), frame.noteHeight),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, frame.note);
+}
+
 } // namespace
 
 SupportPlanScale paintSupportPlan(
@@ -285,208 +574,33 @@ SupportPlanScale paintSupportPlan(
         return {};
     }
 
-    const bool withLoads = loads.hasLoads();
-    const bool withCentres = loads.hasCentres();
-    Extent extent { loads.supports[0].x, loads.supports[0].x, loads.supports[0].y,
-        loads.supports[0].y };
-    for (const SupportLoad& s : loads.supports)
-        extent.include(s.x, s.y);
-    if (withCentres) {
-        extent.include(loads.centreOfGravity.x, loads.centreOfGravity.y);
-        extent.include(loads.centreOfStiffness.x, loads.centreOfStiffness.y);
-    }
-    // The axes go through the origin where it is near the supports; an origin far away would
-    // shrink the plan to a corner, so then only the axes' directions are shown.
-    const double reach = std::max(extent.width(), extent.height()) / 2;
-    const bool originShown = extent.minX - reach <= 0 && 0 <= extent.maxX + reach
-        && extent.minY - reach <= 0 && 0 <= extent.maxY + reach;
-    if (originShown)
-        extent.include(0, 0);
-
-    // Room around the plan: the loads stand above and below their supports and stick out by half
-    // their width; the axes' arrows run out to the right and to the top, past the loads; the
-    // dimension lines lie below and to the left.
-    const QString note
-        = loads.status == SupportLoadStatus::Valid ? QString() : loadStatusWording(loads.status);
-    canvas.setText(TextSize::Small, true);
-    const double noteHeight = note.isEmpty() ? 0.0 : canvas.wrappedHeight(area.width(), note) + 4.0;
-    canvas.setText(TextSize::Small);
-    const double lineHeight = textHeight(canvas);
-    double halfLabel = 0.0;
-    if (withLoads)
-        for (const SupportLoad& s : loads.supports)
-            halfLabel = std::max(halfLabel, canvas.width(loadText(s)) / 2 + labelGap);
-    const double labelRoom = supportRadius + labelGap + lineHeight + 1.0;
-    const double upOverhang = withLoads ? labelRoom + 10.0 : axisOverhang;
-    const QString lxText = dimensionText(QuantityId::Lx, layout.Lx);
-    const QString lyText = dimensionText(QuantityId::Ly, layout.Ly);
-    const double dimensionRoom = dimensionOffset + lineHeight / 2 + 2.0;
-    Margins margins { std::max(halfLabel, layout.rectangular ? dimensionRoom : 8.0),
-        noteHeight + std::max(labelRoom, originShown ? upOverhang + 2.0 : 0.0),
-        std::max(halfLabel, originShown ? axisOverhang + 6.0 : 8.0),
-        std::max(labelRoom,
-            layout.rectangular ? dimensionRoom
-                : originShown  ? 10.0
-                               : 26.0) };
-    auto roomOf
-        = [&](const Margins& m) { return area.adjusted(m.left, m.top, -m.right, -m.bottom); };
-    SupportPlanScale scale = fit(extent, roomOf(margins));
-    // A side too short on the page for its value has the value beyond its dimension line.
-    bool lxBeyond = false, lyBeyond = false;
-    if (layout.rectangular) {
-        lxBeyond = layout.Lx * scale.pointsPerMm < canvas.width(lxText) + 12.0;
-        lyBeyond = layout.Ly * scale.pointsPerMm < canvas.width(lyText) + 12.0;
-        margins.bottom += lxBeyond ? lineHeight / 2 + 2.0 : 0.0;
-        margins.left += lyBeyond ? lineHeight / 2 + 2.0 : 0.0;
-        if (lxBeyond || lyBeyond)
-            scale = fit(extent, roomOf(margins));
-    }
-    auto onPage = [&](double x, double y) { return scale.toPage(x, y); };
-    auto device = [&](double x, double y) {
-        const QPointF point = scale.toPage(x, y);
-        return canvas.at(point.x(), point.y());
-    };
+    const PlanFrame frame = frameOf(canvas, layout, loads, area);
     LabelPlaces places(area);
-
-    // The outline: the rectangle through the supports, or the outline around custom points.
-    QPolygonF outline;
-    if (layout.rectangular) {
-        const double x = layout.Lx / 2, y = layout.Ly / 2;
-        outline << device(-x, -y) << device(x, -y) << device(x, y) << device(-x, y);
-    } else {
-        for (const SupportPoint& p : outlineOf(loads.supports))
-            outline << device(p.x, p.y);
-    }
-    QPainter& painter = canvas.painter();
-    painter.setPen(
-        QPen(palette::ink, 0.8 * canvas.unit(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    if (outline.size() >= 3)
-        painter.drawPolygon(outline);
-    else if (outline.size() == 2)
-        painter.drawLine(outline[0], outline[1]);
-
-    // The axes: through the origin, from just before the plan to an arrow past it; or, with the
-    // origin far off, their directions in the lower left corner.
-    const QPointF lowLeft = onPage(extent.minX, extent.minY);
-    const QPointF highRight = onPage(extent.maxX, extent.maxY);
-    QPointF xTip, yTip;
-    if (originShown) {
-        const QPointF origin = onPage(0, 0);
-        xTip = QPointF(highRight.x() + axisOverhang, origin.y());
-        yTip = QPointF(origin.x(), highRight.y() - upOverhang);
-        paintArrow(canvas, QPointF(lowLeft.x() - 8.0, origin.y()), xTip, palette::muted);
-        paintArrow(canvas, QPointF(origin.x(), lowLeft.y() + 8.0), yTip, palette::muted);
-    } else {
-        const QPointF corner(area.left() + 3.0, area.bottom() - 6.0);
-        xTip = corner + QPointF(18.0, 0);
-        yTip = corner - QPointF(0, 18.0);
-        paintArrow(canvas, corner, xTip, palette::muted);
-        paintArrow(canvas, corner, yTip, palette::muted);
-        canvas.setText(TextSize::Small, false, palette::muted);
-        const QString away = u"坐标原点在图外"_s;
-        const QRectF box(
-            xTip.x() + 8.0, corner.y() - lineHeight + 1.0, canvas.width(away), lineHeight);
-        paintLabel(canvas, box, away);
-        places.occupy(box);
-        places.occupy(QRectF(corner - QPointF(2, 20), QSizeF(22, 22)));
-    }
-    canvas.setText(TextSize::Small, true, palette::muted);
-    const QSizeF letter(canvas.width(u"x"_s), lineHeight);
-    const QRectF xBox = places.place({ besideMark(xTip - QPointF(2, 0), 0, { 0, 1 }, letter) });
-    paintLabel(canvas, xBox, u"x"_s);
-    const QRectF yBox = places.place({ besideMark(yTip + QPointF(0, 2), 0, { 1, 0 }, letter) });
-    paintLabel(canvas, yBox, u"y"_s);
-
-    if (layout.rectangular) {
-        const QPointF lowerLeft = onPage(-layout.Lx / 2, -layout.Ly / 2);
-        const QPointF lowerRight = onPage(layout.Lx / 2, -layout.Ly / 2);
-        const QPointF upperLeft = onPage(-layout.Lx / 2, layout.Ly / 2);
-        places.occupy(paintDimension(canvas, lowerLeft + QPointF(0, dimensionOffset),
-            lowerRight + QPointF(0, dimensionOffset), QPointF(0, -1), lxText, lxBeyond));
-        places.occupy(paintDimension(canvas, lowerLeft - QPointF(dimensionOffset, 0),
-            upperLeft - QPointF(dimensionOffset, 0), QPointF(1, 0), lyText, lyBeyond));
-    }
-
-    // The supports, numbered; those without a positive load, or under a base that tips, in red.
-    for (const SupportLoad& s : loads.supports) {
-        const QPointF centre = onPage(s.x, s.y);
-        const bool fails = (withLoads && s.P <= 0.0) || loads.status == SupportLoadStatus::Unstable;
-        painter.setPen(QPen(fails ? palette::fails : palette::curve, 1.0 * canvas.unit()));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(canvas.at(centre.x(), centre.y()), supportRadius * canvas.unit(),
-            supportRadius * canvas.unit());
-        canvas.setText(TextSize::Small, false, palette::ink);
-        canvas.textIn(markBox(centre, supportRadius), Qt::AlignCenter | Qt::TextSingleLine,
-            QString::number(s.number));
-        places.occupy(markBox(centre, supportRadius));
-    }
+    paintOutline(canvas, layout, loads, frame);
+    paintAxes(canvas, frame, area, places);
+    if (layout.rectangular)
+        paintDimensions(canvas, layout, frame, places);
+    const bool numbered = !crowded(loads, frame);
+    paintSupports(canvas, loads, frame, places, numbered);
     QPointF stiffness, gravity;
-    if (withCentres) {
-        stiffness = onPage(loads.centreOfStiffness.x, loads.centreOfStiffness.y);
-        gravity = onPage(loads.centreOfGravity.x, loads.centreOfGravity.y);
+    if (frame.withCentres) {
+        stiffness = frame.onPage(loads.centreOfStiffness.x, loads.centreOfStiffness.y);
+        gravity = frame.onPage(loads.centreOfGravity.x, loads.centreOfGravity.y);
         paintStiffnessMark(canvas, stiffness);
         paintGravityMark(canvas, gravity);
         places.occupy(markBox(stiffness, centreMarkRadius + 0.5));
         places.occupy(markBox(gravity, centreMarkRadius));
     }
-
-    // Each load beside its support: a rectangle's above or below it, away from the other side,
-    // and if that is taken, shifted along the side or one line further out; a custom layout's
-    // away from its centre, or in the next direction round.
-    const QPointF middle = withCentres
-        ? onPage(loads.centreOfStiffness.x, loads.centreOfStiffness.y)
-        : (lowLeft + highRight) / 2;
-    if (withLoads)
-        for (const SupportLoad& s : loads.supports) {
-            canvas.setText(TextSize::Small, false, s.P <= 0.0 ? palette::fails : palette::ink);
-            const QString text = loadText(s);
-            const QSizeF size(canvas.width(text), lineHeight);
-            const QPointF centre = onPage(s.x, s.y);
-            QList<QRectF> candidates;
-            if (layout.rectangular) {
-                const double side = s.y < 0 ? 1.0 : -1.0; // down the page below the lower side
-                const double outward = centre.x() < middle.x() ? -1.0 : 1.0;
-                for (const double row : { 0.0, 1.0 })
-                    for (const double shift : { 0.0, outward, -outward }) {
-                        QRectF box = besideMark(centre, supportRadius, { 0, side }, size);
-                        box.translate(shift * (size.width() / 2 - 2.0), side * row * lineHeight);
-                        candidates << box;
-                    }
-            } else {
-                for (const QPointF direction : directionsFrom(centre - middle))
-                    candidates << besideMark(centre, supportRadius, direction, size);
-            }
-            paintLabel(canvas, places.place(candidates), text);
-        }
-
-    // The centres' names, each on the side away from the other mark, so that neither reads as the
-    // other's however close the two; the centre of gravity's above and to the right, the centre
-    // of stiffness's below and to the left when the two coincide.
-    if (withCentres) {
-        const QPointF apart = gravity - stiffness;
-        const bool together = std::hypot(apart.x(), apart.y()) < 0.5;
-        const std::array<std::pair<QString, QPointF>, 2> names { {
-            { u"刚度中心"_s, together ? QPointF(-1, 1) : -apart },
-            { u"重心"_s, together ? QPointF(1, -1) : apart },
-        } };
-        canvas.setText(TextSize::Small, true, palette::ink);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const QPointF mark = i == 0 ? stiffness : gravity;
-            const QSizeF size(canvas.width(names[i].first), lineHeight);
-            QList<QRectF> candidates;
-            for (const QPointF direction : directionsFrom(names[i].second))
-                candidates << besideMark(mark, centreMarkRadius + 0.5, direction, size);
-            paintLabel(canvas, places.place(candidates), names[i].first);
+    if (frame.withLoads && numbered) {
+        if (const auto boxes = placeLoads(canvas, layout, loads, frame, places)) {
+            paintLoads(canvas, loads, *boxes);
+            for (const QRectF& box : *boxes)
+                places.occupy(box);
         }
     }
-
-    if (!note.isEmpty()) {
-        const bool fails = loads.status == SupportLoadStatus::LiftsOff
-            || loads.status == SupportLoadStatus::Unstable;
-        canvas.setText(TextSize::Small, true, fails ? palette::fails : palette::cannotCheck);
-        canvas.textIn(QRectF(area.left(), area.top(), area.width(), noteHeight),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
-    }
-    return scale;
+    if (frame.withCentres)
+        paintCentreNames(canvas, stiffness, gravity, frame.lineHeight, places);
+    if (!frame.note.isEmpty())
+        paintNote(canvas, loads, frame, area);
+    return frame.scale;
 }

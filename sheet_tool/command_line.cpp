@@ -57,6 +57,7 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
             options.progress = true;
             continue;
         }
+        QString jobs;
         QString* target = nullptr;
         QString value;
         bool valueGiven = false;
@@ -64,7 +65,8 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
             { std::pair { QStringList { u"-o"_s, u"--output"_s }, &options.pdf },
                 std::pair { QStringList { u"--csv"_s }, &options.csv },
                 std::pair { QStringList { u"--target"_s }, &options.target },
-                std::pair { QStringList { u"--catalogue"_s }, &options.catalogue } }) {
+                std::pair { QStringList { u"--catalogue"_s }, &options.catalogue },
+                std::pair { QStringList { u"-j"_s, u"--jobs"_s }, &jobs } }) {
             for (const QString& name : names) {
                 if (argument == name) {
                     target = field;
@@ -76,15 +78,29 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
             }
         }
         if (target) {
+            auto what = [&](const QString* field) {
+                return field == &options.target ? u"百分数"_s
+                    : field == &jobs            ? u"线程数"_s
+                                                : u"文件名"_s;
+            };
             if (!valueGiven) {
                 if (i + 1 >= arguments.size())
-                    return UsageError { argument + u" 后面缺少"_s
-                        + (target == &options.target ? u"百分数"_s : u"文件名"_s) };
+                    return UsageError { argument + u" 后面缺少"_s + what(target) };
                 value = arguments[++i];
             }
             if (value.isEmpty())
-                return UsageError { argument + u" 后面缺少"_s
-                    + (target == &options.target ? u"百分数"_s : u"文件名"_s) };
+                return UsageError { argument + u" 后面缺少"_s + what(target) };
+            if (target == &jobs) {
+                if (options.jobs != 0)
+                    return UsageError { argument + u" 只能给一次"_s };
+                bool whole = false;
+                const int count = value.toInt(&whole);
+                if (!whole || count < 1 || count > maximumJobs)
+                    return UsageError { u"%1 应是 1 到 %2 之间的整数，不是“%3”"_s.arg(
+                        argument.section(u'=', 0, 0), QString::number(maximumJobs), value) };
+                options.jobs = count;
+                continue;
+            }
             if (!target->isEmpty())
                 return UsageError { argument + u" 只能给一次"_s };
             *target = value;
@@ -113,7 +129,7 @@ std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStr
 QString helpText()
 {
     return u"用法：orvelan-sheet 水泵表.csv -o 计算书.pdf [--csv 结果.csv] [--target 百分数]\n"
-           u"                     [--catalogue 型录.csv] [--progress]\n"
+           u"                     [--catalogue 型录.csv] [--jobs 线程数] [--progress]\n"
            u"\n"
            u"把水泵表（每行一台水泵机组）算成计算书。PDF 先是汇总页，每台一行：设备编号、\n"
            u"W、δ、fo、λ、T 与最差的校核结论；然后每台一页：输入、计算过程、校核、传递率曲线。\n"
@@ -127,6 +143,8 @@ QString helpText()
            u"                      弹簧型录（CSV）：A 与 K 都空白的行按型录选型，A 是型录中\n"
            u"                      型号的行用型录补全空白的 K、Wo、Ws、δmax、H、H_s；\n"
            u"                      给出型录时 K 列可以没有\n"
+           u"  -j, --jobs 线程数   同时绘制计算书的线程数（默认为本机的处理器核数）；\n"
+           u"                      线程数不影响写出的内容\n"
            u"      --progress      标准错误不是终端（管道、日志）时也显示进度：每秒至多\n"
            u"                      一行，每个输出写完时一行\n"
            u"  -h, --help          显示本说明\n"

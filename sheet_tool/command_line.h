@@ -15,7 +15,12 @@ struct SheetToolOptions {
     // The spring catalogue to choose from and to complete rows with; empty for none.
     QString catalogue;
     bool progress = false; // show progress even when stderr is no terminal
+    // How many threads draw the PDF's sheets: 0 for as many as the machine has cores.
+    int jobs = 0;
 };
+
+// More threads than this would only hold more pages in memory at once.
+inline constexpr int maximumJobs = 256;
 
 struct ShowHelp { };
 
@@ -24,9 +29,9 @@ struct UsageError {
 };
 
 // The arguments after the program's name: SCHEDULE.csv -o SHEET.pdf [--csv RESULTS.csv]
-// [--target PERCENT] [--catalogue CATALOGUE.csv] [--progress], in any order, with "--output=FILE",
-// "--csv=FILE", "--target=PERCENT" and "--catalogue=FILE" as well. At least one output
-// is needed; "-" as an output is standard output.
+// [--target PERCENT] [--catalogue CATALOGUE.csv] [--jobs N] [--progress], in any order, with
+// "--output=FILE", "--csv=FILE", "--target=PERCENT", "--catalogue=FILE" and "--jobs=N" as well. At
+// least one output is needed; "-" as an output is standard output.
 std::variant<SheetToolOptions, ShowHelp, UsageError> parseCommandLine(const QStringList& arguments);
 
 // The text of --help, in Chinese, with the columns the reader takes.

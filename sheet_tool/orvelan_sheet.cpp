@@ -1,8 +1,8 @@
 // orvelan-sheet: the calculation sheets of a whole pump schedule, from a CSV file to one PDF.
 
-#include "sheet_tool/command_line.h"
 #include "outputs/output_clash.h"
 #include "outputs/output_target.h"
+#include "sheet_tool/command_line.h"
 #include "sheet_tool/program_arguments.h"
 #include "sheet_tool/sheet_tool.h"
 #include "sheet_tool/tool_application.h"
@@ -56,6 +56,6 @@ int main(int argc, char* argv[])
         std::fputs((*closed + u'\n').toUtf8().constData(), stderr);
         return exitCannotWrite;
     }
-    const ToolApplication application(argv[0]);
+    const ToolApplication application(argv[0], !options->pdf.isEmpty());
     return runSheetTool(*options, QDate::currentDate());
 }

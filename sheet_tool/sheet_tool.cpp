@@ -8,10 +8,9 @@
 #include "sheet_tool/tool_progress.h"
 #include "tables/input_file.h"
 
-#include <QFileInfo>
 #include <QThreadPool>
-#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -41,29 +40,66 @@ std::variant<QByteArray, QString> readInput(const QString& fileName)
                        : inputFileFaultText(fault));
 }
 
-} // namespace
-
-int runSheetTool(const SheetToolOptions& options, QDate date)
-{
-    // The catalogue first: a fault in it stops the run before the schedule is read at all.
-    std::optional<SpringCatalogue> catalogue;
-    if (!options.catalogue.isEmpty()) {
-        auto bytes = readInput(options.catalogue);
-        if (const auto* cause = std::get_if<QString>(&bytes)) {
-            printError(*cause);
-            return exitNoInput;
-        }
-        auto read = readCatalogue(std::get<QByteArray>(bytes), options.catalogue);
-        if (const auto* fault = std::get_if<CatalogueError>(&read)) {
-            printError(fault->text());
-            return exitBadData;
-        }
-        catalogue = std::get<SpringCatalogue>(std::move(read));
-        for (const QString& warning : catalogue->warnings)
-            printError(warning);
+// One run of the tool: the inputs read whole, then each output written in its turn through the
+// schedule's export, which the schedule window writes through as well. Every step that stops the
+// run gives the exit status.
+class SheetToolRun {
+public:
+    SheetToolRun(const SheetToolOptions& options, QDate date)
+        : options_(options)
+        , date_(date)
+        , pdf_(options.pdf)
+        , csv_(options.csv)
+        , progress_(ToolProgress::styleFor(options.progress))
+    {
     }
 
-    auto input = readInput(options.schedule);
+    int run();
+
+private:
+    std::optional<int> readCatalogueFile();
+    std::optional<int> readScheduleFile();
+    std::optional<int> openOutputs();
+
+    bool writeTable();
+    bool writeBook();
+    int fail(const OutputTarget& output);
+
+    const SheetToolOptions& options_;
+    const QDate date_;
+    std::optional<SpringCatalogue> catalogue_;
+    std::optional<Schedule> schedule_;
+    // Threads that share the rule's work over a large catalogue, for the whole run.
+    QThreadPool workers_;
+    std::unique_ptr<ScheduleExport> export_;
+    OutputTarget pdf_;
+    OutputTarget csv_;
+    ToolProgress progress_;
+};
+
+std::optional<int> SheetToolRun::readCatalogueFile()
+{
+    if (options_.catalogue.isEmpty())
+        return std::nullopt;
+    auto bytes = readInput(options_.catalogue);
+    if (const auto* cause = std::get_if<QString>(&bytes)) {
+        printError(*cause);
+        return exitNoInput;
+    }
+    auto read = readCatalogue(std::get<QByteArray>(bytes), options_.catalogue);
+    if (const auto* fault = std::get_if<CatalogueError>(&read)) {
+        printError(fault->text());
+        return exitBadData;
+    }
+    catalogue_ = std::get<SpringCatalogue>(std::move(read));
+    for (const QString& warning : catalogue_->warnings)
+        printError(warning);
+    return std::nullopt;
+}
+
+std::optional<int> SheetToolRun::readScheduleFile()
+{
+    auto input = readInput(options_.schedule);
     if (const auto* cause = std::get_if<QString>(&input)) {
         printError(*cause);
         return exitNoInput;
@@ -71,79 +107,100 @@ int runSheetTool(const SheetToolOptions& options, QDate date)
     // The bytes go once decoded: the schedule keeps its decoded text.
     QByteArray bytes = std::get<QByteArray>(std::move(input));
     input = QByteArray();
-    const auto read = readSchedule(std::move(bytes), options.schedule,
-        catalogue ? scheduleRequiredColumnsBesideACatalogue() : scheduleRequiredColumns());
+    auto read = readSchedule(std::move(bytes), options_.schedule,
+        catalogue_ ? scheduleRequiredColumnsBesideACatalogue() : scheduleRequiredColumns());
     if (const auto* fault = std::get_if<ScheduleError>(&read)) {
         printError(fault->text());
         return exitBadData;
     }
-    const Schedule& schedule = std::get<Schedule>(read);
-    for (const QString& warning : schedule.warnings)
+    schedule_ = std::get<Schedule>(std::move(read));
+    for (const QString& warning : schedule_->warnings)
         printError(warning);
+    return std::nullopt;
+}
 
-    // What a row leaves blank and the run supplies: today's date, and the requirement given for
-    // the whole schedule.
-    const ScheduleRunSettings settings { catalogue ? &*catalogue : nullptr, options.target, date };
-    // Threads that share the rule's work over a large catalogue, for the whole run.
-    QThreadPool workers;
-    ScheduleExport run(schedule, options.schedule, settings, &workers);
-    run.warn = printError;
-
-    OutputTarget pdf(options.pdf);
-    OutputTarget csv(options.csv);
+std::optional<int> SheetToolRun::openOutputs()
+{
     // Streams are opened first: a FIFO's open waits for its reader, and no file is begun while it
     // does.
     for (const bool streams : { true, false }) {
-        for (OutputTarget* output : { &pdf, &csv }) {
+        for (OutputTarget* output : { &pdf_, &csv_ }) {
             if (output->isWanted() && output->isStream() == streams && !output->open()) {
                 printError(output->errorLine());
                 return exitCannotWrite;
             }
         }
     }
+    return std::nullopt;
+}
 
-    ToolProgress progress(ToolProgress::styleFor(options.progress));
-    run.rowDone = [&progress] { progress.rowDone(); };
-    auto fail = [&progress](const OutputTarget& output) {
-        progress.interrupt();
-        printError(output.errorLine());
-        return exitCannotWrite;
-    };
+bool SheetToolRun::writeTable()
+{
+    progress_.beginPass(csv_.shownName(), schedule_->rowCount(), ToolProgress::Unit::Rows);
+    export_->writeTable(csv_.device());
+    if (!csv_.finish())
+        return false;
+    progress_.endPass();
+    return true;
+}
 
-    // One pass over the rows gives the table, when it is a file, and the book's summary.
-    const bool csvNow = csv.isWanted() && !csv.isStream();
-    progress.beginPass(
-        csvNow ? csv.shownName() : options.schedule, schedule.rowCount(), ToolProgress::Unit::Rows);
-    run.readRows(csvNow ? &csv.device() : nullptr, pdf.isWanted());
-    if (csvNow && !csv.finish())
-        return fail(csv);
-    progress.endPass();
+bool SheetToolRun::writeBook()
+{
+    progress_.beginPass(pdf_.shownName(), schedule_->rowCount(), ToolProgress::Unit::Pages);
+    if (!pdf_.finish(export_->writeBook(pdf_.device())))
+        return false;
+    progress_.endPass();
+    return true;
+}
+
+int SheetToolRun::fail(const OutputTarget& output)
+{
+    progress_.interrupt();
+    printError(output.errorLine());
+    return exitCannotWrite;
+}
+
+int SheetToolRun::run()
+{
+    // The catalogue first: a fault in it stops the run before the schedule is read at all.
+    if (const auto status = readCatalogueFile())
+        return *status;
+    if (const auto status = readScheduleFile())
+        return *status;
+    if (const auto status = openOutputs())
+        return *status;
+
+    // What a row leaves blank and the run supplies: today's date, and the requirement given for
+    // the whole schedule.
+    const ScheduleRunSettings settings { catalogue_ ? &*catalogue_ : nullptr, options_.target,
+        date_ };
+    export_ = std::make_unique<ScheduleExport>(*schedule_, options_.schedule, settings, &workers_);
+    export_->jobs = options_.jobs;
+    export_->warn = printError;
+    export_->rowDone = [this] { progress_.rowDone(); };
 
     // What has gone to a stream cannot be taken back, so the streams are written last: a file
     // that fails leaves them unwritten, and a stream that fails leaves every file uncommitted.
-    auto writePdf = [&] {
-        progress.beginPass(pdf.shownName(), schedule.rowCount(), ToolProgress::Unit::Pages);
-        if (!pdf.finish(run.writeBook(pdf.device())))
-            return false;
-        progress.endPass();
-        return true;
-    };
-    if (pdf.isWanted() && !pdf.isStream() && !writePdf())
-        return fail(pdf);
-    if (csv.isWanted() && csv.isStream()) {
-        progress.beginPass(csv.shownName(), schedule.rowCount(), ToolProgress::Unit::Rows);
-        run.writeTable(csv.device());
-        if (!csv.finish())
-            return fail(csv);
-        progress.endPass();
-    }
-    if (pdf.isWanted() && pdf.isStream() && !writePdf())
-        return fail(pdf);
+    if (csv_.isWanted() && !csv_.isStream() && !writeTable())
+        return fail(csv_);
+    if (pdf_.isWanted() && !pdf_.isStream() && !writeBook())
+        return fail(pdf_);
+    if (csv_.isWanted() && csv_.isStream() && !writeTable())
+        return fail(csv_);
+    if (pdf_.isWanted() && pdf_.isStream() && !writeBook())
+        return fail(pdf_);
     // Every output is complete before any file is committed, so that a failure of one leaves the
     // files as they were, as far as the file system allows.
-    for (OutputTarget* output : { &pdf, &csv }) {
+    for (OutputTarget* output : { &pdf_, &csv_ }) {
         if (output->isWanted() && !output->commit())
             return fail(*output);
     }
     return exitSuccess;
+}
+
+} // namespace
+
+int runSheetTool(const SheetToolOptions& options, QDate date)
+{
+    return SheetToolRun(options, date).run();
 }

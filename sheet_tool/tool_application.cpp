@@ -47,14 +47,20 @@ void useSystemFonts()
 
 } // namespace
 
-ToolApplication::ToolApplication(char* programPath)
+ToolApplication::ToolApplication(char* programPath, bool draws)
     : argv_ { programPath, platformOption_.data(), platformName_.data(), nullptr }
 {
+    if (!draws) {
+        argc_ = 1;
+        application_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
+        QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
+        return;
+    }
 #ifdef Q_OS_WIN
     useSystemFonts();
 #endif
     qInstallMessageHandler(startupMessage);
     application_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
     qInstallMessageHandler(nullptr);
-    QGuiApplication::setApplicationName(u"orvelan-sheet"_s);
+    QCoreApplication::setApplicationName(u"orvelan-sheet"_s);
 }

@@ -14,14 +14,17 @@
 // tool's stderr is its report to the user. Where Qt cannot start at all (the offscreen plugin is
 // missing), the tool says so in a line of its own with Qt's explanation as the cause and exits
 // with exitUnavailable, instead of Qt's abort.
+//
+// A run that writes no PDF draws nothing and needs no fonts: it gets Qt Core's application alone,
+// which needs no platform and reads no font configuration, not even to tear it down at the end.
 class ToolApplication {
 public:
-    explicit ToolApplication(char* programPath);
+    ToolApplication(char* programPath, bool draws);
 
 private:
     QByteArray platformOption_ { "-platform" };
     QByteArray platformName_ { "offscreen" };
     int argc_ = 3;
     std::array<char*, 4> argv_;
-    std::unique_ptr<QGuiApplication> application_;
+    std::unique_ptr<QCoreApplication> application_;
 };

@@ -830,9 +830,10 @@ void ScheduleWindowTest::exportsAreTheToolsOutputs()
 
 void ScheduleWindowTest::aCancelledExportLeavesTheEarlierFile()
 {
-    // Enough rows that the export takes longer than the second before its progress shows.
+    // Enough rows that the export takes longer than the second before its progress shows, on
+    // every core the machine has.
     QByteArray bytes = "设备编号,W1,W2,N,D,n\r\n"_ba;
-    for (int row = 0; row < 400; ++row)
+    for (int row = 0; row < 3000; ++row)
         bytes += "P-" + QByteArray::number(row) + ",1680,1643,4,0.04,1450\r\n";
     ScheduleWindow* schedule = open(write(u"大.csv"_s, bytes));
     QVERIFY(schedule);
@@ -841,10 +842,14 @@ void ScheduleWindowTest::aCancelledExportLeavesTheEarlierFile()
     auto cancelled = std::make_shared<bool>(false);
     whenShown<QProgressDialog>(u"scheduleProgress"_s, [cancelled](QProgressDialog* progress) {
         QCOMPARE(progress->windowTitle(), u"导出计算书"_s);
-        QVERIFY2(QTest::qWaitFor([progress] {
-            return progress->labelText().contains(QRegularExpression(
-                u"已完成 \\d+/400 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
-        }),
+        // The book's pages are counted as each part of 64 sheets goes in, which in a checked
+        // build takes seconds.
+        QVERIFY2(QTest::qWaitFor(
+                     [progress] {
+                         return progress->labelText().contains(QRegularExpression(
+                             u"已完成 \\d+/3000 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
+                     },
+                     60000),
             qUtf8Printable(progress->labelText()));
         for (QPushButton* button : progress->findChildren<QPushButton*>())
             if (button->text() == u"取消"_s)

@@ -1,4 +1,5 @@
 #include "sheet/calculation_sheet.h"
+#include "sheet_pages/schedule_book.h"
 #include "sheet_pages/sheet_document.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/sheet_page.h"
@@ -6,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,9 +49,21 @@ QStringList textsOf(const CalculationSheet& sheet)
     return texts;
 }
 
+// Where a sheet draws its curve, and on which of its pages: the same sheet laid out again, measured
+// with the document's resolution.
+SheetLayout layoutOf(const CalculationSheet& sheet)
+{
+    QBuffer buffer;
+    QPdfWriter pdf(&buffer);
+    setUpSheetPdf(pdf);
+    const SheetFont font;
+    PageTypesetter typesetter(pdf, font);
+    return measureSheet(typesetter, sheet);
+}
+
 int pagesOf(const CalculationSheet& sheet)
 {
-    return SheetPagination().pageCount(sheet);
+    return layoutOf(sheet).pages;
 }
 
 QString withoutSpaces(QString text)
@@ -56,27 +71,28 @@ QString withoutSpaces(QString text)
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-// Writes a document of the given sheets, after a summary of them when asked, and returns its path.
-QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
-    bool withSummary, const QString& name = QStringLiteral("sheets.pdf"))
+// The book of the given sheets onto a device, after a summary of them when asked.
+BookOutcome writeBook(
+    QIODevice& device, const QList<CalculationSheet>& sheets, bool withSummary, int jobs = 1)
 {
-    QList<SheetSummaryLine> summary;
-    if (withSummary)
-        for (const CalculationSheet& sheet : sheets)
-            summary << summaryLineOf(sheet);
-    const QString path = directory.filePath(name);
+    BookRequest request;
+    request.title = QStringLiteral("隔振计算书");
+    request.sheetCount = sheets.size();
+    request.summary = withSummary;
+    request.jobs = jobs;
+    request.sheetOf = [&sheets](qsizetype i) { return BookSheet { sheets[i] }; };
+    return writeScheduleBook(device, request);
+}
+
+// Writes the book of the given sheets and returns its path.
+QString writeDocument(const QTemporaryDir& directory, const QList<CalculationSheet>& sheets,
+    bool withSummary, const QString& name = QStringLiteral("sheets.pdf"), int jobs = 1)
+{
+    QString path = directory.filePath(name);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qUtf8Printable(path));
-    const SheetPagination pagination;
-    int pages = SheetDocument::summaryPageCount(summary.size());
-    for (const CalculationSheet& sheet : sheets)
-        pages += pagination.pageCount(sheet);
-    SheetDocument document(&file, { QStringLiteral("隔振计算书"), pages });
-    document.addSummaryPages(summary);
-    for (const CalculationSheet& sheet : sheets)
-        document.addSheet(sheet);
-    if (!document.finish() || !file.commit())
+    if (writeBook(file, sheets, withSummary, jobs) != BookOutcome::Written || !file.commit())
         qFatal("writing %s failed", qUtf8Printable(path));
     return path;
 }
@@ -86,19 +102,6 @@ QString pageText(const QString& pdf, int page)
     const QString number = QString::number(page);
     return QString::fromUtf8(
         runTool(u"pdftotext"_s, { u"-raw"_s, u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s }));
-}
-
-// Where a sheet draws its curve, and on which of its pages: the same sheet laid out again, measured
-// on a throwaway PDF of the document's resolution.
-SheetLayout layoutOf(const CalculationSheet& sheet)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    pdf.setResolution(1200);
-    const SheetFont font;
-    return measureSheet(pdf, font, sheet);
 }
 
 // The centre of the pixels of a colour inside a box, or a null point when there are none.
@@ -136,13 +139,19 @@ private slots:
     void everyTextOfASheetReadsBack_data();
     void everyTextOfASheetReadsBack();
     void everyCharacterReadsBackInTheShippedFace();
+    void aCharacterTheFaceLacksIsDrawnFromAnotherFace_data();
+    void aCharacterTheFaceLacksIsDrawnFromAnotherFace();
     void theMarkedPointIsWhereTheCurveSays_data();
     void theMarkedPointIsWhereTheCurveSays();
     void summaryPages_data();
     void summaryPages();
     void aDeviceThatTakesNothingIsNotFinished();
-    void finishedOnlyWithThePagesAnnounced_data();
-    void finishedOnlyWithThePagesAnnounced();
+    void pagesAreNumberedAcrossTheBook_data();
+    void pagesAreNumberedAcrossTheBook();
+    void theBookIsTheSameWhateverTheThreads();
+    void aCancelledBookStops();
+    void theSupportsGoOnOverThePagesTheyNeed_data();
+    void theSupportsGoOnOverThePagesTheyNeed();
 
 private:
     QTemporaryDir directory_;
@@ -184,9 +193,12 @@ void SheetPdfTest::aScheduleReadsBack()
         qUtf8Printable(pageText(pdf, total)));
 
     // One face only: no glyph fell back to another font, whose text layer might read back wrong.
-    const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf }));
-    QCOMPARE(fonts.count(u"WenQuanYiMicroHei"_s), 1);
-    QCOMPARE(fonts.trimmed().split(u'\n').size(), 3);
+    // Each part of the book embeds the glyphs it uses.
+    const QStringList fonts
+        = QString::fromUtf8(runTool(u"pdffonts"_s, { pdf })).trimmed().split(u'\n').mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(u"WenQuanYiMicroHei"_s), qUtf8Printable(font));
 }
 
 // Two sheets of one project, signed by different hands: each sheet ends with its own signature
@@ -405,6 +417,40 @@ void SheetPdfTest::everyCharacterReadsBackInTheShippedFace()
     QCOMPARE(readBack, withoutSpaces(all));
 }
 
+void SheetPdfTest::aCharacterTheFaceLacksIsDrawnFromAnotherFace_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("someFaceHasIt");
+    // Armenian, Georgian and Ogham, which the sheet's face lacks and a system's faces often have;
+    // an unassigned code point, which no face has.
+    for (const QString& name : { u"Աբգ"_s, u"ანი"_s, u"ᚁᚂᚃ"_s }) {
+        bool found = false;
+        for (const QString& family : QFontDatabase::families()) {
+            QFont font(family);
+            font.setStyleStrategy(QFont::NoFontMerging);
+            const QRawFont face = QRawFont::fromFont(font);
+            found = found || std::all_of(name.cbegin(), name.cend(), [&face](QChar c) {
+                return face.supportsCharacter(c);
+            });
+        }
+        QTest::addRow("%s", qUtf8Printable(name)) << u"ZT-"_s + name << u"ZT-"_s + name << found;
+    }
+    QTest::newRow("a character no face has") << u"ZT-\u0378"_s << u"ZT-□"_s << true;
+}
+
+void SheetPdfTest::aCharacterTheFaceLacksIsDrawnFromAnotherFace()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, readBack);
+    QFETCH(bool, someFaceHasIt);
+    if (!someFaceHasIt)
+        QSKIP("no face of this system has these characters");
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"A="_s + model }));
+    const QString text = pageText(writeDocument(directory_, { sheet }, false), 1);
+    QVERIFY2(text.contains(readBack), qUtf8Printable(text));
+}
+
 void SheetPdfTest::theMarkedPointIsWhereTheCurveSays_data()
 {
     QTest::addColumn<QStringList>("edits");
@@ -481,35 +527,16 @@ void SheetPdfTest::summaryPages()
 {
     QFETCH(int, lines);
     QFETCH(int, pages);
-    QCOMPARE(SheetDocument::summaryPageCount(lines), pages);
+    QCOMPARE(summaryPageCount(lines), pages);
     if (lines == 0 || lines > 100)
         return;
     // The lines that the count says fit are drawn on exactly that many pages, numbered on.
-    const SheetSummaryLine line = summaryLineOf(buildSheet(inputsWith({ u"tag=P"_s })));
-    const QList<SheetSummaryLine> summary(lines, line);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    SheetDocument document(&buffer, { u"汇总"_s, pages });
-    document.addSummaryPages(summary);
-    QVERIFY(document.finish());
-    QCOMPARE(document.pagesAdded(), pages);
-    QFile file(directory_.filePath(u"summary.pdf"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(buffer.data());
-    file.close();
-    const QString last = pageText(file.fileName(), pages);
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"tag=P"_s }));
+    const QString path = writeDocument(
+        directory_, QList<CalculationSheet>(lines, sheet), true, u"summary.pdf"_s, 2);
+    const QString last = pageText(path, pages);
     QVERIFY2(last.contains(QString::number(lines) + u" P "_s), qUtf8Printable(last));
-}
-
-void SheetPdfTest::finishedOnlyWithThePagesAnnounced_data()
-{
-    QTest::addColumn<int>("announced"); // sheets
-    QTest::addColumn<int>("added");
-    QTest::addColumn<bool>("finished");
-    QTest::newRow("as many pages as announced") << 2 << 2 << true;
-    QTest::newRow("a page missing, so the page numbers would be wrong") << 2 << 1 << false;
-    QTest::newRow("a page more than announced") << 1 << 2 << false;
-    QTest::newRow("an empty document as announced") << 0 << 0 << true;
+    QVERIFY2(!pageText(path, pages + 1).contains(u"汇总"_s), "a summary page too many");
 }
 
 void SheetPdfTest::aDeviceThatTakesNothingIsNotFinished()
@@ -517,25 +544,134 @@ void SheetPdfTest::aDeviceThatTakesNothingIsNotFinished()
     QByteArray bytes;
     QBuffer readOnly(&bytes);
     readOnly.open(QIODevice::ReadOnly);
-    SheetDocument document(&readOnly, { u"计算书"_s, 1 });
-    document.addSheet(buildSheet(windowInputs()));
-    QVERIFY(!document.finish());
+    QCOMPARE(writeBook(readOnly, { buildSheet(windowInputs()) }, true), BookOutcome::DeviceFailed);
 }
 
-void SheetPdfTest::finishedOnlyWithThePagesAnnounced()
+void SheetPdfTest::pagesAreNumberedAcrossTheBook_data()
 {
-    QFETCH(int, announced);
-    QFETCH(int, added);
-    QFETCH(bool, finished);
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one sheet alone") << 1 << false << 1;
+    QTest::newRow("a sheet after its summary") << 1 << true << 1;
+    QTest::newRow("sheets in several parts, drawn by three threads") << 101 << true << 3;
+}
+
+// Every page carries its own number and the book's count, though the numbers are drawn after the
+// pages, and the summary's pages come first though they are drawn last.
+void SheetPdfTest::pagesAreNumberedAcrossTheBook()
+{
+    QFETCH(int, sheets);
+    QFETCH(bool, summary);
+    QFETCH(int, jobs);
+    const CalculationSheet sheet = buildSheet(inputsWith({ u"tag=CHWP-01"_s }));
+    const QString path = writeDocument(
+        directory_, QList<CalculationSheet>(sheets, sheet), summary, u"numbered.pdf"_s, jobs);
+    const int summaryPages = summary ? summaryPageCount(sheets) : 0;
+    const int total = summaryPages + sheets * pagesOf(sheet);
+    const QString info = QString::fromUtf8(runTool(u"pdfinfo"_s, { path }));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+"_s + QString::number(total) + u"\\n"_s)),
+        qUtf8Printable(info));
+    const QString text = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s }));
+    const QStringList pages = text.split(u'\f');
+    QVERIFY(pages.size() >= total);
+    for (int page = 1; page <= total; ++page) {
+        const QString number
+            = u"第 %1 页 / 共 %2 页"_s.arg(QString::number(page), QString::number(total));
+        QVERIFY2(pages[page - 1].contains(number),
+            qUtf8Printable(number + u" missing from\n"_s + pages[page - 1]));
+        QCOMPARE(pages[page - 1].contains(u"隔振计算汇总表"_s), page <= summaryPages);
+    }
+}
+
+// A cancel from the progress stops the book: no sheet is begun past the parts under way, and the
+// device holds no PDF to keep.
+void SheetPdfTest::aCancelledBookStops()
+{
+    const CalculationSheet sheet = buildSheet(windowInputs());
+    std::atomic<bool> cancel = false;
+    std::atomic<int> built = 0;
+    BookRequest request;
+    request.sheetCount = 1000;
+    request.jobs = 2;
+    request.cancel = &cancel;
+    request.sheetOf = [&](qsizetype) {
+        ++built;
+        return BookSheet { sheet };
+    };
+    request.progress = [&](qsizetype done, qsizetype) { cancel = done >= 1; };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const CalculationSheet sheet = buildSheet(windowInputs());
-    // Counted in sheets of the window's inputs, as many pages each as it takes.
-    SheetDocument document(&buffer, { u"计算书"_s, announced * pagesOf(sheet) });
-    for (int page = 0; page < added; ++page)
-        QCOMPARE(document.addSheet(sheet), pagesOf(sheet));
-    QCOMPARE(document.finish(), finished);
-    QVERIFY(buffer.data().startsWith("%PDF-") && buffer.data().trimmed().endsWith("%%EOF"));
+    QCOMPARE(writeScheduleBook(buffer, request), BookOutcome::Cancelled);
+    QVERIFY2(built < 1000, qPrintable(QString::number(built)));
+}
+
+void SheetPdfTest::theSupportsGoOnOverThePagesTheyNeed_data()
+{
+    QTest::addColumn<int>("supports");
+    QTest::addColumn<int>("pages"); // of the sheet
+    QTest::newRow("six supports on a page after the curve's") << 6 << 4;
+    QTest::newRow("sixty, whose table runs past one page") << 60 << 5;
+    QTest::newRow("a thousand, the most a rectangle takes") << 1000 << 19;
+}
+
+// Every support's row is on a page whole, after the table's head on that page, every page has its
+// number of the book's count, and the text after the table follows its last row.
+void SheetPdfTest::theSupportsGoOnOverThePagesTheyNeed()
+{
+    QFETCH(int, supports);
+    QFETCH(int, pages);
+    const CalculationSheet sheet = buildSheet(inputsWith(
+        { u"N=%1"_s.arg(supports), u"W1=%1"_s.arg(280 * supports), u"W2=%1"_s.arg(274 * supports),
+            u"Lx=%1"_s.arg(150 * supports), u"Ly=1200"_s, u"x1=150"_s, u"y1=20"_s }));
+    const QString path = writeDocument(directory_, { sheet }, false, u"supports.pdf"_s);
+    QCOMPARE(layoutOf(sheet).pages, pages);
+    const QStringList texts
+        = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s })).split(u'\f');
+    QVERIFY(texts.size() >= pages);
+    int next = 1; // the support whose row comes next
+    int headsSeen = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString& text = texts[page - 1];
+        QVERIFY2(
+            text.contains(u"第 %1 页 / 共 %2 页"_s.arg(page).arg(pages)), qUtf8Printable(text));
+        for (const QString& line : text.split(u'\n')) {
+            if (line.startsWith(u"号 x (mm)"_s))
+                ++headsSeen;
+            const QRegularExpressionMatch row
+                = QRegularExpression(u"^(\\d+) (-?[0-9.]+) (-?[0-9.]+) [0-9.]+ [0-9.]+ [0-9.]+ "_s)
+                      .match(line);
+            if (row.hasMatch() && row.captured(1).toInt() == next)
+                ++next;
+        }
+    }
+    QCOMPARE(next, supports + 1);
+    QVERIFY2(headsSeen >= (supports > 60 ? 2 : 1), "the table's head is not on each page");
+    QVERIFY(texts[pages - 1].contains(u"偏心荷载引起的摇摆振动未计入"_s));
+    // The signature rows end the sheet on the page where the table's text ends.
+    QVERIFY2(withoutSpaces(texts[pages - 1]).contains(u"审核签名日期"_s),
+        qUtf8Printable(texts[pages - 1]));
+}
+
+// Threads change when a page is drawn, never what the file holds: only the time it was written
+// differs.
+void SheetPdfTest::theBookIsTheSameWhateverTheThreads()
+{
+    QList<CalculationSheet> sheets;
+    for (int i = 0; i < 120; ++i)
+        sheets << buildSheet(inputsWith({ u"tag=P-%1"_s.arg(i), u"n=%1"_s.arg(900 + 17 * i) }));
+    auto bytesOf = [&](int jobs) {
+        QFile file(writeDocument(directory_, sheets, true, u"jobs.pdf"_s, jobs));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the book back");
+        QByteArray bytes = file.readAll();
+        const qsizetype date = bytes.indexOf("/CreationDate (D:");
+        return bytes.remove(date, bytes.indexOf(')', date) - date);
+    };
+    const QByteArray one = bytesOf(1);
+    QVERIFY(one.startsWith("%PDF-1.4"));
+    QCOMPARE(bytesOf(4), one);
+    QCOMPARE(bytesOf(7), one);
 }
 
 QTEST_MAIN(SheetPdfTest)

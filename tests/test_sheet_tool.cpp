@@ -392,6 +392,29 @@ void SheetToolTest::run_data()
         << both << schedule + "P-3,\xff\xfe\xff\r\n"
         << 2 << exactly(u"{schedule}:4: 无法识别的编码：既不是 UTF-8，也不是 GB18030/GBK\n"_s)
         << false;
+    QByteArray points;
+    for (int point = 0; point < 1001; ++point)
+        points += (point > 0 ? ";" : "") + QByteArray::number(point * 10) + ",0";
+    QTest::newRow("a 支座坐标 of more supports than a sheet lists writes nothing")
+        << both
+        << "W1,W2,N,K,D,n,x1,y1,支座坐标\n1680,1643,4,20,0.04,1450,0,0,\"0,0;1,0;1,1;0,1\"\n"
+           "1680,1643,1001,20,0.04,1450,0,0,\""
+            + points + "\"\n"
+        << 2 << exactly(u"{schedule}:3: 支座坐标: 列出 1001 个支座，计算书最多列出 1000 个\n"_s)
+        << false;
+    QTest::newRow("a 支座坐标 of as many supports as a sheet lists is written")
+        << both
+        << "W1,W2,N,K,D,n,x1,y1,支座坐标\n1680,1643,1000,20,0.04,1450,0,0,\""
+            + points.left(points.lastIndexOf(';')) + "\"\n"
+        << 0 << u"^$"_s << true;
+    // Qt would look for each character in every face it knows, at every size, and say so on
+    // stderr for each face that lacks the script; a character no face has is drawn as □.
+    const QByteArray scripts = "ਗⰀกაሀᎠᚁកᠠཀമతதবदԱאعܐ";
+    QTest::newRow("a name in nineteen scripts is drawn without a word")
+        << both
+        << "设备编号,设备名称,W1,W2,N,K,D,n,A\nP-1," + scripts + ",1680,1643,4,20,0.04,1450,"
+            + scripts + "\n"
+        << 0 << u"^$"_s << true;
     QTest::newRow("a schedule that is not there")
         << QStringList { u"{missing}"_s, u"-o"_s, u"{pdf}"_s } << QByteArray() << 66
         << exactly(u"{missing}: 无法读取：文件不存在\n"_s) << false;
@@ -423,6 +446,10 @@ void SheetToolTest::run_data()
         u"--output={pdf} 只能给一次"_s);
     badCommand("an unknown option", { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"--pages"_s },
         u"不认识的选项 --pages"_s);
+    badCommand("--jobs that is no count", { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"--jobs=x"_s },
+        u"--jobs 应是 1 到 256 之间的整数，不是“x”"_s);
+    badCommand("-j of no threads", { u"{schedule}"_s, u"-o"_s, u"{pdf}"_s, u"-j"_s, u"0"_s },
+        u"-j 应是 1 到 256 之间的整数，不是“0”"_s);
 }
 
 void SheetToolTest::run()
@@ -1311,6 +1338,9 @@ void SheetToolTest::platform_data()
         << exactly(u"orvelan-sheet: 缺少输出：用 -o 给出 PDF 计算书，或用 --csv 给出结果表\n"
                    u"用 orvelan-sheet --help 查看用法。\n"_s)
         << false;
+    QTest::newRow("a results table alone needs no platform plugin, and starts none")
+        << QStringList { u"{schedule}"_s, u"--csv"_s, u"{table}"_s } << QStringList() << false << 0
+        << u"^$"_s << false;
     QTest::newRow("a run without Qt's platform plugins ends with Qt's reason")
         << run << QStringList() << false << 69
         << u"^orvelan-sheet: 无法启动 Qt 的 offscreen 平台：[^\\n]*"
@@ -1335,7 +1365,9 @@ void SheetToolTest::platform()
     write(schedulePath, schedule);
     write(pdf, earlier);
     for (QString& argument : arguments)
-        argument.replace(u"{schedule}"_s, schedulePath).replace(u"{pdf}"_s, pdf);
+        argument.replace(u"{schedule}"_s, schedulePath)
+            .replace(u"{pdf}"_s, pdf)
+            .replace(u"{table}"_s, folder.filePath(u"结果.csv"_s));
 
     // A copy of the tool beside a qt.conf that sends Qt to look for its plugins where there are
     // none, as where a package left them out.

@@ -1,9 +1,9 @@
 #include "sheet_pages/page_canvas.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/support_plan.h"
-#include "test_support.h"
 #include "supports/support_layout.h"
 #include "supports/support_loads.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,8 +50,9 @@ PaintedPlan paintPlan(const SupportLayout& layout, const SupportLoads& loads, co
     SupportPlanScale scale;
     {
         const SheetFont font;
+        PageTypesetter typesetter(image, font);
         QPainter painter(&image);
-        PageCanvas canvas(painter, font);
+        PageCanvas canvas(painter, typesetter);
         if (canvas.unit() != pixelsPerPoint)
             qFatal("the page is not at 144 dots per inch");
         scale = paintSupportPlan(canvas, layout, loads, area);
@@ -118,6 +120,8 @@ private slots:
     void nothingLeavesTheArea_data();
     void nothingLeavesTheArea();
     void theTextsReadBack();
+    void noLabelCoversAnother_data();
+    void noLabelCoversAnother();
 };
 
 void SupportPlanTest::theMarksAreWhereTheScalePutsThem_data()
@@ -270,8 +274,9 @@ void SupportPlanTest::theTextsReadBack()
         pdf.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         const SheetFont font;
+        PageTypesetter typesetter(pdf, font);
         QPainter painter(&pdf);
-        PageCanvas canvas(painter, font);
+        PageCanvas canvas(painter, typesetter);
         paintSupportPlan(canvas, layout, loads, QRectF(48, 60, 300, 220));
     };
     auto text = [&] {
@@ -302,6 +307,74 @@ void SupportPlanTest::theTextsReadBack()
 
     write(rectangularLayout(5, 1200, 800), {});
     QVERIFY2(text().contains(u"为奇数"_s), qUtf8Printable(text()));
+}
+
+void SupportPlanTest::noLabelCoversAnother_data()
+{
+    QTest::addColumn<SupportLayout>("layout");
+    QTest::addColumn<SupportPoint>("gravity");
+    QTest::addColumn<bool>("loadsShown"); // each support's load beside it, or none at all
+
+    QTest::newRow("six supports, each with its load")
+        << sixSupports() << SupportPoint { 150, 0 } << true;
+    QTest::newRow("ten supports along a long base still take their loads")
+        << rectangularLayout(10, 6000, 1200) << SupportPoint { 300, 20 } << true;
+    QTest::newRow("sixty supports leave their loads to the table")
+        << rectangularLayout(60, 9000, 1200) << SupportPoint { 300, 20 } << false;
+    QTest::newRow("a thousand supports are dots")
+        << rectangularLayout(1000, 150000, 1200) << SupportPoint { 300, 20 } << false;
+    std::vector<SupportPoint> ring;
+    ring.reserve(40);
+    for (int i = 0; i < 40; ++i)
+        ring.push_back({ 1000 * std::cos(i * std::numbers::pi / 20),
+            1000 * std::sin(i * std::numbers::pi / 20) });
+    QTest::newRow("forty supports in a ring")
+        << customLayout(40, ring) << SupportPoint { 50, 0 } << false;
+}
+
+// Read back from the PDF, the words of the plan stand apart, one from the other: the support's
+// numbers, the loads, the centres' names, the axes' letters and the dimensions.
+void SupportPlanTest::noLabelCoversAnother()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("reads the PDF back with poppler-utils, which the Linux build has");
+#endif
+    QFETCH(SupportLayout, layout);
+    QFETCH(SupportPoint, gravity);
+    QFETCH(bool, loadsShown);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"plan.pdf"_s);
+    const SupportLoads loads = loadsOf(layout, 3000.0 * double(layout.points.size()), gravity);
+    QVERIFY(loads.hasLoads());
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        const SheetFont font;
+        PageTypesetter typesetter(pdf, font);
+        QPainter painter(&pdf);
+        PageCanvas canvas(painter, typesetter);
+        paintSupportPlan(canvas, layout, loads, QRectF(48, 100, 224, 240));
+    }
+    const QString boxes = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-bbox"_s, path, u"-"_s }));
+    const QRegularExpression word(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"_s);
+    QList<std::pair<QRectF, QString>> words;
+    for (const QRegularExpressionMatch& found : word.globalMatch(boxes))
+        words.append({ QRectF(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+                           QPointF(found.captured(3).toDouble(), found.captured(4).toDouble())),
+            found.captured(5) });
+    QVERIFY(!words.isEmpty());
+    // A word's box is its line's height; where two boxes meet the words would touch, not cover.
+    for (qsizetype i = 0; i < words.size(); ++i)
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const QRectF shared = words[i].first.intersected(words[j].first);
+            QVERIFY2(shared.width() < 0.5 || shared.height() < 1.0,
+                qUtf8Printable(u"“%1” covers “%2”"_s.arg(words[i].second, words[j].second)));
+        }
+    const qsizetype units = std::count_if(
+        words.begin(), words.end(), [](const auto& found) { return found.second == u"kg"_s; });
+    QCOMPARE(units, loadsShown ? qsizetype(layout.points.size()) : 0);
 }
 
 QTEST_MAIN(SupportPlanTest)

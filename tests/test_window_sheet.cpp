@@ -49,6 +49,8 @@ private slots:
     void rightClickOpensTheMenuExceptOnAnEditBox_data();
     void rightClickOpensTheMenuExceptOnAnEditBox();
     void exportWritesThePdfUnderTheTagsName();
+    void thePreviewsPagesAreDrawnAfterTheKey();
+    void aFailedExportSaysWhy_data();
     void aFailedExportSaysWhy();
     void copyPutsTheFieldsOnTheClipboardAsATable();
     void copyPastesFormulaLikeTextsAsText_data();
@@ -220,6 +222,29 @@ void WindowSheetTest::theInitialTextsAreNobodysSpring()
     QCOMPARE(getControlText(window_, u"编辑框5").value_or(u"?"_s), QString());
 }
 
+// A thousand supports make nineteen pages, which are drawn off the window's thread: the key that
+// completes the layout has the sheet built at once and returns before its pages are drawn, and the
+// pages shown follow once they are.
+void WindowSheetTest::thePreviewsPagesAreDrawnAfterTheKey()
+{
+    auto* springs = controlNamed<QLineEdit>(window_, u"编辑框4");
+    springs->selectAll();
+    QTest::keyClicks(springs, u"1000"_s);
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    SheetPreview* preview = previewOf(window_);
+    QVERIFY(preview);
+    QTRY_COMPARE(preview->pagesShown(), 2);
+    for (const auto& [field, typed] :
+        { std::pair { u"支座纵向总距"_s, u"150000"_s }, std::pair { u"支座横向距离"_s, u"1200"_s },
+            std::pair { u"水泵重心纵向偏移"_s, u"300"_s } })
+        QTest::keyClicks(preview->findChild<QLineEdit*>(field), typed);
+    QTest::keyClicks(preview->findChild<QLineEdit*>(u"水泵重心横向偏移"_s), u"0"_s);
+    QCOMPARE(preview->sheet().supports->lines.size(), 1000);
+    QCOMPARE(preview->pagesShown(), 2); // the key drew nothing
+    QTRY_COMPARE_WITH_TIMEOUT(preview->pagesShown(), 19, 20000);
+    QVERIFY(!preview->drawingPages());
+}
+
 // The window's set on four corners of 1800 × 900 mm, centred, as a rigid body typed into the
 // form beside the layout's: a height alone names what is missing, all nine give the six modes of
 // the closed forms (1.659 … 4.096 Hz, test_rigid_body_modes).
@@ -340,14 +365,29 @@ void WindowSheetTest::exportWritesThePdfUnderTheTagsName()
 #endif
 }
 
+void WindowSheetTest::aFailedExportSaysWhy_data()
+{
+    QTest::addColumn<QString>("path"); // {folder} is a fresh folder
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder that is not there")
+        << u"{folder}/no such folder/sheet.pdf"_s << u"文件夹不存在"_s;
+    QTest::newRow("a folder given as the file") << u"{folder}"_s << u"是文件夹，不是文件"_s;
+#ifdef Q_OS_LINUX
+    QTest::newRow("a full disk") << u"/dev/full"_s << u"磁盘已满"_s;
+#endif
+}
+
+// In the batch tool's own words, never in English or as an unknown error.
 void WindowSheetTest::aFailedExportSaysWhy()
 {
+    QFETCH(QString, path);
+    QFETCH(QString, cause);
     QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
     SheetPreview* preview = previewOf(window_);
     QVERIFY(preview);
-    const auto error = preview->exportTo(directory_.filePath(u"no such folder/sheet.pdf"_s));
+    const auto error = preview->exportTo(path.replace(u"{folder}"_s, directory_.path()));
     QVERIFY(error);
-    QVERIFY(!error->isEmpty());
+    QCOMPARE(*error, cause);
 }
 
 void WindowSheetTest::copyPutsTheFieldsOnTheClipboardAsATable()

@@ -1,11 +1,15 @@
 #include "window_sheet/sheet_preview.h"
 
 #include "model/numbers.h"
+#include "outputs/output_target.h"
 #include "selection/spring_sheet.h"
+#include "sheet_pages/schedule_book.h"
 #include "sheet_pages/sheet_document.h"
 #include "sheet_pages/sheet_font.h"
 #include "sheet_pages/sheet_page.h"
+#include "window_sheet/page_view.h"
 #include "window_sheet/selection_session.h"
+#include "window_sheet/sheet_renderer.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -20,11 +24,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -80,8 +82,25 @@ void SheetPreview::build()
     setWindowTitle(u"计算书"_s);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // What the window does not hold: the identification printed at the head of the sheet and the
-    // data that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
+    QGroupBox* form = buildIdentificationForm();
+    QLayout* layoutAndModes = buildLayoutAndModesForms();
+    fillFields();
+    buildPages();
+    QDialogButtonBox* buttons = buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(form);
+    layout->addLayout(layoutAndModes);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(buttons);
+    resize(1040, 900);
+    rebuild();
+}
+
+// What the window does not hold: the identification printed at the head of the sheet and the data
+// that only the sheet uses. Blank fields are left out; the requirement defaults to 90 %.
+QGroupBox* SheetPreview::buildIdentificationForm()
+{
     auto* form
         = new QGroupBox(u"标识与补充数据（可不填；标识关闭后不保留，其余与弹簧选型共用）"_s, this);
     auto* grid = new QGridLayout(form);
@@ -108,6 +127,12 @@ void SheetPreview::build()
             fields_.emplace_back(field, addField(grid, row, column, field));
         }
     }
+    return form;
+}
+
+QLayout* SheetPreview::buildLayoutAndModesForms()
+{
+    using enum QuantityId;
     // The layout of the supports, for the loads support by support; blank, the load is shared
     // equally, as in the window.
     auto* layoutForm = new QGroupBox(u"支座布置（可不填；不填时各弹簧均分荷载）"_s, this);
@@ -134,7 +159,14 @@ void SheetPreview::build()
     auto* layoutAndModes = new QHBoxLayout;
     layoutAndModes->addWidget(layoutForm, 2);
     layoutAndModes->addWidget(modesForm, 3);
+    return layoutAndModes;
+}
 
+// The fields' first texts (a row's own, or the data shared with the selection dialog), their
+// placeholders, and a rebuild on every change.
+void SheetPreview::fillFields()
+{
+    using enum QuantityId;
     fieldFor(nMin)->setPlaceholderText(u"变频泵填写"_s);
     fieldFor(Treq)->setPlaceholderText(row_ && !row_->blankTarget.isEmpty()
             ? row_->blankTarget
@@ -170,16 +202,25 @@ void SheetPreview::build()
         connect(edit, &QLineEdit::textChanged, this, &SheetPreview::rebuild);
     if (date_)
         connect(date_, &QDateEdit::dateChanged, this, &SheetPreview::rebuild);
+}
 
+// The printer, and the pages drawn on the renderer's thread and shown as they come.
+void SheetPreview::buildPages()
+{
     printer_->setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer_->setFullPage(true);
     printer_->setDocName(u"计算书"_s);
-    preview_ = new QPrintPreviewWidget(printer_.get(), this);
-    preview_->setObjectName(u"preview"_s);
-    preview_->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &SheetPreview::paint);
+    pages_ = new PageView(this);
+    pages_->setObjectName(u"preview"_s);
+    renderer_ = std::make_unique<SheetRenderer>(*font_, nullptr);
+    connect(renderer_.get(), &SheetRenderer::rendered, pages_, &PageView::setPages);
+    connect(pages_, &PageView::pageWidthChanged, this, &SheetPreview::drawPages);
+}
 
+// 打印…, 导出 PDF… and their keys, 应用 and 确定 for a row, and 关闭.
+QDialogButtonBox* SheetPreview::buildButtons()
+{
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* print = buttons->addButton(u"打印…"_s, QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(u"导出 PDF…"_s, QDialogButtonBox::ActionRole);
@@ -208,20 +249,13 @@ void SheetPreview::build()
     auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(printKey, &QShortcut::activated, this, &SheetPreview::askAndPrint);
     connect(saveKey, &QShortcut::activated, this, &SheetPreview::askAndExport);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(layoutAndModes);
-    layout->addWidget(preview_, 1);
-    layout->addWidget(buttons);
-    resize(1040, 900);
-    rebuild();
+    return buttons;
 }
 
 SheetPreview::~SheetPreview()
 {
-    // The pages drawn for the preview use the sheet's face: let them go before the face does.
-    delete preview_;
+    // The pages are drawn in the sheet's face: their thread ends before the face goes.
+    renderer_.reset();
 }
 
 SheetInputs SheetPreview::formInputs() const
@@ -260,7 +294,7 @@ void SheetPreview::rebuild()
     SheetInputs inputs = formInputs();
     if (row_) {
         sheet_ = row_->sheetOf(inputs);
-        preview_->updatePreview();
+        drawPages();
         return;
     }
     // A catalogue still being read is not waited for: the sheet follows once it is in use.
@@ -272,7 +306,22 @@ void SheetPreview::rebuild()
     } else {
         sheet_ = buildSheet(inputs);
     }
-    preview_->updatePreview();
+    drawPages();
+}
+
+void SheetPreview::drawPages()
+{
+    renderer_->render(sheet_, pages_->pageWidth(), devicePixelRatioF());
+}
+
+int SheetPreview::pagesShown() const
+{
+    return pages_->pageCount();
+}
+
+bool SheetPreview::drawingPages() const
+{
+    return renderer_->busy();
 }
 
 QLineEdit* SheetPreview::fieldFor(QuantityId quantity) const
@@ -288,10 +337,10 @@ namespace {
 // The printer's pages, one after another, for the sheet's layout.
 class PrinterPages : public SheetPages {
 public:
-    PrinterPages(QPrinter& printer, QPainter& painter, const SheetFont& font, int pageCount)
+    PrinterPages(QPrinter& printer, QPainter& painter, PageTypesetter& typesetter, int pageCount)
         : printer_(printer)
         , painter_(painter)
-        , font_(font)
+        , typesetter_(typesetter)
         , pageCount_(pageCount)
     {
     }
@@ -299,14 +348,14 @@ public:
     {
         if (pagesBegun_++ > 0)
             printer_.newPage();
-        return { painter_, font_ };
+        return { painter_, typesetter_ };
     }
     PageFooter footer() const override { return { sheetProgramName(), pagesBegun_, pageCount_ }; }
 
 private:
     QPrinter& printer_;
     QPainter& painter_;
-    const SheetFont& font_;
+    PageTypesetter& typesetter_;
     int pageCount_;
     int pagesBegun_ = 0;
 };
@@ -315,9 +364,11 @@ private:
 
 void SheetPreview::paint(QPrinter* printer)
 {
-    const int pageCount = sheetPageCount(*printer, *font_, sheet_);
+    // The pages are counted from the layouts that then draw them.
+    PageTypesetter typesetter(*printer, *font_);
+    const int pageCount = measureSheet(typesetter, sheet_).pages;
     QPainter painter(printer);
-    PrinterPages pages(*printer, painter, *font_, pageCount);
+    PrinterPages pages(*printer, painter, typesetter, pageCount);
     paintSheet(pages, sheet_);
 }
 
@@ -329,18 +380,23 @@ QString SheetPreview::proposedFileName() const
     return (tag.isEmpty() ? u"计算书"_s : tag) + u".pdf"_s;
 }
 
+// Through the batch tool's own output, so that it is written as safely and says why not in the
+// same words.
 std::optional<QString> SheetPreview::exportTo(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QString title = sheet_.identification.tag.isEmpty()
-        ? u"计算书"_s
-        : u"计算书 "_s + sheet_.identification.tag;
-    SheetDocument document(&file, { title, SheetPagination().pageCount(sheet_) });
-    document.addSheet(sheet_);
-    if (!document.finish() || !file.commit())
-        return file.errorString();
+    OutputTarget output(path);
+    if (!output.open())
+        return output.errorCause();
+    BookRequest request;
+    request.title = sheet_.identification.tag.isEmpty() ? u"计算书"_s
+                                                        : u"计算书 "_s + sheet_.identification.tag;
+    request.sheetCount = 1;
+    request.summary = false;
+    request.jobs = 1;
+    request.sheetOf = [this](qsizetype) { return BookSheet { sheet_ }; };
+    const BookOutcome outcome = writeScheduleBook(output.device(), request);
+    if (!output.finish(outcome == BookOutcome::Written) || !output.commit())
+        return output.errorCause();
     return std::nullopt;
 }
 
@@ -364,5 +420,5 @@ void SheetPreview::askAndPrint()
 {
     QPrintDialog dialog(printer_.get(), this);
     if (dialog.exec() == QDialog::Accepted)
-        preview_->print();
+        paint(printer_.get());
 }
