@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +121,104 @@ void printTarget(const char* label, double value, const char* relation, double t
         met ? "met" : "MISSED");
 }
 
+// Where the runs keep their schedules and outputs.
+class Workspace {
+public:
+    explicit Workspace(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+    }
+    std::string operator()(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The results table alone on SMALL and LARGE rows, this build against the reference's.
+bool compareCsv(const std::string& reference, const Workspace& file, int small, int large, int runs)
+{
+    for (const auto& [name, rows] : { std::pair { "small.csv", small }, { "large.csv", large } }) {
+        Sample ours, theirs;
+        const auto ratios
+            = pairs(reference, { file(name), "--csv", file("results.csv") }, runs, ours, theirs);
+        if (!ratios)
+            return false;
+        char label[96];
+        std::snprintf(label, sizeof label, "--csv, %d rows, this build", rows);
+        printSpread(label, ours.seconds, "s");
+        std::snprintf(label, sizeof label, "--csv, %d rows, the reference", rows);
+        printSpread(label, theirs.seconds, "s");
+        std::snprintf(label, sizeof label, "--csv, %d rows, this / reference", rows);
+        printTarget(label, median(*ratios), "<=", 1.0, median(*ratios) <= 1.0);
+    }
+    return true;
+}
+
+// The PDF of SMALL rows on one thread against the reference's: pages a second.
+bool comparePdf(const std::string& reference, const Workspace& file, int small, int runs)
+{
+    Sample ours, theirs;
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run) {
+        if (!measure(ours,
+                { ORVELAN_SHEET_PROGRAM, file("small.csv"), "-o", file("a.pdf"), "--jobs", "1" })
+            || !measure(theirs, { reference, file("small.csv"), "-o", file("b.pdf") }))
+            return false;
+        ratios.push_back(theirs.seconds.back() / ours.seconds.back());
+    }
+    const int pages = pageCount(file("a.pdf"));
+    std::printf("PDF, %d rows, %d pages (the reference %d); %.0f bytes a page (%.0f)\n", small,
+        pages, pageCount(file("b.pdf")), double(std::filesystem::file_size(file("a.pdf"))) / pages,
+        double(std::filesystem::file_size(file("b.pdf"))) / pageCount(file("b.pdf")));
+    printSpread("PDF, one thread, this build", ours.seconds, "s");
+    printSpread("PDF, the reference", theirs.seconds, "s");
+    std::printf("%-48s %8.0f / %.0f\n", "pages a second, this / reference",
+        pages / median(ours.seconds), pageCount(file("b.pdf")) / median(theirs.seconds));
+    printTarget("pages a second on one thread, this / reference", median(ratios), ">=", 2.0,
+        median(ratios) >= 2.0);
+    return true;
+}
+
+// The PDF of SMALL rows on 1, 2, 4 and all the cores: the speed-up over one, the peak memory.
+bool compareThreads(const Workspace& file, int small, int runs, int cores)
+{
+    std::vector<int> threads { 1, 2, 4 };
+    if (cores > 4)
+        threads.push_back(cores);
+    std::vector<Sample> samples(threads.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t i = 0; i < threads.size(); ++i)
+            if (!measure(samples[i],
+                    { ORVELAN_SHEET_PROGRAM, file("small.csv"), "-o", file("a.pdf"), "--jobs",
+                        std::to_string(threads[i]) }))
+                return false;
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        char label[96];
+        std::snprintf(label, sizeof label, "PDF, %d rows, --jobs %d", small, threads[i]);
+        printSpread(label, samples[i].seconds, "s");
+        const double speedUp = median(samples[0].seconds) / median(samples[i].seconds);
+        std::printf("%-48s %8.2f   peak memory %.1f MiB\n", "  speed-up over one thread", speedUp,
+            median(samples[i].peakMiB));
+        if (threads[i] == 4)
+            printTarget("speed-up on 4 threads", speedUp, ">=", 2.5, speedUp >= 2.5);
+    }
+    return true;
+}
+
+// One sheet whose names are in nineteen scripts, and a schedule of long cells.
+bool measureHardTexts(const Workspace& file, int runs)
+{
+    Sample scripts, longs;
+    for (int run = 0; run < runs; ++run)
+        if (!measure(scripts, { ORVELAN_SHEET_PROGRAM, file("scripts.csv"), "-o", file("c.pdf") })
+            || !measure(longs, { ORVELAN_SHEET_PROGRAM, file("long.csv"), "-o", file("d.pdf") }))
+            return false;
+    printSpread("one sheet, names in nineteen scripts", scripts.seconds, "s");
+    printTarget("  its time", median(scripts.seconds), "<", 0.5, median(scripts.seconds) < 0.5);
+    printSpread("183 sets of 22,000-character names", longs.seconds, "s");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -142,98 +241,16 @@ int main(int argc, char* argv[])
     const std::filesystem::path folder = std::filesystem::temp_directory_path()
         / ("orvelan-book-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    auto file = [&folder](const std::string& name) { return (folder / name).string(); };
+    const Workspace file(folder);
     std::ofstream(file("small.csv"), std::ios::binary) << generatedSchedule(small);
     std::ofstream(file("large.csv"), std::ios::binary) << generatedSchedule(large);
     std::ofstream(file("scripts.csv"), std::ios::binary) << manyScripts();
     std::ofstream(file("long.csv"), std::ios::binary) << longCells();
-    int status = 0;
 
-    if (referenceCsv != "-") {
-        for (const auto& [name, rows] :
-            { std::pair { "small.csv", small }, { "large.csv", large } }) {
-            Sample ours, theirs;
-            const auto ratios = pairs(
-                referenceCsv, { file(name), "--csv", file("results.csv") }, runs, ours, theirs);
-            if (!ratios) {
-                status = 1;
-                break;
-            }
-            char label[96];
-            std::snprintf(label, sizeof label, "--csv, %d rows, this build", rows);
-            printSpread(label, ours.seconds, "s");
-            std::snprintf(label, sizeof label, "--csv, %d rows, the reference", rows);
-            printSpread(label, theirs.seconds, "s");
-            std::snprintf(label, sizeof label, "--csv, %d rows, this / reference", rows);
-            printTarget(label, median(*ratios), "<=", 1.0, median(*ratios) <= 1.0);
-        }
-    }
-
-    if (status == 0 && referencePdf != "-") {
-        Sample ours, theirs;
-        std::vector<double> ratios;
-        for (int run = 0; run < runs && status == 0; ++run) {
-            if (!measure(ours,
-                    { ORVELAN_SHEET_PROGRAM, file("small.csv"), "-o", file("a.pdf"), "--jobs",
-                        "1" })
-                || !measure(theirs, { referencePdf, file("small.csv"), "-o", file("b.pdf") }))
-                status = 1;
-            else
-                ratios.push_back(theirs.seconds.back() / ours.seconds.back());
-        }
-        if (status == 0) {
-            const int pages = pageCount(file("a.pdf"));
-            std::printf("PDF, %d rows, %d pages (the reference %d); %.0f bytes a page (%.0f)\n",
-                small, pages, pageCount(file("b.pdf")),
-                double(std::filesystem::file_size(file("a.pdf"))) / pages,
-                double(std::filesystem::file_size(file("b.pdf"))) / pageCount(file("b.pdf")));
-            printSpread("PDF, one thread, this build", ours.seconds, "s");
-            printSpread("PDF, the reference", theirs.seconds, "s");
-            std::printf("%-48s %8.0f / %.0f\n", "pages a second, this / reference",
-                pages / median(ours.seconds), pageCount(file("b.pdf")) / median(theirs.seconds));
-            printTarget("pages a second on one thread, this / reference", median(ratios), ">=", 2.0,
-                median(ratios) >= 2.0);
-        }
-    }
-
-    if (status == 0) {
-        std::vector<int> threads { 1, 2, 4 };
-        if (cores > 4)
-            threads.push_back(cores);
-        std::vector<Sample> samples(threads.size());
-        for (int run = 0; run < runs && status == 0; ++run)
-            for (std::size_t i = 0; i < threads.size() && status == 0; ++i)
-                if (!measure(samples[i],
-                        { ORVELAN_SHEET_PROGRAM, file("small.csv"), "-o", file("a.pdf"), "--jobs",
-                            std::to_string(threads[i]) }))
-                    status = 1;
-        for (std::size_t i = 0; status == 0 && i < threads.size(); ++i) {
-            char label[96];
-            std::snprintf(label, sizeof label, "PDF, %d rows, --jobs %d", small, threads[i]);
-            printSpread(label, samples[i].seconds, "s");
-            const double speedUp = median(samples[0].seconds) / median(samples[i].seconds);
-            std::printf("%-48s %8.2f   peak memory %.1f MiB\n", "  speed-up over one thread",
-                speedUp, median(samples[i].peakMiB));
-            if (threads[i] == 4)
-                printTarget("speed-up on 4 threads", speedUp, ">=", 2.5, speedUp >= 2.5);
-        }
-    }
-
-    if (status == 0) {
-        Sample scripts, longs;
-        for (int run = 0; run < runs && status == 0; ++run)
-            if (!measure(
-                    scripts, { ORVELAN_SHEET_PROGRAM, file("scripts.csv"), "-o", file("c.pdf") })
-                || !measure(
-                    longs, { ORVELAN_SHEET_PROGRAM, file("long.csv"), "-o", file("d.pdf") }))
-                status = 1;
-        if (status == 0) {
-            printSpread("one sheet, names in nineteen scripts", scripts.seconds, "s");
-            printTarget(
-                "  its time", median(scripts.seconds), "<", 0.5, median(scripts.seconds) < 0.5);
-            printSpread("183 sets of 22,000-character names", longs.seconds, "s");
-        }
-    }
+    // Each stage runs only while the ones before it succeeded.
+    const bool done = (referenceCsv == "-" || compareCsv(referenceCsv, file, small, large, runs))
+        && (referencePdf == "-" || comparePdf(referencePdf, file, small, runs))
+        && compareThreads(file, small, runs, cores) && measureHardTexts(file, runs);
     std::filesystem::remove_all(folder);
-    return status;
+    return done ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -82,86 +83,119 @@ std::string quoted(const std::string& path)
     return "'" + path + "'";
 }
 
-} // namespace
+// The generated inputs and the outputs of the runs, in one folder.
+struct BenchFiles {
+    std::string schedule;
+    std::string layout;
+    std::string large;
+    std::string catalogue;
+    std::string results;
+    std::string toolBook;
+    std::string windowBook;
+};
 
-int main(int argc, char* argv[])
+BenchFiles writtenFiles(const std::filesystem::path& folder, int rows, int models, int largeRows)
 {
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int models = argc > 2 ? std::atoi(argv[2]) : 1000;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
-    const int largeRows = argc > 4 ? std::atoi(argv[4]) : 100000;
-    if (rows <= 0 || models <= 0 || runs <= 0 || largeRows <= 0) {
-        std::fprintf(stderr, "usage: %s [ROWS [MODELS [RUNS [LARGE_ROWS]]]]\n", argv[0]);
-        return 64;
-    }
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("orvelan-schedule-window-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string schedule = (folder / "schedule.csv").string();
-    const std::string layout = (folder / "layout.csv").string();
-    const std::string large = (folder / "large.csv").string();
-    const std::string catalogue = (folder / "catalogue.csv").string();
-    const std::string results = (folder / "results.csv").string();
-    const std::string toolBook = (folder / "tool.pdf").string();
-    const std::string windowBook = (folder / "window.pdf").string();
-    std::ofstream(schedule, std::ios::binary) << generatedSchedule(rows, false, false);
-    std::ofstream(layout, std::ios::binary) << generatedSchedule(rows, true, false);
-    std::ofstream(large, std::ios::binary) << generatedSchedule(largeRows, false, true);
-    std::ofstream(catalogue, std::ios::binary) << generatedCatalogue(models);
-    const std::string inputs = quoted(schedule) + " " + quoted(catalogue);
+    const BenchFiles files { (folder / "schedule.csv").string(), (folder / "layout.csv").string(),
+        (folder / "large.csv").string(), (folder / "catalogue.csv").string(),
+        (folder / "results.csv").string(), (folder / "tool.pdf").string(),
+        (folder / "window.pdf").string() };
+    std::ofstream(files.schedule, std::ios::binary) << generatedSchedule(rows, false, false);
+    std::ofstream(files.layout, std::ios::binary) << generatedSchedule(rows, true, false);
+    std::ofstream(files.large, std::ios::binary) << generatedSchedule(largeRows, false, true);
+    std::ofstream(files.catalogue, std::ios::binary) << generatedCatalogue(models);
+    return files;
+}
 
+std::string probeInputs(const BenchFiles& files)
+{
+    return quoted(files.schedule) + " " + quoted(files.catalogue);
+}
+
+// The window and orvelan-sheet in turn, run after run: opening against --csv, exporting against
+// -o, and the longest stall of the window's event loop meanwhile.
+struct PairedRuns {
     std::vector<double> toolCsv, windowOpen, openRatio, toolPdf, windowExport, exportRatio;
     double longestStall = 0;
-    int status = 0;
-    for (int run = 0; run < runs && status == 0; ++run) {
-        const auto table = runProgram(
-            { ORVELAN_SHEET_PROGRAM, schedule, "--catalogue", catalogue, "--csv", results });
+};
+
+std::optional<PairedRuns> pairedRuns(const BenchFiles& files, int runs)
+{
+    const std::string inputs = probeInputs(files);
+    PairedRuns paired;
+    for (int run = 0; run < runs; ++run) {
+        const auto table = runProgram({ ORVELAN_SHEET_PROGRAM, files.schedule, "--catalogue",
+            files.catalogue, "--csv", files.results });
         const auto opened = runProbe(inputs + " open");
-        const auto book = runProgram(
-            { ORVELAN_SHEET_PROGRAM, schedule, "--catalogue", catalogue, "-o", toolBook });
-        const auto exported = runProbe(inputs + " export " + quoted(windowBook));
+        const auto book = runProgram({ ORVELAN_SHEET_PROGRAM, files.schedule, "--catalogue",
+            files.catalogue, "-o", files.toolBook });
+        const auto exported = runProbe(inputs + " export " + quoted(files.windowBook));
         if (!table || !opened || !book || !exported) {
             std::fprintf(stderr, "orvelan-sheet or the window's probe failed\n");
-            status = 1;
-            break;
+            return std::nullopt;
         }
-        toolCsv.push_back(table->seconds);
-        windowOpen.push_back(opened->seconds);
-        openRatio.push_back(opened->seconds / table->seconds);
-        toolPdf.push_back(book->seconds);
-        windowExport.push_back(figure(*exported, "export_seconds"));
-        exportRatio.push_back(figure(*exported, "export_seconds") / book->seconds);
-        longestStall = std::max({ longestStall, figure(*opened, "open_longest_stall_ms"),
-            figure(*exported, "open_longest_stall_ms"),
+        paired.toolCsv.push_back(table->seconds);
+        paired.windowOpen.push_back(opened->seconds);
+        paired.openRatio.push_back(opened->seconds / table->seconds);
+        paired.toolPdf.push_back(book->seconds);
+        paired.windowExport.push_back(figure(*exported, "export_seconds"));
+        paired.exportRatio.push_back(figure(*exported, "export_seconds") / book->seconds);
+        paired.longestStall = std::max({ paired.longestStall,
+            figure(*opened, "open_longest_stall_ms"), figure(*exported, "open_longest_stall_ms"),
             figure(*exported, "export_longest_stall_ms") });
     }
-    const auto chosen = status == 0 ? runProbe(inputs + " choose") : std::nullopt;
-    const auto edited = status == 0 ? runProbe(inputs + " edit 200") : std::nullopt;
-    const auto editedLayout = status == 0
-        ? runProbe(quoted(layout) + " " + quoted(catalogue) + " edit 200")
-        : std::nullopt;
-    const auto largeOpened
-        = status == 0 ? runProbe(quoted(large) + " " + quoted(catalogue) + " open") : std::nullopt;
-    const double largeMiB = double(std::filesystem::file_size(large)) / (1024.0 * 1024.0);
-    std::filesystem::remove_all(folder);
-    if (status != 0 || !chosen || !edited || !editedLayout || !largeOpened) {
-        std::fprintf(stderr, "the window's probe failed\n");
-        return 1;
-    }
-    longestStall = std::max(longestStall, figure(*chosen, "choose_longest_stall_ms"));
+    return paired;
+}
 
-    std::printf("the schedule window and orvelan-sheet, %d rows, %d models, %d runs each\n", rows,
-        models, runs);
-    printSpread("orvelan-sheet --csv (process)", toolCsv, "s");
-    printSpread("window: opened, every verdict drawn", windowOpen, "s");
-    printRatio("opening / orvelan-sheet --csv", openRatio, 1.5);
-    printSpread("orvelan-sheet -o (process)", toolPdf, "s");
-    printSpread("window: 导出计算书", windowExport, "s");
-    printRatio("export / orvelan-sheet -o", exportRatio, 1.1);
-    std::printf("%-34s        %9.3f s\n", "window: 全部选型", figure(*chosen, "choose_seconds"));
+// The window's probes run once each: 全部选型, an edited row with and without a layout, and the
+// large schedule opened.
+struct SingleProbes {
+    ProbeRun chosen;
+    ProbeRun edited;
+    ProbeRun editedLayout;
+    ProbeRun largeOpened;
+};
+
+std::optional<SingleProbes> singleProbes(const BenchFiles& files)
+{
+    const std::string inputs = probeInputs(files);
+    const auto chosen = runProbe(inputs + " choose");
+    const auto edited = runProbe(inputs + " edit 200");
+    const auto editedLayout
+        = runProbe(quoted(files.layout) + " " + quoted(files.catalogue) + " edit 200");
+    const auto largeOpened
+        = runProbe(quoted(files.large) + " " + quoted(files.catalogue) + " open");
+    if (!chosen || !edited || !editedLayout || !largeOpened)
+        return std::nullopt;
+    return SingleProbes { *chosen, *edited, *editedLayout, *largeOpened };
+}
+
+struct BenchSize {
+    int rows;
+    int models;
+    int runs;
+    int largeRows;
+};
+
+void printReport(
+    const BenchSize& size, const PairedRuns& paired, const SingleProbes& probes, double largeMiB)
+{
+    const double longestStall
+        = std::max(paired.longestStall, figure(probes.chosen, "choose_longest_stall_ms"));
+    std::printf("the schedule window and orvelan-sheet, %d rows, %d models, %d runs each\n",
+        size.rows, size.models, size.runs);
+    printSpread("orvelan-sheet --csv (process)", paired.toolCsv, "s");
+    printSpread("window: opened, every verdict drawn", paired.windowOpen, "s");
+    printRatio("opening / orvelan-sheet --csv", paired.openRatio, 1.5);
+    printSpread("orvelan-sheet -o (process)", paired.toolPdf, "s");
+    printSpread("window: 导出计算书", paired.windowExport, "s");
+    printRatio("export / orvelan-sheet -o", paired.exportRatio, 1.1);
+    std::printf(
+        "%-34s        %9.3f s\n", "window: 全部选型", figure(probes.chosen, "choose_seconds"));
     const double frame = 16.0;
-    for (const auto& [label, run] : { std::pair { "an edited row judged and drawn", &*edited },
-             std::pair { "the same with a layout", &*editedLayout } }) {
+    for (const auto& [label, run] :
+        { std::pair { "an edited row judged and drawn", &probes.edited },
+            std::pair { "the same with a layout", &probes.editedLayout } }) {
         const double p50 = figure(*run, "edit_median_ms");
         std::printf("%-34s median %9.3f ms   p99 %.3f  max %.3f   target <= %.0f ms  %s\n", label,
             p50, figure(*run, "edit_p99_ms"), figure(*run, "edit_max_ms"), frame,
@@ -170,10 +204,36 @@ int main(int argc, char* argv[])
     std::printf("%-34s        %9.3f ms   target <= 100 ms  %s\n", "longest stall of the event loop",
         longestStall, longestStall <= 100 ? "met" : "MISSED");
     const double bound = 3 * largeMiB + 150;
-    const double peak = figure(*largeOpened, "peak_mib");
+    const double peak = figure(probes.largeOpened, "peak_mib");
     std::printf(
         "%-34s        %9.1f MiB (%d rows, file %.1f MiB, %.1f s)   target <= %.1f MiB  %s\n",
-        "window: peak memory, opened", peak, largeRows, largeMiB,
-        figure(*largeOpened, "open_seconds"), bound, peak <= bound ? "met" : "MISSED");
+        "window: peak memory, opened", peak, size.largeRows, largeMiB,
+        figure(probes.largeOpened, "open_seconds"), bound, peak <= bound ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const BenchSize size { argc > 1 ? std::atoi(argv[1]) : 1000,
+        argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 3,
+        argc > 4 ? std::atoi(argv[4]) : 100000 };
+    if (size.rows <= 0 || size.models <= 0 || size.runs <= 0 || size.largeRows <= 0) {
+        std::fprintf(stderr, "usage: %s [ROWS [MODELS [RUNS [LARGE_ROWS]]]]\n", argv[0]);
+        return 64;
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("orvelan-schedule-window-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const BenchFiles files = writtenFiles(folder, size.rows, size.models, size.largeRows);
+    const auto paired = pairedRuns(files, size.runs);
+    const auto probes = paired ? singleProbes(files) : std::nullopt;
+    const double largeMiB = double(std::filesystem::file_size(files.large)) / (1024.0 * 1024.0);
+    std::filesystem::remove_all(folder);
+    if (!paired || !probes) {
+        std::fprintf(stderr, "the window's probe failed\n");
+        return 1;
+    }
+    printReport(size, *paired, *probes, largeMiB);
     return 0;
 }

@@ -18,18 +18,25 @@
 #include <mutex>
 #include <vector>
 
+// The rows one after another on the caller's thread, where threads would gain nothing.
+template <typename Result>
+bool doInOrderHere(qsizetype count, const std::function<Result(qsizetype)>& work,
+    const std::function<bool(Result&)>& take)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        Result result = work(i);
+        if (!take(result))
+            return false;
+    }
+    return true;
+}
+
 template <typename Result>
 bool doInOrder(qsizetype count, qsizetype perRun, int threads,
     const std::function<Result(qsizetype)>& work, const std::function<bool(Result&)>& take)
 {
-    if (threads <= 1 || count <= perRun) {
-        for (qsizetype i = 0; i < count; ++i) {
-            Result result = work(i);
-            if (!take(result))
-                return false;
-        }
-        return true;
-    }
+    if (threads <= 1 || count <= perRun)
+        return doInOrderHere(count, work, take);
     const qsizetype runs = (count + perRun - 1) / perRun;
     const qsizetype ahead = 2 * qsizetype(threads);
     std::mutex mutex;

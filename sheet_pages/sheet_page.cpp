@@ -496,6 +496,126 @@ public:
     virtual double nextPage() = 0;
 };
 
+// The table of the supports beside their plan: its columns, from tableLeft to the right margin.
+constexpr double supportPlanWidth = 224.0;
+constexpr double supportRowHeight = 11.0;
+using SupportColumns = std::array<Column, 8>;
+using SupportCells = std::array<QString, 8>;
+
+SupportColumns supportColumns(double tableLeft)
+{
+    return { {
+        { u"号"_s, 16 },
+        { headingWithUnit(u"x"_s, QuantityId::Lx), 33 },
+        { headingWithUnit(u"y"_s, QuantityId::Ly), 33 },
+        { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
+        { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
+        { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
+        { headingWithUnit(u"Pi/Wo"_s, QuantityId::loadShare), 38 },
+        { u""_s, right - tableLeft - 228 },
+    } };
+}
+
+SupportCells supportCells(const SupportLine& line)
+{
+    return { QString::number(line.number), line.x, line.y, line.load, line.force, line.deflection,
+        line.share, line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) };
+}
+
+// One size per column for the supports' rows, on every page they take; the bold head fits on its
+// own.
+std::array<double, 8> supportColumnScales(
+    PageCanvas& canvas, const SheetSupports& supports, const SupportColumns& columns)
+{
+    std::array<double, 8> scales {};
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        QStringList texts;
+        for (const SupportLine& line : supports.lines)
+            texts << supportCells(line)[i];
+        canvas.setText(TextSize::Table);
+        scales[i] = canvas.columnScale(columns[i].width - 4, texts);
+    }
+    return scales;
+}
+
+// One row of the supports' table, the head's in bold at full size; where the next row starts.
+double paintSupportRow(PageCanvas& canvas, double rowTop, double tableLeft,
+    const SupportColumns& columns, const std::array<double, 8>& scales, const SupportCells& cells,
+    bool bold, const QColor& colour)
+{
+    double x = tableLeft;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool verdict = i + 1 == cells.size();
+        canvas.setText(TextSize::Table, bold, verdict ? colour : palette::ink);
+        const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
+            | int(Qt::AlignVCenter);
+        canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, supportRowHeight - 1),
+            alignment, cells[i], bold ? 1.0 : scales[i]);
+        x += columns[i].width;
+    }
+    rowTop += supportRowHeight;
+    canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
+    return rowTop;
+}
+
+double paintSupportHead(PageCanvas& canvas, double rowTop, double tableLeft,
+    const SupportColumns& columns, const std::array<double, 8>& scales)
+{
+    canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, supportRowHeight), palette::tableHead);
+    return paintSupportRow(canvas, rowTop, tableLeft, columns, scales,
+        { columns[0].title, columns[1].title, columns[2].title, columns[3].title, columns[4].title,
+            columns[5].title, columns[6].title, QString() },
+        true, palette::ink);
+}
+
+// The plan on the left, the table on its right, the table going on over the pages `more` gives
+// where it runs past the foot of this one, its head repeated on each; where what follows starts.
+double paintSupportsTable(
+    PageCanvas& canvas, double y, const SheetSupports& supports, SectionPages* more)
+{
+    const double tableLeft = left + supportPlanWidth + 14.0;
+    const SupportColumns columns = supportColumns(tableLeft);
+    const double tableHeight = supportRowHeight * static_cast<double>(supports.lines.size() + 1);
+    const double planHeight = std::clamp(tableHeight, 170.0, 240.0);
+    if (canvas.drawing())
+        paintSupportPlan(
+            canvas, supports.points, supports.loads, QRectF(left, y, supportPlanWidth, planHeight));
+    const std::array<double, 8> scales = supportColumnScales(canvas, supports, columns);
+    double rowTop = paintSupportHead(canvas, y, tableLeft, columns, scales);
+    bool onFirstPage = true;
+    for (const SupportLine& line : supports.lines) {
+        if (more && rowTop + supportRowHeight > contentBottom) {
+            rowTop = paintSupportHead(canvas, more->nextPage(), tableLeft, columns, scales);
+            onFirstPage = false;
+        }
+        rowTop = paintSupportRow(canvas, rowTop, tableLeft, columns, scales, supportCells(line),
+            false, line.overloaded ? palette::fails : palette::holds);
+    }
+    return (onFirstPage ? std::max(y + planHeight, rowTop) : rowTop) + 6.0;
+}
+
+// What follows the supports' table, each paragraph on the next page where it would run past this
+// one; where the section ends.
+double paintSupportsNotes(
+    PageCanvas& canvas, double y, const SheetSupports& supports, SectionPages* more)
+{
+    auto paragraph = [&](TextSize size, bool bold, const QColor& colour, const QString& text) {
+        if (more) {
+            canvas.setText(size, bold, colour);
+            if (y + canvas.wrappedHeight(contentWidth, text) + 2.0 > contentBottom)
+                y = more->nextPage();
+        }
+        y = paintParagraph(canvas, y, size, bold, colour, text);
+    };
+    if (!supports.problem.isEmpty())
+        paragraph(TextSize::Body, true, palette::fails, supports.problem);
+    for (const QString& text : { supports.extremes, supports.eccentricity })
+        if (!text.isEmpty())
+            paragraph(TextSize::Table, false, palette::ink, text);
+    paragraph(TextSize::Small, false, palette::muted, supports.assumption);
+    return y + 6.0;
+}
+
 // The loads support by support: the layout it rests on, the plan to scale with each support's load
 // beside it, the table of the supports, the heaviest and lightest, the eccentricity, and the model.
 // Where it runs past the foot of the page, and `more` gives more pages, the table goes on over the
@@ -515,89 +635,8 @@ double paintSupportsSection(PageCanvas& canvas, double y, const SheetSupports& s
                    canvas, y, TextSize::Small, false, palette::muted, supports.assumption)
             + 6.0;
     }
-
-    // The plan on the left, the table on its right.
-    constexpr double planWidth = 224.0;
-    constexpr double rowHeight = 11.0;
-    const double tableLeft = left + planWidth + 14.0;
-    const std::array<Column, 8> columns { {
-        { u"号"_s, 16 },
-        { headingWithUnit(u"x"_s, QuantityId::Lx), 33 },
-        { headingWithUnit(u"y"_s, QuantityId::Ly), 33 },
-        { headingWithUnit(u"Pi"_s, QuantityId::heaviestSupport), 40 },
-        { headingWithUnit(u"Pi"_s, forceUnit()), 34 },
-        { headingWithUnit(u"δi"_s, QuantityId::deepestSupport), 34 },
-        { headingWithUnit(u"Pi/Wo"_s, QuantityId::loadShare), 38 },
-        { u""_s, right - tableLeft - 228 },
-    } };
-    const double tableHeight = rowHeight * static_cast<double>(supports.lines.size() + 1);
-    const double planHeight = std::clamp(tableHeight, 170.0, 240.0);
-    if (canvas.drawing())
-        paintSupportPlan(
-            canvas, supports.points, supports.loads, QRectF(left, y, planWidth, planHeight));
-    double rowTop = y;
-    auto cellsOf = [](const SupportLine& line) {
-        return std::array<QString, 8> { QString::number(line.number), line.x, line.y, line.load,
-            line.force, line.deflection, line.share,
-            line.overloaded ? verdictText(Verdict::Fails) : verdictText(Verdict::Holds) };
-    };
-    // One size per column for the supports' rows, on every page they take; the bold head fits on
-    // its own.
-    std::array<double, 8> scales {};
-    for (std::size_t i = 0; i < scales.size(); ++i) {
-        QStringList texts;
-        for (const SupportLine& line : supports.lines)
-            texts << cellsOf(line)[i];
-        canvas.setText(TextSize::Table);
-        scales[i] = canvas.columnScale(columns[i].width - 4, texts);
-    }
-    auto row = [&](const std::array<QString, 8>& cells, bool bold, const QColor& colour) {
-        double x = tableLeft;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const bool verdict = i + 1 == cells.size();
-            canvas.setText(TextSize::Table, bold, verdict ? colour : palette::ink);
-            const int alignment = (i == 0 || verdict ? int(Qt::AlignLeft) : int(Qt::AlignRight))
-                | int(Qt::AlignVCenter);
-            canvas.fittedText(QRectF(x + 2, rowTop + 0.5, columns[i].width - 4, rowHeight - 1),
-                alignment, cells[i], bold ? 1.0 : scales[i]);
-            x += columns[i].width;
-        }
-        rowTop += rowHeight;
-        canvas.line(tableLeft, rowTop, right, rowTop, palette::faint, 0.3);
-    };
-    auto head = [&] {
-        canvas.fill(QRectF(tableLeft, rowTop, right - tableLeft, rowHeight), palette::tableHead);
-        row({ columns[0].title, columns[1].title, columns[2].title, columns[3].title,
-                columns[4].title, columns[5].title, columns[6].title, QString() },
-            true, palette::ink);
-    };
-    head();
-    bool onFirstPage = true;
-    for (const SupportLine& line : supports.lines) {
-        if (more && rowTop + rowHeight > contentBottom) {
-            rowTop = more->nextPage();
-            onFirstPage = false;
-            head();
-        }
-        row(cellsOf(line), false, line.overloaded ? palette::fails : palette::holds);
-    }
-    y = (onFirstPage ? std::max(y + planHeight, rowTop) : rowTop) + 6.0;
-    // What follows the table, each paragraph on the next page where it would run past this one.
-    auto paragraph = [&](TextSize size, bool bold, const QColor& colour, const QString& text) {
-        if (more) {
-            canvas.setText(size, bold, colour);
-            if (y + canvas.wrappedHeight(contentWidth, text) + 2.0 > contentBottom)
-                y = more->nextPage();
-        }
-        y = paintParagraph(canvas, y, size, bold, colour, text);
-    };
-    if (!supports.problem.isEmpty())
-        paragraph(TextSize::Body, true, palette::fails, supports.problem);
-    for (const QString& text : { supports.extremes, supports.eccentricity })
-        if (!text.isEmpty())
-            paragraph(TextSize::Table, false, palette::ink, text);
-    paragraph(TextSize::Small, false, palette::muted, supports.assumption);
-    return y + 6.0;
+    y = paintSupportsTable(canvas, y, supports, more);
+    return paintSupportsNotes(canvas, y, supports, more);
 }
 
 // 计算 / 校对 / 审核: one row each, the name where the data give one, and a cell to sign and one to
@@ -857,17 +896,16 @@ bool summaryHasModes(std::span<const SheetSummaryLine> lines)
         [](const SheetSummaryLine& line) { return line.lowestModeRatio.has_value(); });
 }
 
-void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
-    qsizetype firstNumber, const PageFooter& footer, bool withModes)
-{
-    canvas.setText(TextSize::Title, true);
-    const QString title = QStringLiteral("隔振计算汇总表");
-    canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
+namespace {
 
+constexpr double summaryRowHeight = 15.0;
+
+// With the modes' column the names and loads give it room; 结论 has room for 满足要求（有 2
+// 条建议）.
+QList<Column> summaryColumns(bool withModes)
+{
     auto heading
         = [](QuantityId id) { return headingWithUnit(quantity(id).sheetSymbol.toString(), id); };
-    // With the modes' column the names and loads give it room; 结论 has room for 满足要求（有 2
-    // 条建议）.
     const double narrower = withModes ? 1.0 : 0.0;
     QList<Column> columns {
         { u"序号"_s, 22 },
@@ -884,16 +922,30 @@ void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> line
     if (withModes)
         columns << Column { heading(QuantityId::lowestModeRatio), 38 };
     columns << Column { u"结论"_s, contentWidth - 416 - 12 * narrower };
+    return columns;
+}
 
-    // The sheets' project and date, and their signatories: each value once, in their order.
-    auto gathered = [&lines](QString SheetSummaryLine::*field) {
-        QStringList values;
-        for (const SheetSummaryLine& line : lines)
-            if (!(line.*field).isEmpty() && !values.contains(line.*field))
-                values << line.*field;
-        return values.join(u"、"_s);
-    };
-    double y = top + 26.0;
+// Numbers stand right-aligned under right-aligned headings.
+int summaryAlignment(qsizetype column, qsizetype columns)
+{
+    if (column >= 3 && column + 1 < columns)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The sheets' values of one field, each value once, in their order.
+QString gathered(std::span<const SheetSummaryLine> lines, QString SheetSummaryLine::*field)
+{
+    QStringList values;
+    for (const SheetSummaryLine& line : lines)
+        if (!(line.*field).isEmpty() && !values.contains(line.*field))
+            values << line.*field;
+    return values.join(u"、"_s);
+}
+
+// The sheets' project and date above the table; where the table starts.
+double paintSummaryHead(PageCanvas& canvas, double y, std::span<const SheetSummaryLine> lines)
+{
     const std::array<std::pair<QuantityId, QString SheetSummaryLine::*>, 2> head { {
         { QuantityId::projectName, &SheetSummaryLine::projectName },
         { QuantityId::date, &SheetSummaryLine::date },
@@ -909,53 +961,60 @@ void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> line
             Qt::AlignLeft | Qt::AlignVCenter, quantity(head[i].first).sheetName.toString());
         canvas.setText(TextSize::Table);
         canvas.fittedText(QRectF(x + 50, y + 0.5, cellWidth - 53, signatureRowHeight - 1),
-            Qt::AlignLeft | Qt::AlignVCenter, gathered(head[i].second));
+            Qt::AlignLeft | Qt::AlignVCenter, gathered(lines, head[i].second));
     }
-    y += signatureRowHeight + 8.0;
-    const double rowHeight = 15.0;
-    canvas.fill(QRectF(left, y, contentWidth, rowHeight), palette::tableHead);
+    return y + signatureRowHeight + 8.0;
+}
+
+// The table's head row; where the first sheet's row starts.
+double paintSummaryHeadings(PageCanvas& canvas, double y, const QList<Column>& columns)
+{
+    canvas.fill(QRectF(left, y, contentWidth, summaryRowHeight), palette::tableHead);
     canvas.setText(TextSize::Table, true);
     double x = left;
-    // Numbers stand right-aligned under right-aligned headings.
-    auto flags = [&](qsizetype i) -> int {
-        if (i >= 3 && i + 1 < columns.size())
-            return Qt::AlignRight | Qt::AlignVCenter;
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    };
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
-            columns[i].title);
+        canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, summaryRowHeight - 1),
+            summaryAlignment(i, columns.size()), columns[i].title);
         x += columns[i].width;
     }
-    y += rowHeight;
-    auto cellsOf = [&](std::size_t row) {
-        const SheetSummaryLine& line = lines[row];
-        // Outside its working range a spring's λ and T are no figure to judge by.
-        auto judged = [&line](const QString& value) {
-            return line.outsideWorkingRange ? verdictText(Verdict::CannotCheck) : value;
-        };
-        const auto force = forceUnitFor(quantity(QuantityId::W).unit);
-        const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
-                + readingText(line.W * force->perKilogram, force->decimals)
-                                                   : printedValue(QuantityId::W, line.W);
-        QStringList cells { QString::number(firstNumber + qsizetype(row)), line.tag,
-            line.equipmentName, load,
-            line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
-                                 : u"—"_s,
-            printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
-            judged(printedValue(QuantityId::lambda, line.lambda)),
-            judged(printedValue(QuantityId::T, line.T)),
-            line.TAtLowestSpeed
-                ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
-                : u"—"_s };
-        if (withModes)
-            cells << (line.lowestModeRatio
-                    ? printedValue(QuantityId::lowestModeRatio, *line.lowestModeRatio)
-                    : u"—"_s);
-        cells << worstVerdictText(line.worst);
-        return cells;
+    return y + summaryRowHeight;
+}
+
+// One sheet's cells, numbered `number`.
+QStringList summaryCells(const SheetSummaryLine& line, qsizetype number, bool withModes)
+{
+    // Outside its working range a spring's λ and T are no figure to judge by.
+    auto judged = [&line](const QString& value) {
+        return line.outsideWorkingRange ? verdictText(Verdict::CannotCheck) : value;
     };
-    // One size per column, that of its widest cell on the page.
+    const auto force = forceUnitFor(quantity(QuantityId::W).unit);
+    const QString load = std::isfinite(line.W) ? printedValue(QuantityId::W, line.W) + u" / "_s
+            + readingText(line.W * force->perKilogram, force->decimals)
+                                               : printedValue(QuantityId::W, line.W);
+    QStringList cells { QString::number(number), line.tag, line.equipmentName, load,
+        line.heaviestSupport ? printedValue(QuantityId::heaviestSupport, *line.heaviestSupport)
+                             : u"—"_s,
+        printedValue(QuantityId::delta, line.delta), printedValue(QuantityId::fo, line.fo),
+        judged(printedValue(QuantityId::lambda, line.lambda)),
+        judged(printedValue(QuantityId::T, line.T)),
+        line.TAtLowestSpeed ? judged(printedValue(QuantityId::TAtLowestSpeed, *line.TAtLowestSpeed))
+                            : u"—"_s };
+    if (withModes)
+        cells << (line.lowestModeRatio
+                ? printedValue(QuantityId::lowestModeRatio, *line.lowestModeRatio)
+                : u"—"_s);
+    cells << worstVerdictText(line.worst);
+    return cells;
+}
+
+// The sheets' rows, numbered from firstNumber, one size per column, that of its widest cell on the
+// page; where the table ends.
+double paintSummaryRows(PageCanvas& canvas, double y, std::span<const SheetSummaryLine> lines,
+    qsizetype firstNumber, const QList<Column>& columns, bool withModes)
+{
+    auto cellsOf = [&](std::size_t row) {
+        return summaryCells(lines[row], firstNumber + qsizetype(row), withModes);
+    };
     QList<double> scales;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         QStringList texts;
@@ -967,22 +1026,39 @@ void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> line
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const SheetSummaryLine& line = lines[row];
         const QStringList cells = cellsOf(row);
-        x = left;
+        double x = left;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const bool verdict = i + 1 == cells.size();
             canvas.setText(TextSize::Table, verdict,
                 verdict ? palette::conclusionColour(line.worst) : palette::ink);
-            canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, rowHeight - 1), flags(i),
-                cells[i], scales[i]);
+            canvas.fittedText(QRectF(x + 3, y + 0.5, columns[i].width - 8, summaryRowHeight - 1),
+                summaryAlignment(i, columns.size()), cells[i], scales[i]);
             x += columns[i].width;
         }
-        y += rowHeight;
+        y += summaryRowHeight;
         canvas.line(left, y, right, y, palette::faint, 0.4);
     }
+    return y;
+}
+
+} // namespace
+
+void paintSummaryPage(PageCanvas& canvas, std::span<const SheetSummaryLine> lines,
+    qsizetype firstNumber, const PageFooter& footer, bool withModes)
+{
+    canvas.setText(TextSize::Title, true);
+    const QString title = QStringLiteral("隔振计算汇总表");
+    canvas.text(left + contentWidth / 2 - canvas.width(title) / 2, top + 14.0, title);
+
+    const QList<Column> columns = summaryColumns(withModes);
+    double y = paintSummaryHead(canvas, top + 26.0, lines);
+    y = paintSummaryHeadings(canvas, y, columns);
+    paintSummaryRows(canvas, y, lines, firstNumber, columns, withModes);
     // The signature rows stand at the foot of the page, below the longest table it can hold.
     paintSignatureBlock(canvas, contentBottom - 3 * signatureRowHeight - 6.0,
-        { gathered(&SheetSummaryLine::calculatedBy), gathered(&SheetSummaryLine::checkedBy),
-            gathered(&SheetSummaryLine::approvedBy) });
+        { gathered(lines, &SheetSummaryLine::calculatedBy),
+            gathered(lines, &SheetSummaryLine::checkedBy),
+            gathered(lines, &SheetSummaryLine::approvedBy) });
     if (footer.drawn)
         paintFooter(canvas, footer, summaryFooterText());
 }
