@@ -922,9 +922,10 @@ void ScheduleWindowTest::aSaveThatFailsSaysWhyAndKeepsTheEdits()
     const QString target = path;
     const QString cause = u"文件正被其他程序使用"_s;
 #else
-    // A folder the program may not write to, even as root: the system's own.
-    const QString target = u"/sys/orvelan-schedule.csv"_s;
-    const QString cause = u"没有权限"_s;
+    // A place no one can write to, root included, whatever is mounted: under a file, as if it
+    // were a folder.
+    const QString target = path + u"/副本.csv"_s;
+    const QString cause = u"路径中有一级不是文件夹"_s;
 #endif
     auto said = std::make_shared<QString>();
     whenShown<QMessageBox>(u"scheduleMessage"_s, [said](QMessageBox* box) {
