@@ -2,10 +2,10 @@
 
 #include "model/numbers.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <latch>
 #include <limits>
 #include <vector>
 
@@ -143,15 +143,17 @@ std::vector<SpringCandidate> judgeAll(
         judgeShare(0, count);
         return judged;
     }
-    std::latch done(threads - 1);
+    // Not std::latch: the MinGW build's checks the count outside the lock it then sleeps on, and
+    // so can miss the last share's signal and wait for ever; QSemaphore counts under its lock.
+    QSemaphore sharesDone;
     for (qsizetype share = 1; share < threads; ++share) {
         workers->start([&, from = count * share / threads, to = count * (share + 1) / threads] {
             judgeShare(from, to);
-            done.count_down();
+            sharesDone.release();
         });
     }
     judgeShare(0, count / threads);
-    done.wait();
+    sharesDone.acquire(static_cast<int>(threads - 1));
     return judged;
 }
 

@@ -61,6 +61,7 @@ private slots:
     void theHeaviestSupportsLoadIsTheShareShown();
     void aSpringOutsideItsWorkingRangeShowsNoT();
     void manyModelsOnWorkersComeOutAsOnOneThread();
+    void everyChoiceOnWorkersEnds();
 };
 
 void SpringSelectionTest::theRuleRecommends_data()
@@ -363,6 +364,26 @@ void SpringSelectionTest::manyModelsOnWorkersComeOutAsOnOneThread()
         QCOMPARE(shared.candidates[i].model, alone.candidates[i].model);
         QVERIFY(shared.candidates[i].failing == alone.candidates[i].failing);
         QCOMPARE(shared.candidates[i].efficiency, alone.candidates[i].efficiency);
+    }
+}
+
+// The caller waits for the workers' shares of each choice. A wait that can miss the last share's
+// signal (as the MinGW build's std::latch can: it checks the count outside its lock) hangs one
+// choice in some thousands, so many small choices are made in a row, each of a few shares.
+void SpringSelectionTest::everyChoiceOnWorkersEnds()
+{
+    QString text = header;
+    for (int model = 0; model < 300; ++model)
+        text += u"M%1,%2,1600,%3,60,250,60\n"_s.arg(model).arg(1000 + model).arg(15 + model % 20);
+    const SpringCatalogue catalogue = catalogueOf(text);
+    const SheetInputs set = inputsWith(thousandPerSpring);
+    QThreadPool workers;
+    workers.setMaxThreadCount(3);
+    const SpringSelection alone = chooseSpring(set, catalogue);
+    for (int choice = 0; choice < 2000; ++choice) {
+        const SpringSelection shared = chooseSpring(set, catalogue, &workers);
+        QCOMPARE(shared.candidates.size(), alone.candidates.size());
+        QCOMPARE(shared.candidates.front().model, alone.candidates.front().model);
     }
 }
 
