@@ -839,27 +839,36 @@ void ScheduleWindowTest::aCancelledExportLeavesTheEarlierFile()
     QVERIFY(schedule);
     const QString book = write(u"早先.pdf"_s, "an earlier book"_ba);
     answerFileDialog(u"exportDialog"_s, book);
-    auto cancelled = std::make_shared<bool>(false);
-    whenShown<QProgressDialog>(u"scheduleProgress"_s, [cancelled](QProgressDialog* progress) {
-        QCOMPARE(progress->windowTitle(), u"导出计算书"_s);
-        // The book's pages are counted as each part of 64 sheets goes in, which in a checked
-        // build takes seconds.
-        QVERIFY2(QTest::qWaitFor(
-                     [progress] {
-                         return progress->labelText().contains(QRegularExpression(
-                             u"已完成 \\d+/3000 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
-                     },
-                     60000),
-            qUtf8Printable(progress->labelText()));
-        for (QPushButton* button : progress->findChildren<QPushButton*>())
-            if (button->text() == u"取消"_s)
-                button->click();
-        *cancelled = true;
-    });
+    // Only kept here: the dialog is waited on and answered from the test itself. A wait within
+    // the answer runs inside the dialog's own setValue (a modal progress dialog handles events
+    // there), where the dialog could be deleted under it once the export ends.
+    auto shown = std::make_shared<QPointer<QProgressDialog>>();
+    whenShown<QProgressDialog>(
+        u"scheduleProgress"_s, [shown](QProgressDialog* progress) { *shown = progress; });
     actionNamed(schedule, u"导出计算书…"_s)->trigger();
     QVERIFY(QTest::qWaitFor([schedule] { return schedule->isBusy(); }, 2000));
+    QVERIFY(QTest::qWaitFor([shown] { return !shown->isNull(); }, 20000));
+    const QPointer<QProgressDialog> progress = *shown;
+    QCOMPARE(progress->windowTitle(), u"导出计算书"_s);
+    // The book's pages are counted as each part of 64 sheets goes in, which in a checked build
+    // takes seconds. Should the export end first, its dialog goes while this waits.
+    QString label;
+    QVERIFY2(QTest::qWaitFor(
+                 [&progress, &label] {
+                     if (!progress)
+                         return true;
+                     label = progress->labelText();
+                     return label.contains(QRegularExpression(
+                         u"已完成 \\d+/3000 (行|页)，每秒 [\\d.]+ (行|页)，还需约 \\d+"_s));
+                 },
+                 60000)
+            && progress,
+        qUtf8Printable(
+            u"the export ended before its progress showed a rate; it last showed: "_s + label));
+    for (QPushButton* button : progress->findChildren<QPushButton*>())
+        if (button->text() == u"取消"_s)
+            button->click();
     QVERIFY(waitUntilIdle(schedule));
-    QVERIFY(*cancelled);
     QCOMPARE(fileBytes(book), "an earlier book"_ba);
     QCOMPARE(QDir(directory_.path()).entryList({ u"早先.pdf*"_s }, QDir::Files | QDir::Hidden),
         QStringList { u"早先.pdf"_s });
