@@ -109,6 +109,19 @@ SupportLoads loadsOf(const SupportLayout& layout, double W0, SupportPoint gravit
     return supportLoads(layout.points, W0, gravity.x, gravity.y, 20);
 }
 
+// The plan alone, drawn into `box` (points) of an A4 page written to `path`.
+void writePlanPdf(
+    const QString& path, const SupportLayout& layout, const SupportLoads& loads, QRectF box)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const SheetFont font;
+    PageTypesetter typesetter(pdf, font);
+    QPainter painter(&pdf);
+    PageCanvas canvas(painter, typesetter);
+    paintSupportPlan(canvas, layout, loads, box);
+}
+
 } // namespace
 
 class SupportPlanTest : public QObject {
@@ -270,14 +283,7 @@ void SupportPlanTest::theTextsReadBack()
     QTemporaryDir directory;
     const QString path = directory.filePath(u"plan.pdf"_s);
     auto write = [&](const SupportLayout& layout, const SupportLoads& loads) {
-        QPdfWriter pdf(path);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        const SheetFont font;
-        PageTypesetter typesetter(pdf, font);
-        QPainter painter(&pdf);
-        PageCanvas canvas(painter, typesetter);
-        paintSupportPlan(canvas, layout, loads, QRectF(48, 60, 300, 220));
+        writePlanPdf(path, layout, loads, QRectF(48, 60, 300, 220));
     };
     auto text = [&] {
         return QString::fromUtf8(runTool(u"pdftotext"_s, { u"-raw"_s, path, u"-"_s }));
@@ -346,16 +352,7 @@ void SupportPlanTest::noLabelCoversAnother()
     const QString path = directory.filePath(u"plan.pdf"_s);
     const SupportLoads loads = loadsOf(layout, 3000.0 * double(layout.points.size()), gravity);
     QVERIFY(loads.hasLoads());
-    {
-        QPdfWriter pdf(path);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        const SheetFont font;
-        PageTypesetter typesetter(pdf, font);
-        QPainter painter(&pdf);
-        PageCanvas canvas(painter, typesetter);
-        paintSupportPlan(canvas, layout, loads, QRectF(48, 100, 224, 240));
-    }
+    writePlanPdf(path, layout, loads, QRectF(48, 100, 224, 240));
     const QString boxes = QString::fromUtf8(runTool(u"pdftotext"_s, { u"-bbox"_s, path, u"-"_s }));
     const QRegularExpression word(
         u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"_s);
