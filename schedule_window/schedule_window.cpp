@@ -924,9 +924,11 @@ void ScheduleWindow::chooseAll()
             (*choices)[std::size_t(row)] = springChoiceFor(document->inputs(row), *settings);
         },
         BackgroundTask::machineThreads());
-    BackgroundTask* task = task_.get();
-    progress_ = new TaskProgress(this, u"全部选型"_s, [task] {
-        return ProgressFigures { task->done(), task->count(), u"行"_s, {} };
+    // The task goes as it finishes, while its dialog waits to be deleted and may still be redrawn.
+    const QPointer<BackgroundTask> task = task_.get();
+    const qsizetype rows = document->rowCount();
+    progress_ = new TaskProgress(this, u"全部选型"_s, [task, rows] {
+        return ProgressFigures { task ? task->done() : rows, rows, u"行"_s, {} };
     });
     connect(progress_, &TaskProgress::cancelled, this, [this] {
         if (task_)

@@ -60,7 +60,11 @@ TaskProgress::~TaskProgress()
 
 QString TaskProgress::text() const
 {
-    const ProgressFigures figures = figures_();
+    return textOf(figures_());
+}
+
+QString TaskProgress::textOf(const ProgressFigures& figures) const
+{
     QString text = (figures.step.isEmpty() ? QString() : figures.step + u"："_s)
         + u"已完成 %1/%2 %3"_s.arg(figures.done).arg(figures.total).arg(figures.unit);
     const double seconds = double(clock_.elapsed()) / 1000.0;
@@ -75,6 +79,8 @@ QString TaskProgress::text() const
 
 void TaskProgress::update()
 {
+    if (!dialog_)
+        return;
     const ProgressFigures figures = figures_();
     // Each step has a rate of its own.
     if (figures.step != step_) {
@@ -86,5 +92,9 @@ void TaskProgress::update()
     dialog_->setMaximum(std::max(1, maximum));
     dialog_->setValue(
         figures.total > 0 ? int(double(figures.done) / double(figures.total) * maximum) : 0);
-    dialog_->setLabelText(dialog_->windowTitle() + u'\n' + text());
+    // Read once: a modal dialog's setValue handles events, in which the task may end and the
+    // window go.
+    if (!dialog_)
+        return;
+    dialog_->setLabelText(dialog_->windowTitle() + u'\n' + textOf(figures));
 }

@@ -41,6 +41,7 @@ signals:
 
 private:
     void update();
+    QString textOf(const ProgressFigures& figures) const;
 
     std::function<ProgressFigures()> figures_;
     QElapsedTimer clock_; // of the step under way
